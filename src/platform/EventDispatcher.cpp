@@ -1,0 +1,74 @@
+#include "EventDispatcher.h"
+
+#include <algorithm>
+
+EventDispatcher::Handle EventDispatcher::addEventListener(const QString &type, Handler handler)
+{
+    const Handle handle = _nextHandle++;
+    _listeners.push_back({handle, type, std::move(handler)});
+    return handle;
+}
+
+void EventDispatcher::removeEventListener(Handle handle)
+{
+    std::erase_if(_listeners, [handle](const Listener &l) { return l.handle == handle; });
+}
+
+bool EventDispatcher::hasEventListener(const QString &type) const
+{
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [&type](const Listener &l) { return l.type == type; });
+}
+
+bool EventDispatcher::isRegistered(Handle handle) const
+{
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [handle](const Listener &l) { return l.handle == handle; });
+}
+
+void EventDispatcher::dispatchEvent(const Event &event)
+{
+    // Work on a snapshot: handlers may change the listener list under us.
+    std::vector<std::pair<Handle, Handler>> due;
+    for (const Listener &l : _listeners) {
+        if (l.type == event.type())
+            due.emplace_back(l.handle, l.handler);
+    }
+    QPointer<EventDispatcher> alive(this);
+    for (auto &[handle, handler] : due) {
+        if (!alive)
+            return;
+        if (isRegistered(handle))
+            handler(event);
+    }
+    if (alive)
+        emit eventDispatched(event.type(), event.toVariantMap());
+}
+
+void EventSubscriptions::add(EventDispatcher *source, const QString &type,
+                             EventDispatcher::Handler handler)
+{
+    if (!source)
+        return;
+    _entries.push_back({source, source->addEventListener(type, std::move(handler))});
+}
+
+void EventSubscriptions::clear()
+{
+    for (const Entry &e : _entries) {
+        if (e.source)
+            e.source->removeEventListener(e.handle);
+    }
+    _entries.clear();
+}
+
+void EventSubscriptions::clearFor(const EventDispatcher *source)
+{
+    std::erase_if(_entries, [source](const Entry &e) {
+        if (e.source != source)
+            return false;
+        if (e.source)
+            e.source->removeEventListener(e.handle);
+        return true;
+    });
+}

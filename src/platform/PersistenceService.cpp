@@ -1,0 +1,175 @@
+#include "PersistenceService.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+const QString ALIAS_KEY = QStringLiteral("__alias");
+PersistenceService *g_installed = nullptr;
+} // namespace
+
+void PersistenceService::registerClassAlias(const QString &alias, Factory factory)
+{
+    _factories[alias] = std::move(factory);
+}
+
+Persistable *PersistenceService::getProperty(const QString &name)
+{
+    auto it = _properties.find(name);
+    if (it != _properties.end())
+        return it->second.record.get();
+    std::optional<Stored> stored = readStored(name);
+    if (!stored)
+        return nullptr;
+    auto factory = _factories.find(stored->alias);
+    if (factory == _factories.end())
+        return nullptr;
+    std::unique_ptr<Persistable> record = factory->second();
+    record->fromStored(stored->fields);
+    Persistable *raw = record.get();
+    _properties[name] = {stored->alias, std::move(record)};
+    return raw;
+}
+
+void PersistenceService::setProperty(const QString &name, const QString &alias,
+                                     std::unique_ptr<Persistable> record)
+{
+    _properties[name] = {alias, std::move(record)};
+}
+
+void PersistenceService::setProperty(const QString &name, Persistable *record)
+{
+    auto it = _properties.find(name);
+    if (it == _properties.end() || it->second.record.get() != record)
+        qDebug().noquote() << "Persistence: not a shared record of" << name;
+}
+
+bool PersistenceService::save()
+{
+    for (const auto &[name, entry] : _properties)
+        writeStored(name, {entry.alias, entry.record->toStored()});
+    const bool ok = flush();
+    if (ok) {
+        for (const auto &[name, entry] : _properties)
+            entry.record->afterSave();
+    }
+    return ok;
+}
+
+PersistenceService *PersistenceService::instance()
+{
+    if (!g_installed) {
+        static SettingsPersistenceService defaultService;
+        return &defaultService;
+    }
+    return g_installed;
+}
+
+void PersistenceService::setInstance(PersistenceService *service)
+{
+    g_installed = service;
+}
+
+struct SettingsPersistenceService::Impl
+{
+    std::unique_ptr<QSettings> settings;
+};
+
+SettingsPersistenceService::SettingsPersistenceService(const QString &folder) : _d(new Impl)
+{
+    if (folder.isEmpty()) {
+        _d->settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                   QStringLiteral("Corvella"),
+                                                   QStringLiteral("corvella-vendor"));
+    } else {
+        QDir().mkpath(folder);
+        _d->settings = std::make_unique<QSettings>(
+            QDir(folder).filePath(QStringLiteral("corvella-vendor.ini")), QSettings::IniFormat);
+    }
+}
+
+SettingsPersistenceService::~SettingsPersistenceService() = default;
+
+QString SettingsPersistenceService::filePath() const
+{
+    return _d->settings->fileName();
+}
+
+QString SettingsPersistenceService::storageLocation() const
+{
+    return QFileInfo(filePath()).absolutePath();
+}
+
+std::optional<PersistenceService::Stored> SettingsPersistenceService::readStored(const QString &name)
+{
+    QSettings &s = *_d->settings;
+    s.beginGroup(name);
+    std::optional<Stored> result;
+    if (s.contains(ALIAS_KEY)) {
+        Stored stored;
+        stored.alias = s.value(ALIAS_KEY).toString();
+        for (const QString &key : s.childKeys()) {
+            if (key != ALIAS_KEY)
+                stored.fields.insert(key, s.value(key));
+        }
+        result = stored;
+    }
+    s.endGroup();
+    return result;
+}
+
+void SettingsPersistenceService::writeStored(const QString &name, const Stored &stored)
+{
+    QSettings &s = *_d->settings;
+    s.beginGroup(name);
+    s.remove(QString());
+    s.setValue(ALIAS_KEY, stored.alias);
+    for (auto it = stored.fields.begin(); it != stored.fields.end(); ++it)
+        s.setValue(it.key(), it.value());
+    s.endGroup();
+}
+
+bool SettingsPersistenceService::flush()
+{
+    _d->settings->sync();
+    if (_d->settings->status() != QSettings::NoError) {
+        qDebug().noquote() << "Unable to write the settings file" << filePath();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QVariantMap> MemoryPersistenceService::storedFields(const QString &name) const
+{
+    auto it = _storage.find(name);
+    if (it == _storage.end())
+        return std::nullopt;
+    return it->second.fields;
+}
+
+void MemoryPersistenceService::setStoredFields(const QString &name, const QString &alias,
+                                               const QVariantMap &fields)
+{
+    _storage[name] = {alias, fields};
+}
+
+std::optional<PersistenceService::Stored> MemoryPersistenceService::readStored(const QString &name)
+{
+    auto it = _storage.find(name);
+    if (it == _storage.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void MemoryPersistenceService::writeStored(const QString &name, const Stored &stored)
+{
+    _storage[name] = stored;
+}
+
+bool MemoryPersistenceService::flush()
+{
+    ++_saves;
+    return true;
+}

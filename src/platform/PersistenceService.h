@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+// A record that the persistence service can store and bring back as its own type.
+class Persistable
+{
+public:
+    virtual ~Persistable() = default;
+    virtual QVariantMap toStored() const = 0;
+    virtual void fromStored(const QVariantMap &stored) = 0;
+    // Called after a save has written the record.
+    virtual void afterSave() {}
+};
+
+// Named application properties. A type registered under an alias comes back from storage
+// as that type; every caller asking for a name gets the same shared object. `save` writes
+// every property, whole.
+class PersistenceService
+{
+public:
+    using Factory = std::function<std::unique_ptr<Persistable>()>;
+
+    virtual ~PersistenceService() = default;
+
+    void registerClassAlias(const QString &alias, Factory factory);
+    bool isRegistered(const QString &alias) const { return _factories.count(alias) > 0; }
+
+    // The shared object of that name, read from storage on first ask; nullptr when storage
+    // holds no such property or its type is not registered.
+    Persistable *getProperty(const QString &name);
+    // Stores `record` (taking ownership) under `name` as the type `alias`.
+    void setProperty(const QString &name, const QString &alias, std::unique_ptr<Persistable> record);
+    // Puts an already shared record back under its name; a no-op for other objects.
+    void setProperty(const QString &name, Persistable *record);
+    // Writes every property; false when storage could not be written.
+    bool save();
+
+    // Where the properties live (a folder or file path); identifies this profile.
+    virtual QString storageLocation() const = 0;
+
+    static PersistenceService *instance();
+    // Installs `service` (not owned); nullptr restores the default one.
+    static void setInstance(PersistenceService *service);
+
+protected:
+    struct Stored
+    {
+        QString alias;
+        QVariantMap fields;
+    };
+    virtual std::optional<Stored> readStored(const QString &name) = 0;
+    virtual void writeStored(const QString &name, const Stored &stored) = 0;
+    virtual bool flush() = 0;
+
+private:
+    struct Entry
+    {
+        QString alias;
+        std::unique_ptr<Persistable> record;
+    };
+    std::map<QString, Factory> _factories;
+    std::map<QString, Entry> _properties;
+};
+
+// Properties in a QSettings INI file: the user's own configuration location, or a folder
+// given for the run (a test, a second outlet profile).
+class SettingsPersistenceService : public PersistenceService
+{
+public:
+    // An empty folder means the platform's usual configuration location.
+    explicit SettingsPersistenceService(const QString &folder = QString());
+    ~SettingsPersistenceService() override;
+
+    QString storageLocation() const override;
+    QString filePath() const;
+
+protected:
+    std::optional<Stored> readStored(const QString &name) override;
+    void writeStored(const QString &name, const Stored &stored) override;
+    bool flush() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _d;
+};
+
+// Properties in memory, for unit tests.
+class MemoryPersistenceService : public PersistenceService
+{
+public:
+    QString storageLocation() const override { return QStringLiteral("memory:"); }
+    int saves() const { return _saves; }
+    std::optional<QVariantMap> storedFields(const QString &name) const;
+    void setStoredFields(const QString &name, const QString &alias, const QVariantMap &fields);
+
+protected:
+    std::optional<Stored> readStored(const QString &name) override;
+    void writeStored(const QString &name, const Stored &stored) override;
+    bool flush() override;
+
+private:
+    std::map<QString, Stored> _storage;
+    int _saves = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+// Facts about the runtime that the device profile and the screens read. The real values
+// come from Qt and the window; tests set their own.
+class RuntimeInfo
+{
+public:
+    // Three-letter platform code, a blank, then Qt's version ("LNX 6.4.2", "AND 6.4.2").
+    static QString versionText();
+    static QString osName();
+    static QString appVersion();
+    // The application's current size in layout units.
+    static QSizeF appSize();
+
+    static void setVersionText(const QString &text);
+    static void setOsName(const QString &name);
+    static void setAppVersion(const QString &version);
+    static void setAppSize(const QSizeF &size);
+};

@@ -1,0 +1,124 @@
+#include "SecureStore.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+
+namespace {
+
+SecureStore *g_installed = nullptr;
+
+SecureStore::Result resultOf(QKeychain::Error error)
+{
+    switch (error) {
+    case QKeychain::NoError:
+        return SecureStore::Result::Ok;
+    case QKeychain::EntryNotFound:
+        return SecureStore::Result::NotFound;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::OtherError: // what QtKeychain reports when no Secret Service answers
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return SecureStore::Result::Unavailable;
+    default:
+        return SecureStore::Result::Failed;
+    }
+}
+
+// Runs a keychain job with a time limit; `finish` is called exactly once.
+void runJob(QKeychain::Job *job, std::function<void(SecureStore::Result, QKeychain::Job *)> finish)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    auto done = std::make_shared<bool>(false);
+    auto *limit = new QTimer(job);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, [done, finish] {
+        if (*done)
+            return;
+        *done = true;
+        finish(SecureStore::Result::Unavailable, nullptr);
+    });
+    QObject::connect(job, &QKeychain::Job::finished, [done, finish](QKeychain::Job *j) {
+        if (*done)
+            return;
+        *done = true;
+        finish(resultOf(j->error()), j);
+    });
+    limit->start(KeychainSecureStore::JOB_TIME_LIMIT_MS);
+    job->start();
+}
+
+} // namespace
+
+SecureStore *SecureStore::instance()
+{
+    if (!g_installed) {
+        static KeychainSecureStore keychain;
+        return &keychain;
+    }
+    return g_installed;
+}
+
+void SecureStore::setInstance(SecureStore *store)
+{
+    g_installed = store;
+}
+
+void KeychainSecureStore::read(const QString &key, ReadCallback done)
+{
+    auto *job = new QKeychain::ReadPasswordJob(SERVICE_NAME);
+    job->setKey(key);
+    runJob(job, [done](Result result, QKeychain::Job *j) {
+        QString value;
+        if (result == Result::Ok && j)
+            value = static_cast<QKeychain::ReadPasswordJob *>(j)->textData();
+        done(result, value);
+    });
+}
+
+void KeychainSecureStore::write(const QString &key, const QString &value, WriteCallback done)
+{
+    auto *job = new QKeychain::WritePasswordJob(SERVICE_NAME);
+    job->setKey(key);
+    job->setTextData(value);
+    runJob(job, [done](Result result, QKeychain::Job *) { done(result); });
+}
+
+void KeychainSecureStore::remove(const QString &key, WriteCallback done)
+{
+    auto *job = new QKeychain::DeletePasswordJob(SERVICE_NAME);
+    job->setKey(key);
+    runJob(job, [done](Result result, QKeychain::Job *) {
+        done(result == Result::NotFound ? Result::Ok : result);
+    });
+}
+
+void MemorySecureStore::read(const QString &key, ReadCallback done)
+{
+    if (!_available)
+        return done(Result::Unavailable, QString());
+    auto it = _secrets.find(key);
+    if (it == _secrets.end())
+        return done(Result::NotFound, QString());
+    done(Result::Ok, it->second);
+}
+
+void MemorySecureStore::write(const QString &key, const QString &value, WriteCallback done)
+{
+    ++_writes;
+    if (!_available)
+        return done(Result::Unavailable);
+    _secrets[key] = value;
+    done(Result::Ok);
+}
+
+void MemorySecureStore::remove(const QString &key, WriteCallback done)
+{
+    if (!_available)
+        return done(Result::Unavailable);
+    _secrets.erase(key);
+    done(Result::Ok);
+}

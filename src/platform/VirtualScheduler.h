@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Timer.h"
+
+#include <QPointer>
+#include <vector>
+
+// Time that only moves when a test says so. `advance` fires every timer that falls due,
+// in order of due time (ties in the order they were armed), moving the clock to each due
+// time before firing, so handlers see the time at which their tick belongs.
+class VirtualScheduler : public Scheduler
+{
+public:
+    explicit VirtualScheduler(qint64 start = 0) : _now(start) {}
+    ~VirtualScheduler() override;
+
+    qint64 now() const override { return _now; }
+    Timer *createTimer(qint64 delay, int repeatCount, QObject *parent) override;
+
+    void advance(qint64 ms);
+    void setNow(qint64 ms) { _now = ms; }
+    int armedTimers() const;
+
+    // Installs itself as the process scheduler for its lifetime.
+    class Installed;
+
+private:
+    friend class VirtualTimer;
+    struct Arming
+    {
+        QPointer<Timer> timer;
+        qint64 due;
+        quint64 sequence;
+    };
+    void arm(Timer *timer, qint64 due);
+    void disarm(Timer *timer);
+
+    qint64 _now;
+    quint64 _sequence = 0;
+    std::vector<Arming> _armed;
+};
+
+class VirtualScheduler::Installed : public VirtualScheduler
+{
+public:
+    explicit Installed(qint64 start = 0) : VirtualScheduler(start) { Scheduler::setInstance(this); }
+    ~Installed() override { Scheduler::setInstance(nullptr); }
+};

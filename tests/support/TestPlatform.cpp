@@ -1,0 +1,17 @@
+#include "TestPlatform.h"
+
+TestPlatform::TestPlatform()
+{
+    Scheduler::setInstance(&scheduler);
+    HttpTransport::setInstance(&transport);
+    PersistenceService::setInstance(&persistence);
+    SecureStore::setInstance(&secureStore);
+}
+
+TestPlatform::~TestPlatform()
+{
+    Scheduler::setInstance(nullptr);
+    HttpTransport::setInstance(nullptr);
+    PersistenceService::setInstance(nullptr);
+    SecureStore::setInstance(nullptr);
+}

@@ -1,0 +1,122 @@
+#include "Clock.h"
+#include "EventDispatcher.h"
+#include "ObservableProperty.h"
+#include "TestPlatform.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestPlatformLayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void virtualTimersFireInOrderAtTheirTimes();
+    void repeatCountEndsTheTimer();
+    void changedDelayAppliesFromTheNextTick();
+    void clockIs64Bit();
+    void listenersMayUnsubscribeDuringDispatch();
+    void observableAnnouncesOnlyChanges();
+};
+
+void TestPlatformLayer::virtualTimersFireInOrderAtTheirTimes()
+{
+    TestPlatform p;
+    std::unique_ptr<Timer> slow(p.scheduler.createTimer(1000, 0, nullptr));
+    std::unique_ptr<Timer> fast(p.scheduler.createTimer(300, 0, nullptr));
+    QList<QPair<QString, qint64>> fired;
+    connect(slow.get(), &Timer::timer, [&] { fired.append({"slow", Clock::now()}); });
+    connect(fast.get(), &Timer::timer, [&] { fired.append({"fast", Clock::now()}); });
+    slow->start();
+    fast->start();
+    p.scheduler.advance(1000);
+    const QList<QPair<QString, qint64>> expected{{"fast", 300}, {"fast", 600}, {"fast", 900}, {"slow", 1000}};
+    QCOMPARE(fired, expected);
+    QCOMPARE(Clock::now(), 1000);
+}
+
+void TestPlatformLayer::repeatCountEndsTheTimer()
+{
+    TestPlatform p;
+    std::unique_ptr<Timer> t(p.scheduler.createTimer(1000, 10, nullptr));
+    QSignalSpy ticks(t.get(), &Timer::timer);
+    QSignalSpy complete(t.get(), &Timer::timerComplete);
+    t->start();
+    p.scheduler.advance(9999);
+    QCOMPARE(ticks.count(), 9);
+    QCOMPARE(complete.count(), 0);
+    p.scheduler.advance(1);
+    QCOMPARE(complete.count(), 1);
+    QVERIFY(!t->running());
+    p.scheduler.advance(5000);
+    QCOMPARE(ticks.count(), 10);
+    t->reset();
+    t->start();
+    p.scheduler.advance(10000);
+    QCOMPARE(complete.count(), 2);
+}
+
+void TestPlatformLayer::changedDelayAppliesFromTheNextTick()
+{
+    TestPlatform p;
+    std::unique_ptr<Timer> t(p.scheduler.createTimer(10000, 0, nullptr));
+    QList<qint64> at;
+    connect(t.get(), &Timer::timer, [&] {
+        at.append(Clock::now());
+        t->setDelay(60000);
+    });
+    t->start();
+    p.scheduler.advance(130000);
+    QCOMPARE(at, (QList<qint64>{10000, 70000, 130000}));
+}
+
+void TestPlatformLayer::clockIs64Bit()
+{
+    TestPlatform p;
+    p.scheduler.setNow((qint64(1) << 31) + 5);
+    std::unique_ptr<Timer> t(p.scheduler.createTimer(100, 1, nullptr));
+    QSignalSpy complete(t.get(), &Timer::timerComplete);
+    t->start();
+    p.scheduler.advance(100);
+    QCOMPARE(complete.count(), 1);
+    QCOMPARE(Clock::now(), (qint64(1) << 31) + 105);
+}
+
+void TestPlatformLayer::listenersMayUnsubscribeDuringDispatch()
+{
+    EventDispatcher d;
+    QStringList calls;
+    EventDispatcher::Handle second = 0;
+    d.addEventListener("x", [&](const Event &) {
+        calls << "first";
+        d.removeEventListener(second);
+        d.addEventListener("x", [&](const Event &) { calls << "added"; });
+    });
+    second = d.addEventListener("x", [&](const Event &) { calls << "second"; });
+    d.dispatchEvent(Event("x"));
+    QCOMPARE(calls, QStringList{"first"});
+    calls.clear();
+    d.dispatchEvent(Event("y"));
+    QVERIFY(calls.isEmpty());
+    QVERIFY(d.hasEventListener("x"));
+    QVERIFY(!d.hasEventListener("y"));
+}
+
+void TestPlatformLayer::observableAnnouncesOnlyChanges()
+{
+    EventDispatcher d;
+    QString field;
+    int notified = 0;
+    QList<QVariantList> changes;
+    d.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, [&](const Event &e) {
+        const auto *c = e.as<PropertyChangeEvent>();
+        changes.append({c->property, c->oldValue, c->newValue});
+    });
+    setObservable(&d, "status", field, QStringLiteral("PENDING"), [&] { ++notified; });
+    setObservable(&d, "status", field, QStringLiteral("PENDING"), [&] { ++notified; });
+    QCOMPARE(notified, 1);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0], (QVariantList{"status", QString(), "PENDING"}));
+}
+
+QTEST_GUILESS_MAIN(TestPlatformLayer)
+#include "tst_platform.moc"
