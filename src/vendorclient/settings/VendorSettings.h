@@ -1,0 +1,155 @@
+#pragma once
+
+#include "EventDispatcher.h"
+#include "PersistenceService.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+// Everything the client remembers between runs on this device: one shared, observable
+// record stored under "vendorSettings". The password never goes into the stored record:
+// it lives in the platform's secure store, keyed by the account and the settings folder.
+class VendorSettings : public EventDispatcher, public Persistable
+{
+    Q_OBJECT
+    Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(QString appVersion READ appVersion WRITE setAppVersion NOTIFY appVersionChanged)
+    Q_PROPERTY(int orderSoundInterval READ orderSoundInterval WRITE setOrderSoundInterval NOTIFY orderSoundIntervalChanged)
+    Q_PROPERTY(int posIntegrationMode READ posIntegrationMode WRITE setPosIntegrationMode NOTIFY posIntegrationModeChanged)
+    Q_PROPERTY(QString posIntegrationOutputDir READ posIntegrationOutputDir WRITE setPosIntegrationOutputDir NOTIFY posIntegrationOutputDirChanged)
+    Q_PROPERTY(bool bringToFrontOnNewOrders READ bringToFrontOnNewOrders WRITE setBringToFrontOnNewOrders NOTIFY bringToFrontOnNewOrdersChanged)
+    Q_PROPERTY(bool sendToBackOnOrderAcceptReject READ sendToBackOnOrderAcceptReject WRITE setSendToBackOnOrderAcceptReject NOTIFY sendToBackOnOrderAcceptRejectChanged)
+    Q_PROPERTY(QString vendorId READ vendorId WRITE setVendorId NOTIFY vendorIdChanged)
+    Q_PROPERTY(int popupOnNewOrderMode READ popupOnNewOrderMode WRITE setPopupOnNewOrderMode NOTIFY popupOnNewOrderModeChanged)
+    Q_PROPERTY(int popupOnAcceptOrderMode READ popupOnAcceptOrderMode WRITE setPopupOnAcceptOrderMode NOTIFY popupOnAcceptOrderModeChanged)
+    Q_PROPERTY(int popupOnRejectOrderMode READ popupOnRejectOrderMode WRITE setPopupOnRejectOrderMode NOTIFY popupOnRejectOrderModeChanged)
+    Q_PROPERTY(int globalWaitTimeMins READ globalWaitTimeMins WRITE setGlobalWaitTimeMins NOTIFY globalWaitTimeMinsChanged)
+    Q_PROPERTY(bool autoSignIn READ autoSignIn WRITE setAutoSignIn NOTIFY autoSignInChanged)
+    Q_PROPERTY(bool doAutoSignIn READ doAutoSignIn WRITE setDoAutoSignIn NOTIFY doAutoSignInChanged)
+    Q_PROPERTY(bool showReadyButton READ showReadyButton WRITE setShowReadyButton NOTIFY showReadyButtonChanged)
+    Q_PROPERTY(QString posIntegrationReceiptTemplateFilename READ posIntegrationReceiptTemplateFilename WRITE setPosIntegrationReceiptTemplateFilename NOTIFY posIntegrationReceiptTemplateFilenameChanged)
+    Q_PROPERTY(QVariantList presetWaitTimes READ presetWaitTimes WRITE setPresetWaitTimes NOTIFY presetWaitTimesChanged)
+    Q_PROPERTY(QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
+
+public:
+    static inline const QString VENDOR_SETTINGS_OBJ_NAME = QStringLiteral("vendorSettings");
+    static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_NONE = 0;
+    static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS = 1;
+    static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_NUPOS = 2;
+
+    explicit VendorSettings(QObject *parent = nullptr);
+
+    // Registers the record type with the persistence service under "vendorSettings".
+    static void registerType(PersistenceService *service = PersistenceService::instance());
+    // The shared record, or nullptr while storage holds none.
+    static VendorSettings *shared(PersistenceService *service = PersistenceService::instance());
+    // The shared record; a default one is created, stored and saved when there is none.
+    static VendorSettings *loadOrCreate(PersistenceService *service = PersistenceService::instance());
+    // Puts the shared record back and saves it.
+    static bool save(PersistenceService *service = PersistenceService::instance());
+
+    // A preset wait time as the lists hold it: {value: minutes, label: "<n> minutes"}.
+    static QVariantMap presetWaitTime(int minutes);
+
+    QString userName() const { return _userName; }
+    void setUserName(const QString &value);
+    QString password() const { return _password; }
+    void setPassword(const QString &value);
+    QString appVersion() const { return _appVersion; }
+    void setAppVersion(const QString &value);
+    int orderSoundInterval() const { return _orderSoundInterval; }
+    void setOrderSoundInterval(int value);
+    int posIntegrationMode() const { return _posIntegrationMode; }
+    void setPosIntegrationMode(int value);
+    QString posIntegrationOutputDir() const { return _posIntegrationOutputDir; }
+    void setPosIntegrationOutputDir(const QString &value);
+    bool bringToFrontOnNewOrders() const { return _bringToFrontOnNewOrders; }
+    void setBringToFrontOnNewOrders(bool value);
+    bool sendToBackOnOrderAcceptReject() const { return _sendToBackOnOrderAcceptReject; }
+    void setSendToBackOnOrderAcceptReject(bool value);
+    QString vendorId() const { return _vendorId; }
+    void setVendorId(const QString &value);
+    int popupOnNewOrderMode() const { return _popupOnNewOrderMode; }
+    void setPopupOnNewOrderMode(int value);
+    int popupOnAcceptOrderMode() const { return _popupOnAcceptOrderMode; }
+    void setPopupOnAcceptOrderMode(int value);
+    int popupOnRejectOrderMode() const { return _popupOnRejectOrderMode; }
+    void setPopupOnRejectOrderMode(int value);
+    int globalWaitTimeMins() const { return _globalWaitTimeMins; }
+    void setGlobalWaitTimeMins(int value);
+    bool autoSignIn() const { return _autoSignIn; }
+    void setAutoSignIn(bool value);
+    bool doAutoSignIn() const { return _doAutoSignIn; }
+    void setDoAutoSignIn(bool value);
+    bool showReadyButton() const { return _showReadyButton; }
+    void setShowReadyButton(bool value);
+    QString posIntegrationReceiptTemplateFilename() const { return _posIntegrationReceiptTemplateFilename; }
+    void setPosIntegrationReceiptTemplateFilename(const QString &value);
+    QVariantList presetWaitTimes() const { return _presetWaitTimes; }
+    void setPresetWaitTimes(const QVariantList &value);
+    QStringList rejectReasons() const { return _rejectReasons; }
+    void setRejectReasons(const QStringList &value);
+
+    // False while the password is still being read from the secure store.
+    bool isLoaded() const { return _loaded; }
+
+    QVariantMap toStored() const override;
+    void fromStored(const QVariantMap &stored) override;
+    void afterSave() override;
+
+    // The secure store entry of an account in this settings profile.
+    QString secretKey(const QString &userName) const;
+
+signals:
+    void userNameChanged();
+    void passwordChanged();
+    void appVersionChanged();
+    void orderSoundIntervalChanged();
+    void posIntegrationModeChanged();
+    void posIntegrationOutputDirChanged();
+    void bringToFrontOnNewOrdersChanged();
+    void sendToBackOnOrderAcceptRejectChanged();
+    void vendorIdChanged();
+    void popupOnNewOrderModeChanged();
+    void popupOnAcceptOrderModeChanged();
+    void popupOnRejectOrderModeChanged();
+    void globalWaitTimeMinsChanged();
+    void autoSignInChanged();
+    void doAutoSignInChanged();
+    void showReadyButtonChanged();
+    void posIntegrationReceiptTemplateFilenameChanged();
+    void presetWaitTimesChanged();
+    void rejectReasonsChanged();
+    void loadedChanged();
+
+private:
+    void readPassword();
+    void setLoaded(bool loaded);
+
+    QString _userName;
+    QString _password;
+    QString _appVersion;
+    int _orderSoundInterval = 10000;
+    int _posIntegrationMode = VENDOR_SETTINGS_POS_INTEGRATION_MODE_NONE;
+    QString _posIntegrationOutputDir = QStringLiteral("");
+    bool _bringToFrontOnNewOrders = true;
+    bool _sendToBackOnOrderAcceptReject = true;
+    QString _vendorId;
+    int _popupOnNewOrderMode = 0;
+    int _popupOnAcceptOrderMode = 1;
+    int _popupOnRejectOrderMode = 1;
+    int _globalWaitTimeMins = 0;
+    bool _autoSignIn = false;
+    bool _doAutoSignIn = false;
+    bool _showReadyButton = true;
+    QString _posIntegrationReceiptTemplateFilename = QStringLiteral("");
+    QVariantList _presetWaitTimes;
+    QStringList _rejectReasons;
+
+    bool _loaded = true;
+    bool _secretDirty = false;     // the password or its account changed since the last write
+    quint64 _readGeneration = 0;   // ignores a read that a newer value overtook
+    QString _storageLocation;
+};

@@ -1,0 +1,248 @@
+#include "PersistenceService.h"
+#include "SecureStore.h"
+#include "TestPlatform.h"
+#include "settings/VendorSettings.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+const QString PASSWORD = QStringLiteral("s3cr:t pässword/+=");
+
+void fillEveryField(VendorSettings *s)
+{
+    s->setUserName("owner@cafe.example");
+    s->setPassword(PASSWORD);
+    s->setAppVersion("1.2.3");
+    s->setOrderSoundInterval(20000);
+    s->setPosIntegrationMode(1);
+    s->setPosIntegrationOutputDir("/tmp/dockets");
+    s->setBringToFrontOnNewOrders(false);
+    s->setSendToBackOnOrderAcceptReject(false);
+    s->setVendorId("57");
+    s->setPopupOnNewOrderMode(2);
+    s->setPopupOnAcceptOrderMode(2);
+    s->setPopupOnRejectOrderMode(0);
+    s->setGlobalWaitTimeMins(15);
+    s->setAutoSignIn(true);
+    s->setDoAutoSignIn(true);
+    s->setShowReadyButton(false);
+    s->setPosIntegrationReceiptTemplateFilename("docket.xml");
+    s->setPresetWaitTimes({VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
+                           VendorSettings::presetWaitTime(10)});
+    s->setRejectReasons({"Out of stock", "Closing soon", "Too busy"});
+}
+
+void compareEveryField(VendorSettings *s)
+{
+    QCOMPARE(s->userName(), QString("owner@cafe.example"));
+    QCOMPARE(s->password(), PASSWORD);
+    QCOMPARE(s->appVersion(), QString("1.2.3"));
+    QCOMPARE(s->orderSoundInterval(), 20000);
+    QCOMPARE(s->posIntegrationMode(), 1);
+    QCOMPARE(s->posIntegrationOutputDir(), QString("/tmp/dockets"));
+    QCOMPARE(s->bringToFrontOnNewOrders(), false);
+    QCOMPARE(s->sendToBackOnOrderAcceptReject(), false);
+    QCOMPARE(s->vendorId(), QString("57"));
+    QCOMPARE(s->popupOnNewOrderMode(), 2);
+    QCOMPARE(s->popupOnAcceptOrderMode(), 2);
+    QCOMPARE(s->popupOnRejectOrderMode(), 0);
+    QCOMPARE(s->globalWaitTimeMins(), 15);
+    QCOMPARE(s->autoSignIn(), true);
+    QCOMPARE(s->doAutoSignIn(), true);
+    QCOMPARE(s->showReadyButton(), false);
+    QCOMPARE(s->posIntegrationReceiptTemplateFilename(), QString("docket.xml"));
+    const QVariantList expected{VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
+                                VendorSettings::presetWaitTime(10)};
+    QCOMPARE(s->presetWaitTimes(), expected);
+    QCOMPARE(s->presetWaitTimes().at(1).toMap().value("label").toString(), QString("20 minutes"));
+    QCOMPARE(s->rejectReasons(), (QStringList{"Out of stock", "Closing soon", "Too busy"}));
+}
+
+void assertHoldsNoPassword(const QByteArray &raw)
+{
+    const QByteArray utf8 = PASSWORD.toUtf8();
+    const QList<QByteArray> forms{utf8, utf8.toBase64(), utf8.toBase64(QByteArray::Base64UrlEncoding),
+                                  QUrl::toPercentEncoding(PASSWORD), QByteArray("s3cr")};
+    for (const QByteArray &form : forms)
+        QVERIFY2(!raw.contains(form), form.constData());
+}
+} // namespace
+
+class TestVendorSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartHasTheDefaults();
+    void roundTripThroughTheSettingsFileAndTheKeyring();
+    void secureStoreIsWrittenOnlyWhenThePasswordChanges();
+    void unreachableSecureStoreRemembersNoPassword();
+    void profilesDoNotShareAPassword();
+    void typedPasswordIsNotOverwrittenByALateRead();
+};
+
+void TestVendorSettings::firstStartHasTheDefaults()
+{
+    TestPlatform p;
+    VendorSettings *s = VendorSettings::loadOrCreate();
+    QVERIFY(s);
+    QCOMPARE(p.persistence.saves(), 1);
+    QVERIFY(p.persistence.storedFields("vendorSettings").has_value());
+    QVERIFY(s->userName().isEmpty());
+    QVERIFY(s->password().isEmpty());
+    QCOMPARE(s->orderSoundInterval(), 10000);
+    QCOMPARE(s->posIntegrationMode(), 0);
+    QCOMPARE(s->posIntegrationOutputDir(), QString(""));
+    QCOMPARE(s->bringToFrontOnNewOrders(), true);
+    QCOMPARE(s->sendToBackOnOrderAcceptReject(), true);
+    QCOMPARE(s->popupOnNewOrderMode(), 0);
+    QCOMPARE(s->popupOnAcceptOrderMode(), 1);
+    QCOMPARE(s->popupOnRejectOrderMode(), 1);
+    QCOMPARE(s->globalWaitTimeMins(), 0);
+    QCOMPARE(s->autoSignIn(), false);
+    QCOMPARE(s->doAutoSignIn(), false);
+    QCOMPARE(s->showReadyButton(), true);
+    QVERIFY(s->presetWaitTimes().isEmpty());
+    QVERIFY(s->rejectReasons().isEmpty());
+    QVERIFY(s->isLoaded());
+    QCOMPARE(VendorSettings::loadOrCreate(), s);
+    QCOMPARE(p.persistence.saves(), 1);
+}
+
+void TestVendorSettings::roundTripThroughTheSettingsFileAndTheKeyring()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("needs a D-Bus session with an unlocked keyring (run through scripts/run-tests.sh)");
+    QTemporaryDir dir;
+    QString filePath;
+    {
+        SettingsPersistenceService service(dir.path());
+        filePath = service.filePath();
+        VendorSettings *s = VendorSettings::loadOrCreate(&service);
+        fillEveryField(s);
+        QVERIFY(VendorSettings::save(&service));
+        // The keychain write is asynchronous: wait until it can be read back.
+        bool written = false;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            SecureStore::instance()->read(s->secretKey(s->userName()),
+                                          [&](SecureStore::Result r, const QString &v) {
+                                              written = r == SecureStore::Result::Ok && v == PASSWORD;
+                                          });
+            return written;
+        }()), 20000);
+    }
+    SettingsPersistenceService again(dir.path());
+    VendorSettings::registerType(&again);
+    VendorSettings *read = VendorSettings::shared(&again);
+    QVERIFY(read);
+    QTRY_VERIFY_WITH_TIMEOUT(read->isLoaded(), 20000);
+    compareEveryField(read);
+
+    QFile file(filePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QVERIFY(raw.contains("owner@cafe.example"));
+    assertHoldsNoPassword(raw);
+}
+
+void TestVendorSettings::secureStoreIsWrittenOnlyWhenThePasswordChanges()
+{
+    TestPlatform p;
+    VendorSettings *s = VendorSettings::loadOrCreate();
+    s->setUserName("a@b.example");
+    s->setPassword("one");
+    VendorSettings::save();
+    QCOMPARE(p.secureStore.writes(), 1);
+    s->setGlobalWaitTimeMins(5);
+    VendorSettings::save();
+    s->setPassword("one");
+    VendorSettings::save();
+    QCOMPARE(p.secureStore.writes(), 1);
+    s->setPassword("two");
+    VendorSettings::save();
+    QCOMPARE(p.secureStore.writes(), 2);
+    QCOMPARE(p.secureStore.secrets().at(s->secretKey("a@b.example")), QString("two"));
+    assertHoldsNoPassword(QVariant(p.persistence.storedFields("vendorSettings")->values()).toString().toUtf8());
+}
+
+void TestVendorSettings::unreachableSecureStoreRemembersNoPassword()
+{
+    QTemporaryDir dir;
+    MemorySecureStore store;
+    store.setAvailable(false);
+    SecureStore::setInstance(&store);
+    {
+        SettingsPersistenceService service(dir.path());
+        VendorSettings *s = VendorSettings::loadOrCreate(&service);
+        s->setUserName("a@b.example");
+        s->setPassword(PASSWORD);
+        QTest::ignoreMessage(QtDebugMsg, "The secure store is unavailable: the password is not remembered.");
+        VendorSettings::save(&service);
+        QFile file(service.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        assertHoldsNoPassword(file.readAll());
+    }
+    SettingsPersistenceService again(dir.path());
+    VendorSettings::registerType(&again);
+    VendorSettings *read = VendorSettings::shared(&again);
+    QVERIFY(read->isLoaded());
+    QCOMPARE(read->userName(), QString("a@b.example"));
+    QVERIFY(read->password().isEmpty());
+    SecureStore::setInstance(nullptr);
+}
+
+void TestVendorSettings::profilesDoNotShareAPassword()
+{
+    QTemporaryDir one, two;
+    MemorySecureStore store;
+    SecureStore::setInstance(&store);
+    SettingsPersistenceService a(one.path()), b(two.path());
+    VendorSettings *sa = VendorSettings::loadOrCreate(&a);
+    VendorSettings *sb = VendorSettings::loadOrCreate(&b);
+    sa->setUserName("same@cafe.example");
+    sa->setPassword("user's own");
+    VendorSettings::save(&a);
+    sb->setUserName("same@cafe.example");
+    sb->setPassword("test profile");
+    VendorSettings::save(&b);
+    QCOMPARE(store.secrets().size(), size_t(2));
+    QCOMPARE(store.secrets().at(sa->secretKey("same@cafe.example")), QString("user's own"));
+    SecureStore::setInstance(nullptr);
+}
+
+// A store that answers only when told to, as a real keychain does.
+class DeferredSecureStore : public MemorySecureStore
+{
+public:
+    void read(const QString &key, ReadCallback done) override { pending.append({key, done}); }
+    void answer()
+    {
+        for (auto &[key, done] : pending)
+            MemorySecureStore::read(key, done);
+        pending.clear();
+    }
+    QList<QPair<QString, ReadCallback>> pending;
+};
+
+void TestVendorSettings::typedPasswordIsNotOverwrittenByALateRead()
+{
+    TestPlatform p;
+    DeferredSecureStore store;
+    SecureStore::setInstance(&store);
+    p.persistence.setStoredFields("vendorSettings", "vendorSettings", {{"userName", "a@b.example"}});
+    store.write("a@b.example@memory:", "stored", [](SecureStore::Result) {});
+    VendorSettings::registerType();
+    VendorSettings *s = VendorSettings::shared();
+    QVERIFY(!s->isLoaded());
+    QSignalSpy loaded(s, &VendorSettings::loadedChanged);
+    s->setPassword("typed");
+    QVERIFY(s->isLoaded());
+    store.answer();
+    QCOMPARE(s->password(), QString("typed"));
+}
+
+QTEST_GUILESS_MAIN(TestVendorSettings)
+#include "tst_vendorsettings.moc"
