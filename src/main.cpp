@@ -1,5 +1,10 @@
 #include "CorvellaMobile.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
+// The user interface module is linked in statically.
+Q_IMPORT_QML_PLUGIN(vendorclienttabletPlugin)
+
 int main(int argc, char *argv[])
 {
     return CorvellaMobile::run(argc, argv);
