@@ -54,17 +54,10 @@ void storeFieldOptions(const QCommandLineParser &parser, const StoredFieldOption
 
 int CorvellaMobile::run(int argc, char *argv[])
 {
-    // The web engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
-    QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Corvella vendor client: incoming orders at the counter."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     QCommandLineOption apiHost("api-host", "The ordering service host (https://HOST/1.0).", "host[:port]",
                                RuntimeConfig::DEFAULT_API_HOST);
     QCommandLineOption caFile("ca-file", "An extra CA certificate (PEM) to trust.", "path");
@@ -74,7 +67,31 @@ int CorvellaMobile::run(int argc, char *argv[])
     StoredFieldOptions stored;
     parser.addOptions({apiHost, caFile, webBase, configDir, stored.posMode, stored.posOutputDir,
                        stored.posTemplate, stored.autoSignIn});
-    parser.process(app);
+
+    // Read the command line before any window system is needed, so --help and --version
+    // work on a machine without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "corvella-vendor: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("corvella-vendor %s\n", qPrintable(RuntimeInfo::appVersion()));
+        return 0;
+    }
+
+    // The web engine must be set up before the application object exists.
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
+    QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
 
     RuntimeConfig::setApiHost(parser.value(apiHost));
     RuntimeConfig::setWebBase(parser.value(webBase));
@@ -98,6 +115,8 @@ int CorvellaMobile::run(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vendorclienttablet/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
     const int result = app.exec();
     PersistenceService::setInstance(nullptr);
     return result;
