@@ -28,6 +28,11 @@ bool DeviceInfoSingleton::isIOS() const
     return DeviceInfo::isIOS();
 }
 
+QString DeviceInfoSingleton::appVersion() const
+{
+    return RuntimeInfo::appVersion();
+}
+
 void DeviceInfoSingleton::setApplicationSize(qreal width, qreal height)
 {
     RuntimeInfo::setAppSize(QSizeF(width, height));

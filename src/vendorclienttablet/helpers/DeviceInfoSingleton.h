@@ -17,6 +17,8 @@ public:
     Q_INVOKABLE QString aspectRatio() const;
     Q_INVOKABLE bool isTablet() const;
     Q_INVOKABLE bool isIOS() const;
+    // The application's own version number.
+    Q_INVOKABLE QString appVersion() const;
     // Called by the window whenever its size changes, in layout units.
     Q_INVOKABLE void setApplicationSize(qreal width, qreal height);
 };

@@ -1,0 +1,164 @@
+#include "HttpServer.h"
+
+#include <QSslSocket>
+#include <QTimer>
+
+// One accepted connection: buffers bytes, hands complete requests to the server's handler
+// and writes the answers back in order.
+class HttpConnection : public QObject
+{
+public:
+    HttpConnection(HttpServer *server, QTcpSocket *socket)
+        : QObject(server), m_server(server), m_socket(socket)
+    {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(socket, &QTcpSocket::disconnected, this, [this] { finish(); });
+        connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+            if (m_socket->state() != QAbstractSocket::ConnectedState)
+                finish();
+        });
+    }
+
+    void drop()
+    {
+        m_socket->flush();  // an answer already written still goes out
+        m_socket->abort();
+        finish();
+    }
+
+private:
+    void onReadyRead()
+    {
+        if (m_hung || m_closing)
+            return;  // a hung connection swallows whatever else arrives
+        m_parser.feed(m_socket->readAll());
+        processNext();
+    }
+
+    void processNext()
+    {
+        while (!m_busy && !m_hung && !m_closing) {
+            HttpRequest req;
+            const auto state = m_parser.next(req);
+            if (state == HttpRequestParser::State::NeedMore)
+                return;
+            if (state == HttpRequestParser::State::Error) {
+                HttpResponse r = HttpResponse::text(m_parser.errorStatus(), m_parser.errorText() + "\n");
+                send(r, false);
+                return;
+            }
+            req.peer = m_socket->peerAddress();
+            const HttpAction action = m_server->m_handler
+                ? m_server->m_handler(req)
+                : HttpAction::respond(HttpResponse::text(500, "no handler\n"));
+            const bool keepAlive = !req.wantsClose();
+            switch (action.kind) {
+            case HttpAction::Kind::Close:
+                // Drop without a status line: the client sees a broken transfer.
+                m_closing = true;
+                m_socket->abort();
+                finish();
+                return;
+            case HttpAction::Kind::Cut:
+                // A status line and headers promising more body than follows, then a clean
+                // close: the answer has begun, so HTTP clients report a broken transfer
+                // instead of quietly sending the request again.
+                m_closing = true;
+                m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                "Content-Length: 4096\r\n\r\n{\"order\": [");
+                m_socket->disconnectFromHost();
+                return;
+            case HttpAction::Kind::Hang:
+                m_hung = true;
+                return;
+            case HttpAction::Kind::Respond:
+                if (action.delayMs > 0) {
+                    m_busy = true;
+                    QTimer::singleShot(action.delayMs, this, [this, r = action.response, keepAlive] {
+                        m_busy = false;
+                        send(r, keepAlive);
+                        processNext();
+                    });
+                    return;
+                }
+                send(action.response, keepAlive);
+                break;
+            }
+        }
+    }
+
+    void send(const HttpResponse &r, bool keepAlive)
+    {
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        m_socket->write(r.serialize(keepAlive));
+        if (!keepAlive) {
+            m_closing = true;
+            m_socket->disconnectFromHost();
+        }
+    }
+
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        if (m_server)
+            m_server->forget(this);
+        deleteLater();
+    }
+
+    QPointer<HttpServer> m_server;
+    QTcpSocket *m_socket;
+    HttpRequestParser m_parser;
+    bool m_busy = false;
+    bool m_hung = false;
+    bool m_closing = false;
+    bool m_finished = false;
+};
+
+HttpServer::HttpServer(QObject *parent) : QTcpServer(parent) {}
+
+HttpServer::~HttpServer()
+{
+    dropAllConnections();
+}
+
+void HttpServer::dropAllConnections()
+{
+    const auto connections = m_connections;
+    for (QObject *c : connections)
+        static_cast<HttpConnection *>(c)->drop();
+    m_connections.clear();
+}
+
+void HttpServer::incomingConnection(qintptr socketDescriptor)
+{
+    QTcpSocket *socket = nullptr;
+    if (m_tls) {
+        auto *ssl = new QSslSocket;
+        if (!ssl->setSocketDescriptor(socketDescriptor)) {
+            delete ssl;
+            return;
+        }
+        ssl->setSslConfiguration(*m_tls);
+        connect(ssl, &QSslSocket::sslErrors, ssl, [this](const QList<QSslError> &errors) {
+            if (!errors.isEmpty())
+                emit tlsHandshakeFailed(errors.first().errorString());
+        });
+        connect(ssl, &QSslSocket::handshakeInterruptedOnError, ssl, [this](const QSslError &e) {
+            emit tlsHandshakeFailed(e.errorString());
+        });
+        ssl->startServerEncryption();
+        socket = ssl;
+    } else {
+        socket = new QTcpSocket;
+        if (!socket->setSocketDescriptor(socketDescriptor)) {
+            delete socket;
+            return;
+        }
+    }
+    auto *conn = new HttpConnection(this, socket);
+    m_connections.insert(conn);
+}

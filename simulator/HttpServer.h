@@ -1,0 +1,65 @@
+#pragma once
+// A small HTTP/1.1 server on QTcpServer, over TLS (QSslSocket) or plain TCP. Each
+// connection answers its requests one at a time, in order; the handler decides per request
+// whether to answer (possibly late), drop the connection, or keep it open without answering,
+// which is how the simulator plays a misbehaving service.
+
+#include "HttpMessage.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <functional>
+#include <optional>
+
+class QTcpSocket;
+
+struct HttpAction
+{
+    enum class Kind { Respond, Close, Hang, Cut };
+    Kind kind = Kind::Respond;
+    HttpResponse response;
+    int delayMs = 0;
+
+    static HttpAction respond(const HttpResponse &r, int delayMs = 0)
+    {
+        return {Kind::Respond, r, delayMs};
+    }
+    static HttpAction close() { return {Kind::Close, {}, 0}; }
+    static HttpAction hang() { return {Kind::Hang, {}, 0}; }
+    static HttpAction cut() { return {Kind::Cut, {}, 0}; }
+};
+
+class HttpServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<HttpAction(const HttpRequest &)>;
+
+    explicit HttpServer(QObject *parent = nullptr);
+    ~HttpServer() override;
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // No configuration means plain HTTP. A change applies to connections made after it.
+    void setTlsConfiguration(const std::optional<QSslConfiguration> &config) { m_tls = config; }
+    bool isTls() const { return m_tls.has_value(); }
+
+    // Closes every open connection at once, answered or not (hung ones included).
+    void dropAllConnections();
+    int openConnectionCount() const { return int(m_connections.size()); }
+
+signals:
+    void tlsHandshakeFailed(const QString &reason);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    friend class HttpConnection;
+    void forget(QObject *connection) { m_connections.remove(connection); }
+
+    Handler m_handler;
+    std::optional<QSslConfiguration> m_tls;
+    QSet<QObject *> m_connections;
+};

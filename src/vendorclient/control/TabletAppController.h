@@ -1,0 +1,89 @@
+#pragma once
+
+#include "EventDispatcher.h"
+
+#include <memory>
+
+class AppModel;
+class CorvellaPOSService;
+class CorvellaVendorService;
+class OrderServiceEvent;
+class OrdersListPresenter;
+class ProductSummaryListPresenter;
+class Timer;
+class VendorSettings;
+
+Q_MOC_INCLUDE("settings/VendorSettings.h")
+
+// Ties the service connection to the orders, dockets and reports: turns orders answers
+// into queue updates, staff actions into service calls, announces new orders with a
+// repeating sound, and passes on to the screens what they need. One for the process.
+class TabletAppController : public EventDispatcher
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY loggedInChanged)
+    Q_PROPERTY(QString username READ username NOTIFY credentialsChanged)
+    Q_PROPERTY(QString password READ password NOTIFY credentialsChanged)
+    Q_PROPERTY(VendorSettings *vendorSettings READ vendorSettings CONSTANT)
+    Q_PROPERTY(int pendingActionCount READ pendingActionCount NOTIFY pendingActionCountChanged)
+
+public:
+    explicit TabletAppController(AppModel *appModel);
+    ~TabletAppController() override;
+
+    Q_INVOKABLE void initService(const QString &userName, const QString &password);
+    Q_INVOKABLE void startService();
+    Q_INVOKABLE void cancelRequest();
+    Q_INVOKABLE void stopService();
+    Q_INVOKABLE void sendGlobalWaitTime(int minutes);
+    Q_INVOKABLE void getTodaysOrderSummary();
+    Q_INVOKABLE void getYesterdasOrderSummary();
+    Q_INVOKABLE void getAccruedOrderSummary();
+
+    bool loggedIn() const { return _loggedIn; }
+    QString username() const { return _uName; }
+    QString password() const { return _pwd; }
+    VendorSettings *vendorSettings() const { return _vendorSettings; }
+    // Order actions that have not yet reached the service (queued or in flight).
+    int pendingActionCount() const;
+
+    CorvellaVendorService *vendorService() const { return _vendorService.get(); }
+    Timer *orderSoundTimer() const { return _orderSoundTimer; }
+
+signals:
+    void loggedInChanged();
+    void credentialsChanged();
+    void pendingActionCountChanged();
+
+private:
+    void listenToService();
+    void listenToOrders(OrdersListPresenter *orders);
+    void onOrderData(const OrderServiceEvent &event);
+    void onActionResponse(const OrderServiceEvent &event);
+    void onActionAttemptFailed(const OrderServiceEvent &event);
+    void onWaitTimeData(const OrderServiceEvent &event);
+    void onReportData(const OrderServiceEvent &event);
+    void onConnectionLost(const OrderServiceEvent &event);
+    void onConnectionSuccess(const OrderServiceEvent &event);
+    void passOn(const Event &event);
+    void startSound();
+    void stopSoundUnlessNewOrders();
+    void onSoundTick();
+    void noteNewOrdersState();
+    void setLoggedIn(bool loggedIn);
+
+    AppModel *_appModel;
+    VendorSettings *_vendorSettings = nullptr;
+    OrdersListPresenter *_orders = nullptr;
+    ProductSummaryListPresenter *_reports = nullptr;
+    Timer *_orderSoundTimer = nullptr;
+    std::unique_ptr<CorvellaVendorService> _vendorService;
+    std::unique_ptr<CorvellaPOSService> _posService;
+    EventSubscriptions _serviceSubscriptions;
+    EventSubscriptions _orderSubscriptions;
+    QString _uName;
+    QString _pwd;
+    bool _loggedIn = false;
+    bool _loggingOut = false;
+    bool _newOrdersWaited = false; // for "allOrdersServiced"
+};

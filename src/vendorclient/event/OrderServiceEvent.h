@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Event.h"
+#include "model/ActionResponseModel.h"
+
+#include <QString>
+#include <QVariant>
+
+// What the service connection tells the rest of the client: sign-in results, connection
+// changes, and the answers of the orders, wait-time, action and report requests. The data
+// is in practice the answer's body as text (or a failure text); the action answer is read
+// from it when the event is made, and read again by every copy.
+class OrderServiceEvent : public Event
+{
+public:
+    static inline const QString LOGIN_SUCCESS_EVENT = QStringLiteral("loginSuccessEvent");
+    static inline const QString LOGIN_UNSUCCESSFUL_EVENT = QStringLiteral("loginUnsuccessfulEvent");
+    static inline const QString CONNECTION_SUCCESS_EVENT = QStringLiteral("connectionSuccessfulEvent");
+    static inline const QString CONNECTION_LOST_EVENT = QStringLiteral("connectionLostEvent");
+    static inline const QString NO_CONNECTION_EVENT = QStringLiteral("noConnectionEvent");
+    static inline const QString ORDER_DATA_RETRIEVED_EVENT = QStringLiteral("orderDataRetrievedEvent");
+    static inline const QString WAIT_TIME_DATA_RETRIEVED_EVENT = QStringLiteral("waitTimeDataRetrievedEvent");
+    static inline const QString SERVICE_ERROR_EVENT = QStringLiteral("serviceErrorEvent");
+    static inline const QString ACTION_RESPONSE_RECEIVED = QStringLiteral("actionResponseRetrievedEvent");
+    static inline const QString CANCELING_REQUEST_EVENT = QStringLiteral("cancelRequestEvent");
+    static inline const QString REPORT_DATA_RETRIEVED_EVENT = QStringLiteral("reportDataRetrievedEvent");
+
+    // All eleven types, for components that listen to (or forward) every one of them.
+    static const QStringList &allTypes();
+
+    explicit OrderServiceEvent(const QString &type, const QVariant &data = QVariant(),
+                               const QString &orderId = QString());
+    OrderServiceEvent(const OrderServiceEvent &other);
+    OrderServiceEvent &operator=(const OrderServiceEvent &other);
+    CORVELLA_EVENT_CLONE(OrderServiceEvent)
+
+    QVariantMap toVariantMap() const override;
+
+    // The data as text ("" when there is none).
+    QString dataText() const { return data.toString(); }
+
+    QVariant data;
+    QString orderId;
+    ActionResponseModel actionResponseModel;
+    QString message;
+
+private:
+    void readActionResponse();
+};

@@ -1,0 +1,7 @@
+#include "TimerAlertEvent.h"
+
+QVariantMap TimerAlertEvent::toVariantMap() const
+{
+    return {{QStringLiteral("alert"), alert.toVariantMap()},
+            {QStringLiteral("hackOrderId"), hackOrderId}};
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DiscountModel.h"
+#include "EventDispatcher.h"
+#include "ProductModel.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class OrderModel;
+// Records are shared: the queue's presenter and the docket writer may hold the same order,
+// and neither outlives the other's use of it.
+using OrderModelPtr = std::shared_ptr<OrderModel>;
+
+// The client's copy of one order from an orders poll: plain data, except that `status` and
+// `age_human` are observable (a "propertyChange" event and the Qt NOTIFY signal, only when
+// the text differs). A null QString is an absent member; every reader treats it like "".
+class OrderModel : public EventDispatcher
+{
+    Q_OBJECT
+    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
+    Q_PROPERTY(QString age_human READ age_human WRITE setAge_human NOTIFY age_humanChanged)
+public:
+    explicit OrderModel(QObject *parent = nullptr) : EventDispatcher(parent) {}
+
+    // Parses the complete text of an orders payload into records, in payload order.
+    // Rejected whole, with std::nullopt and a reason in `error`, when the text is not JSON or
+    // its order list is malformed: the root is not an object, "order" is neither an array nor
+    // null, or one of its elements is not an object. A caller then keeps what it had rather
+    // than acting on part of a payload. Inside an order a member of the wrong kind counts as
+    // missing: "items" or "discounts" that is not an array, a line or discount that is not an
+    // object (skipped), a text member that is an object or an array.
+    static std::optional<QList<OrderModelPtr>> fromJSON(const QString &json,
+                                                        QString *error = nullptr);
+
+    QString so_id = QStringLiteral("");
+    QString customer_name = QStringLiteral("");
+    // Whole seconds; 32 bits are plenty for an order's age.
+    int age = 0;
+    QString note = QStringLiteral("");
+    QList<ProductModel> products;
+    QString subtotalString;
+    QString discountTotalString;
+    QString orderTotalString;
+    QString totalIncGstString;
+    QList<DiscountModel> discounts;
+    bool is_ready = false;
+    // Invalid when absent or unreadable.
+    QDateTime date_submitted;
+    // Monotonic milliseconds at which the order counts as received, set by the queue. 64 bits:
+    // 32 would wrap after 24.8 days of uptime and turn every age negative.
+    qint64 recv_timestamp_millis = 0;
+
+    const QString &status() const { return _status; }
+    void setStatus(const QString &value);
+    const QString &age_human() const { return _age_human; }
+    void setAge_human(const QString &value);
+
+signals:
+    void statusChanged();
+    void age_humanChanged();
+
+private:
+    QString _status = QStringLiteral("");
+    QString _age_human = QStringLiteral("");
+};

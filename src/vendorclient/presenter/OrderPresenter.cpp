@@ -1,0 +1,409 @@
+#include "OrderPresenter.h"
+
+#include "Clock.h"
+#include "PropertyChangeEvent.h"
+#include "enum/OrderStatusEnum.h"
+#include "event/StatusActionRequestEvent.h"
+#include "event/StatusActionResponseEvent.h"
+#include "event/StatusChangedEvent.h"
+#include "event/TimerAlertEvent.h"
+#include "model/StateColorModel.h"
+
+#include <QDebug>
+#include <limits>
+
+OrderPresenter::OrderPresenter(OrderModelPtr order, QObject *parent)
+    : EventDispatcher(parent), _order(order ? std::move(order) : std::make_shared<OrderModel>())
+{
+    _dateSubmitted = _order->date_submitted;
+    _previousBgColors = StateColorModel::getInstance()->defaultBg();
+    setBackgroundFromAge(_order->age);
+}
+
+void OrderPresenter::setSo_id(const QString &value)
+{
+    if (_order->so_id == value)
+        return;
+    _order->so_id = value;
+    emit so_idChanged();
+}
+
+QString OrderPresenter::orderId_display() const
+{
+    const QString &id = _order->so_id;
+    return id.size() > 2 ? id.right(3) : id;
+}
+
+void OrderPresenter::setCustomer_name(const QString &value)
+{
+    if (_order->customer_name == value)
+        return;
+    _order->customer_name = value;
+    emit customer_nameChanged();
+}
+
+void OrderPresenter::setAge(int value)
+{
+    if (_order->age == value)
+        return;
+    const QString before = getOrderStatus();
+    _order->age = value;
+    emit ageChanged();
+    announceDisplayState(before);
+}
+
+void OrderPresenter::setAge_human(const QString &value)
+{
+    const QString old = _order->age_human();
+    if (old == value)
+        return;
+    _order->setAge_human(value);
+    emit age_humanChanged();
+    dispatchEvent(PropertyChangeEvent(QStringLiteral("age_human"), old, value));
+}
+
+QString OrderPresenter::status() const
+{
+    const QString &s = _order->status();
+    return s == OrderStatusEnum::ORDER_REJECTED_VENDOR ? QStringLiteral("REJECTED") : s;
+}
+
+void OrderPresenter::setStatus(const QString &value)
+{
+    const QString oldReading = status();
+    if (value == oldReading)
+        return;
+    const QString before = getOrderStatus();
+    const QString oldStatus = _order->status();
+    _order->setStatus(value);
+    if (!OrderStatusEnum::isPending(value)) {
+        setProcessing(false);
+        resetBackground();
+    }
+    if (oldStatus != value)
+        dispatchEvent(StatusChangedEvent(oldStatus, value, this));
+    emit statusChanged();
+    dispatchEvent(PropertyChangeEvent(QStringLiteral("status"), oldReading, value));
+    announceDisplayState(before);
+}
+
+QString OrderPresenter::shortStatus() const
+{
+    const QString &s = _order->status();
+    if (s == OrderStatusEnum::ORDER_REJECTED_VENDOR)
+        return QStringLiteral("REJECTED");
+    if (s == OrderStatusEnum::ORDER_REJECTED_TIMEOUT)
+        return QStringLiteral("TIMEOUT");
+    return s;
+}
+
+QString OrderPresenter::note() const
+{
+    const QString &n = _order->note;
+    return n.isEmpty() ? n : QStringLiteral("NOTE: ") + n;
+}
+
+void OrderPresenter::setNote(const QString &value)
+{
+    if (_order->note == value && _order->note.isNull() == value.isNull())
+        return;
+    _order->note = value;
+    emit noteChanged();
+}
+
+void OrderPresenter::setProducts(const QList<ProductModel> &value)
+{
+    if (_order->products == value)
+        return;
+    const QList<ProductModel> old = _order->products;
+    _order->products = value;
+    emit productsChanged();
+    dispatchEvent(PropertyChangeEvent(QStringLiteral("products"), QVariant::fromValue(old),
+                                      QVariant::fromValue(value)));
+}
+
+ProductModel OrderPresenter::productAt(int index) const
+{
+    return _order->products.value(index);
+}
+
+QVariantMap OrderPresenter::getProductAt(int index) const
+{
+    if (index < 0 || index >= _order->products.size())
+        return {};
+    return _order->products.at(index).toVariantMap();
+}
+
+QVariantList OrderPresenter::productsList() const
+{
+    QVariantList list;
+    for (const ProductModel &p : _order->products)
+        list.append(p.toVariantMap());
+    return list;
+}
+
+QString OrderPresenter::cached_products_string()
+{
+    if (!_cachedProductsString.isEmpty())
+        return _cachedProductsString;
+    if (isTopupOrder()) {
+        // Each line replaces the text, so the last line's description wins.
+        for (const ProductModel &p : _order->products)
+            _cachedProductsString = QStringLiteral("CASH TOP-UP REQUEST OF $") + p.productDescription();
+    } else {
+        QStringList lines;
+        for (const ProductModel &p : _order->products)
+            lines.append(p.productDescription());
+        _cachedProductsString = lines.join(u'\n');
+    }
+    return _cachedProductsString;
+}
+
+const QList<QColor> &OrderPresenter::bgColors() const
+{
+    const StateColorModel *colors = StateColorModel::getInstance();
+    switch (_currentState) {
+    case alertState:
+        return colors->alertBg();
+    case urgentState:
+        return colors->urgentBg();
+    case topupState:
+        return colors->topupBg();
+    default:
+        return colors->defaultBg();
+    }
+}
+
+const QList<int> &OrderPresenter::bgRatios() const
+{
+    return StateColorModel::getInstance()->defaultRatio();
+}
+
+const QList<qreal> &OrderPresenter::alphas() const
+{
+    return StateColorModel::getInstance()->defaultAlphas();
+}
+
+QVariantList OrderPresenter::bgColorsList() const
+{
+    return StateColorModel::toVariantList(bgColors());
+}
+
+QVariantList OrderPresenter::previousBgColorsList() const
+{
+    return StateColorModel::toVariantList(_previousBgColors);
+}
+
+QString OrderPresenter::displayStateFor(int age) const
+{
+    const QString &s = _order->status();
+    if (OrderStatusEnum::isPending(s)) {
+        if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
+            return STATE_TOPUP;
+        // No state of its own past the expiry age: a pending order stays "danger".
+        if (age >= TIMER_URGENT_AMOUNT)
+            return STATE_DANGER;
+        if (age >= TIMER_ATTENTION_AMOUNT)
+            return STATE_WARNING;
+        return STATE_NEW;
+    }
+    if (s == OrderStatusEnum::ORDER_READY)
+        return STATE_READY;
+    if (s == OrderStatusEnum::ORDER_ACCEPTED)
+        return _order->is_ready ? STATE_READY : STATE_ACCEPTED;
+    if (s == OrderStatusEnum::ORDER_REJECTED_VENDOR)
+        return STATE_REJECTED;
+    if (s == OrderStatusEnum::ORDER_REJECTED_TIMEOUT)
+        return STATE_REJECTED_TIMEOUT;
+    if (s == OrderStatusEnum::ORDER_PAYMENT_RECEIVED)
+        return STATE_READY;
+    return STATE_ACCEPTED;
+}
+
+QString OrderPresenter::getOrderStatus()
+{
+    _orderAge = _order->age;
+    return displayStateFor(_orderAge);
+}
+
+void OrderPresenter::announceDisplayState(const QString &before)
+{
+    if (displayStateFor(_order->age) != before)
+        emit displayStateChanged();
+}
+
+bool OrderPresenter::isNewOrder() const
+{
+    return OrderStatusEnum::isPending(_order->status());
+}
+
+bool OrderPresenter::isTopupOrder() const
+{
+    const QString &s = _order->status();
+    return s == OrderStatusEnum::ORDER_TOPUP_PENDING || s == OrderStatusEnum::ORDER_PAYMENT_RECEIVED;
+}
+
+bool OrderPresenter::showReadyButton() const
+{
+    return status() == OrderStatusEnum::ORDER_ACCEPTED && !_order->is_ready;
+}
+
+void OrderPresenter::setBackgroundFromAge(int age)
+{
+    _orderAge = age;
+    const QString &s = _order->status();
+    BackgroundState state = defaultState;
+    if (OrderStatusEnum::isPending(s)) {
+        if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
+            state = topupState;
+        else if (age >= TIMER_EXPIRED_AMOUNT)
+            state = defaultState;
+        else if (age >= TIMER_URGENT_AMOUNT)
+            state = urgentState;
+        else if (age >= TIMER_ATTENTION_AMOUNT)
+            state = alertState;
+    }
+    setCurrentState(state);
+}
+
+void OrderPresenter::setCurrentState(BackgroundState state)
+{
+    if (_currentState == state)
+        return;
+    _currentState = state;
+    emit bgColorsChanged();
+}
+
+void OrderPresenter::resetBackground()
+{
+    const QList<QColor> current = bgColors();
+    const bool previousChanged = _previousBgColors != current;
+    _previousBgColors = current;
+    if (_currentState != defaultState)
+        setCurrentState(defaultState);
+    else if (previousChanged)
+        emit bgColorsChanged();
+}
+
+void OrderPresenter::setProcessing(bool value)
+{
+    if (_isProcessingAction == value)
+        return;
+    _isProcessingAction = value;
+    emit isProcessingActionChanged();
+}
+
+void OrderPresenter::requestAction(const QString &type, const QString &action,
+                                   const QString &target, int value, const QString &message)
+{
+    setProcessing(true);
+    if (_newStatus != target) {
+        _newStatus = target;
+        emit newStatusChanged();
+    }
+    dispatchEvent(StatusActionRequestEvent(type, action, _order->so_id, value, message));
+}
+
+void OrderPresenter::sendOrderAccept(int minutes)
+{
+    requestAction(StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, QStringLiteral("accept"),
+                  OrderStatusEnum::ORDER_ACCEPTED, minutes, QStringLiteral(""));
+}
+
+void OrderPresenter::sendOrderReady()
+{
+    requestAction(StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, QStringLiteral("ready"),
+                  OrderStatusEnum::ORDER_READY, 0, QStringLiteral(""));
+}
+
+void OrderPresenter::sendOrderReject(const QString &reason)
+{
+    requestAction(StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, QStringLiteral("reject"),
+                  OrderStatusEnum::ORDER_REJECTED_VENDOR, 0, reason);
+}
+
+void OrderPresenter::sendTopupAccept()
+{
+    requestAction(StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, QStringLiteral("topup"),
+                  OrderStatusEnum::ORDER_PAYMENT_RECEIVED, 0, QStringLiteral(""));
+}
+
+void OrderPresenter::sendIsSelectedOrderNotification()
+{
+    dispatchEvent(Event(IS_SELECTED_ORDER_EVENT));
+}
+
+void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &response)
+{
+    qDebug().noquote() << QStringLiteral("Received status ") + response.status
+            + QStringLiteral(" for order ") + response.so_id;
+    if (response.status == ActionResponseModel::STATUS_SUCCESS) {
+        setProcessing(false);
+        resetBackground();
+        if (!_newStatus.isNull())
+            setStatus(_newStatus);
+    }
+    dispatchEvent(StatusActionResponseEvent(response));
+}
+
+QString OrderPresenter::formatAge(int seconds)
+{
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(qint64(seconds) * 1000, Qt::UTC);
+    return instant.toString(QStringLiteral("HH:mm:ss"));
+}
+
+void OrderPresenter::updateAge()
+{
+    const QString before = getOrderStatus();
+    // 64-bit throughout: the receipt time and the clock both outgrow 32 bits within a month.
+    const qint64 elapsed = Clock::now() - _order->recv_timestamp_millis;
+    const int age = int(qBound(qint64(std::numeric_limits<int>::min()), elapsed / 1000,
+                               qint64(std::numeric_limits<int>::max())));
+    const bool ageChangedNow = _order->age != age;
+    _order->age = age;
+    // The record announces its own age text; the presenter only tells QML bindings, since
+    // its views re-read everything on "timer".
+    const QString oldText = _order->age_human();
+    _order->setAge_human(formatAge(age));
+    setBackgroundFromAge(age);
+    if (ageChangedNow)
+        emit ageChanged();
+    if (oldText != _order->age_human())
+        emit age_humanChanged();
+    announceDisplayState(before);
+
+    // Attention and urgency are announced once each, at the first refresh that finds the
+    // age past the threshold; top-ups are grey at every age and get neither.
+    if (isNewOrder() && _order->status() != OrderStatusEnum::ORDER_TOPUP_PENDING) {
+        if (!_attentionRaised && age >= TIMER_ATTENTION_AMOUNT) {
+            _attentionRaised = true;
+            dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_ATTENTION_EVENT,
+                                          Alert(TIMER_ATTENTION_AMOUNT * 1000.0, Alert::ATTENTION),
+                                          _order->so_id));
+        }
+        if (!_urgentRaised && age >= TIMER_URGENT_AMOUNT) {
+            _urgentRaised = true;
+            dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_URGENT_EVENT,
+                                          Alert(TIMER_URGENT_AMOUNT * 1000.0, Alert::URGENT),
+                                          _order->so_id));
+        }
+    }
+    dispatchEvent(Event(TIMER_EVENT));
+}
+
+void OrderPresenter::sendConnectSuccessNotice(const Event &event)
+{
+    dispatchEvent(event);
+}
+
+void OrderPresenter::sendDisconnectNotice(const Event &event)
+{
+    dispatchEvent(event);
+}
+
+void OrderPresenter::handleExpiry()
+{
+    setStatus(OrderStatusEnum::ORDER_REJECTED_TIMEOUT);
+    dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_EXPIRED_EVENT, Alert(0, Alert::EXPIRED),
+                                  _order->so_id));
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "EventDispatcher.h"
+#include "model/ActionResponseModel.h"
+#include "model/OrderModel.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QVariantList>
+
+// One order in the queue as the views see it: its short number, status words, display state,
+// background colours for its age, product summary and age text. It turns staff actions into
+// action requests (raised as events, which the queue forwards) and applies the service's
+// answers. It never talks to the service and never leaves the queue by itself.
+//
+// Every property is a Q_PROPERTY for QML. The observable ones ("status", "age_human",
+// "products") also raise a "propertyChange" event, only when the value differs.
+class OrderPresenter : public EventDispatcher
+{
+    Q_OBJECT
+    Q_PROPERTY(OrderModel *order READ order CONSTANT)
+    Q_PROPERTY(QString so_id READ so_id WRITE setSo_id NOTIFY so_idChanged)
+    Q_PROPERTY(QString orderId_display READ orderId_display NOTIFY so_idChanged)
+    Q_PROPERTY(QString customer_name READ customer_name WRITE setCustomer_name NOTIFY customer_nameChanged)
+    Q_PROPERTY(int age READ age WRITE setAge NOTIFY ageChanged)
+    Q_PROPERTY(QString age_human READ age_human WRITE setAge_human NOTIFY age_humanChanged)
+    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
+    Q_PROPERTY(QString shortStatus READ shortStatus NOTIFY statusChanged)
+    Q_PROPERTY(QString displayState READ getOrderStatus NOTIFY displayStateChanged)
+    Q_PROPERTY(bool newOrder READ isNewOrder NOTIFY statusChanged)
+    Q_PROPERTY(bool topupOrder READ isTopupOrder NOTIFY statusChanged)
+    Q_PROPERTY(bool readyButtonShown READ showReadyButton NOTIFY statusChanged)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+    Q_PROPERTY(QVariantList products READ productsList NOTIFY productsChanged)
+    Q_PROPERTY(int productCount READ productCount NOTIFY productsChanged)
+    Q_PROPERTY(QString cached_products_string READ cached_products_string NOTIFY productsChanged)
+    Q_PROPERTY(QVariantList bgColors READ bgColorsList NOTIFY bgColorsChanged)
+    Q_PROPERTY(QVariantList previousBgColors READ previousBgColorsList NOTIFY bgColorsChanged)
+    Q_PROPERTY(QList<int> bgRatios READ bgRatios CONSTANT)
+    Q_PROPERTY(QList<qreal> alphas READ alphas CONSTANT)
+    Q_PROPERTY(BackgroundState currentState READ currentState NOTIFY bgColorsChanged)
+    Q_PROPERTY(bool isProcessingAction READ isProcessingAction NOTIFY isProcessingActionChanged)
+    Q_PROPERTY(QString newStatus READ newStatus NOTIFY newStatusChanged)
+    Q_PROPERTY(QDateTime dateSubmitted READ dateSubmitted CONSTANT)
+public:
+    enum BackgroundState { defaultState, alertState, urgentState, topupState };
+    Q_ENUM(BackgroundState)
+
+    // Whole seconds of order age; each applies from its value upward.
+    static constexpr int TIMER_ATTENTION_AMOUNT = 30;
+    static constexpr int TIMER_URGENT_AMOUNT = 90;
+    static constexpr int TIMER_EXPIRED_AMOUNT = 450;
+    // Period of the queue's display refresh between polls.
+    static constexpr int DISPLAY_UPDATE_INTERVAL = 5000;
+
+    static inline const QString TIMER_EVENT = QStringLiteral("timer");
+    static inline const QString IS_SELECTED_ORDER_EVENT = QStringLiteral("isSelectedOrderEvent");
+
+    static inline const QString STATE_NEW = QStringLiteral("new");
+    static inline const QString STATE_WARNING = QStringLiteral("warning");
+    static inline const QString STATE_DANGER = QStringLiteral("danger");
+    static inline const QString STATE_TOPUP = QStringLiteral("topup");
+    static inline const QString STATE_ACCEPTED = QStringLiteral("accepted");
+    static inline const QString STATE_READY = QStringLiteral("ready");
+    static inline const QString STATE_REJECTED = QStringLiteral("rejected");
+    static inline const QString STATE_REJECTED_TIMEOUT = QStringLiteral("rejectedTimeout");
+
+    // Created by the queue only.
+    explicit OrderPresenter(OrderModelPtr order, QObject *parent = nullptr);
+
+    OrderModel *order() const { return _order.get(); }
+    const OrderModelPtr &orderPtr() const { return _order; }
+
+    QString so_id() const { return _order->so_id; }
+    void setSo_id(const QString &value);
+    QString orderId_display() const;
+    QString customer_name() const { return _order->customer_name; }
+    void setCustomer_name(const QString &value);
+    int age() const { return _order->age; }
+    void setAge(int value);
+    QString age_human() const { return _order->age_human(); }
+    void setAge_human(const QString &value);
+
+    // The record's status, "REJECTED-VENDOR" read as "REJECTED". Writing it runs the status
+    // update: the record takes the value, a status without "PENDING" ends any action in
+    // progress and resets the background, and "StatusChanged" precedes the "status" change.
+    QString status() const;
+    void setStatus(const QString &value);
+    QString shortStatus() const;
+    QString note() const;
+    void setNote(const QString &value);
+
+    const QList<ProductModel> &products() const { return _order->products; }
+    void setProducts(const QList<ProductModel> &value);
+    int productCount() const { return int(_order->products.size()); }
+    ProductModel productAt(int index) const;
+    Q_INVOKABLE QVariantMap getProductAt(int index) const;
+    // Computed at the first read that finds it empty, then kept even when the lines change.
+    QString cached_products_string();
+
+    const QList<QColor> &bgColors() const;
+    const QList<QColor> &previousBgColors() const { return _previousBgColors; }
+    const QList<int> &bgRatios() const;
+    const QList<qreal> &alphas() const;
+    BackgroundState currentState() const { return _currentState; }
+    bool isProcessingAction() const { return _isProcessingAction; }
+    // Null until the first action request.
+    QString newStatus() const { return _newStatus; }
+    int orderAge() const { return _orderAge; }
+    QDateTime dateSubmitted() const { return _dateSubmitted; }
+
+    // The display state name; also stores the record's age as `orderAge`.
+    Q_INVOKABLE QString getOrderStatus();
+    Q_INVOKABLE bool isNewOrder() const;
+    Q_INVOKABLE bool isTopupOrder() const;
+    Q_INVOKABLE bool showReadyButton() const;
+
+    Q_INVOKABLE void sendOrderAccept(int minutes = 0);
+    Q_INVOKABLE void sendOrderReady();
+    Q_INVOKABLE void sendOrderReject(const QString &reason = QString());
+    Q_INVOKABLE void sendTopupAccept();
+    Q_INVOKABLE void sendIsSelectedOrderNotification();
+
+    void sendActionResponseNotice(const ActionResponseModel &response);
+    // Recomputes age (from the receipt time on the monotonic clock), age text and background,
+    // raises an alert the first time a new order's age reaches 30 and 90 seconds, and raises
+    // "timer".
+    void updateAge();
+    void sendConnectSuccessNotice(const Event &event);
+    void sendDisconnectNotice(const Event &event);
+    // Expiry is the service's to decide ("REJECTED-TIMEOUT"); nothing calls this, it is kept
+    // so that a local expiry has one well-defined path if it is ever wanted.
+    void handleExpiry();
+
+    // "HH:mm:ss" of `seconds` after midnight, the hours starting again after 23.
+    static QString formatAge(int seconds);
+
+signals:
+    void so_idChanged();
+    void customer_nameChanged();
+    void ageChanged();
+    void age_humanChanged();
+    void statusChanged();
+    void displayStateChanged();
+    void noteChanged();
+    void productsChanged();
+    void bgColorsChanged();
+    void isProcessingActionChanged();
+    void newStatusChanged();
+
+private:
+    QVariantList productsList() const;
+    QVariantList bgColorsList() const;
+    QVariantList previousBgColorsList() const;
+    QString displayStateFor(int age) const;
+    void setBackgroundFromAge(int age);
+    void setCurrentState(BackgroundState state);
+    void setProcessing(bool value);
+    // A successful answer or a status outside the pending group: keep the colours in force as
+    // the previous ones and go back to the default background.
+    void resetBackground();
+    void requestAction(const QString &type, const QString &action, const QString &target,
+                       int value, const QString &message);
+    void announceDisplayState(const QString &before);
+
+    const OrderModelPtr _order;
+    QString _newStatus;
+    int _orderAge = 0;
+    QDateTime _dateSubmitted;
+    BackgroundState _currentState = defaultState;
+    bool _isProcessingAction = false;
+    QList<QColor> _previousBgColors;
+    QString _cachedProductsString;
+    bool _attentionRaised = false;
+    bool _urgentRaised = false;
+};

@@ -1,0 +1,406 @@
+#include "OrdersListPresenter.h"
+
+#include "Clock.h"
+#include "Timer.h"
+#include "enum/OrderStatusEnum.h"
+#include "event/NewOrderSelectedEvent.h"
+#include "event/StatusActionRequestEvent.h"
+#include "event/StatusChangedEvent.h"
+#include "event/TimerAlertEvent.h"
+
+#include <QDebug>
+#include <algorithm>
+
+OrdersListPresenter::OrdersListPresenter(QObject *parent)
+    : EventDispatcher(parent), _ordersList(new OrdersListModel(this))
+{
+}
+
+OrdersListPresenter::~OrdersListPresenter()
+{
+    // Unsubscribe before the presenters (our children) go.
+    _subscriptions.clear();
+}
+
+void OrdersListPresenter::beginOrderUpdates()
+{
+    _updating = true;
+    _refreshList = false;
+}
+
+void OrdersListPresenter::addOrder(const OrderModelPtr &order)
+{
+    if (!order)
+        return;
+    const QString id = order->so_id;
+    if (OrderPresenter *known = orderIds.value(id)) {
+        known->setProducts(order->products);
+        if (!OrderStatusEnum::isPending(order->status()) || known->isTopupOrder()) {
+            known->setAge(order->age);
+            known->setAge_human(order->age_human());
+            known->setStatus(order->status());
+            auto it = _subscriptions.find(known);
+            if (it != _subscriptions.end())
+                it->second->pending.clear();
+        } else {
+            qDebug().noquote() << QStringLiteral("new order status: ") + order->status();
+            // An order that the service reports pending again after a local expiry is not
+            // waiting for staff any more.
+            if (known->order()->status() == OrderStatusEnum::ORDER_REJECTED_TIMEOUT) {
+                known->setAge(order->age);
+                known->setAge_human(order->age_human());
+                markOrderAsOld(id);
+            }
+            // Otherwise a locally accepted or rejected order keeps its status while the
+            // service catches up.
+        }
+        if (!_updating)
+            deliverListChanges();
+        return;
+    }
+
+    _refreshList = true;
+    auto *presenter = new OrderPresenter(order, this);
+    order->recv_timestamp_millis = Clock::now() - qint64(order->age) * 1000;
+    orderIds.insert(id, presenter);
+    _sortedOrderArray.prepend(presenter);
+    auto &subs = _subscriptions[presenter];
+    subs = std::make_unique<Subscriptions>();
+    subs->always.add(presenter, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
+                     [this](const Event &e) { forwardRequest(e); });
+    startDisplayTimer();
+    emit queueChanged();
+
+    const QString &status = order->status();
+    if (OrderStatusEnum::containsTopup(status)) {
+        subs->always.add(presenter, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
+                         [this](const Event &e) { dispatchEvent(e); });
+    } else if (OrderStatusEnum::isPending(status)) {
+        OrderPresenter *selected = selectedOrder();
+        if (selected && !selected->isNewOrder())
+            setSelectedOrder(presenter);
+        subs->pending.add(presenter, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+                          [this](const Event &e) { forwardRequest(e); });
+        subs->pending.add(presenter, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
+                          [this](const Event &e) { forwardRequest(e); });
+        subs->pending.add(presenter, TimerAlertEvent::ORDER_EXPIRED_EVENT,
+                          [this](const Event &e) { onOrderExpired(e); });
+        subs->pending.add(presenter, StatusChangedEvent::STATUS_CHANGED,
+                          [this](const Event &e) { onStatusChanged(e); });
+        qDebug().noquote() << QStringLiteral("Added Order ") + id;
+        _newOrders.append(presenter);
+        emit newOrdersChanged();
+    }
+    if (!_updating)
+        deliverListChanges();
+}
+
+void OrdersListPresenter::endOrderUpdates()
+{
+    const QList<OrderPresenter *> queue = _sortedOrderArray;
+    for (OrderPresenter *p : queue)
+        p->updateAge();
+    std::sort(_newOrders.begin(), _newOrders.end(), sortOrdersFunc);
+    std::sort(_sortedOrderArray.begin(), _sortedOrderArray.end(), sortOrdersFunc);
+    _updating = false;
+    deliverListChanges();
+}
+
+void OrdersListPresenter::deliverListChanges()
+{
+    if (_refreshList)
+        _ordersList->reset(_sortedOrderArray);
+    else
+        _ordersList->reorder(_sortedOrderArray);
+    _refreshList = false;
+    _ordersList->refreshAll();
+    emit selectionChanged();
+}
+
+bool OrdersListPresenter::sortOrdersFunc(const OrderPresenter *a, const OrderPresenter *b)
+{
+    const qint64 ra = a->order()->recv_timestamp_millis;
+    const qint64 rb = b->order()->recv_timestamp_millis;
+    if (ra != rb)
+        return ra > rb;
+    const QString &ia = a->order()->so_id;
+    const QString &ib = b->order()->so_id;
+    const qint64 na = orderIdNumber(ia);
+    const qint64 nb = orderIdNumber(ib);
+    if (na != nb)
+        return na > nb;
+    return ia > ib;
+}
+
+qint64 OrdersListPresenter::orderIdNumber(const QString &id)
+{
+    if (id.isEmpty())
+        return 0;
+    for (QChar c : id) {
+        if (c < u'0' || c > u'9')
+            return 0;
+    }
+    bool ok = false;
+    const qint64 n = id.toLongLong(&ok, 10);
+    return ok ? n : 0;
+}
+
+void OrdersListPresenter::forwardRequest(const Event &event)
+{
+    if (const auto *request = event.as<StatusActionRequestEvent>())
+        markOrderAsOld(request->orderId);
+    dispatchEvent(event);
+}
+
+void OrdersListPresenter::onOrderExpired(const Event &event)
+{
+    if (const auto *alert = event.as<TimerAlertEvent>())
+        markOrderAsOld(alert->hackOrderId);
+    dispatchEvent(StatusActionRequestEvent(StatusActionRequestEvent::ORDER_EXPIRED_REQUEST_EVENT,
+                                           QStringLiteral("expired"), QString()));
+}
+
+void OrdersListPresenter::onStatusChanged(const Event &event)
+{
+    const auto *changed = event.as<StatusChangedEvent>();
+    if (changed && changed->presenter && !changed->presenter->isNewOrder())
+        markOrderAsOld(changed->presenter->so_id());
+}
+
+OrderPresenter *OrdersListPresenter::getNewestNewOrder() const
+{
+    return _newOrders.isEmpty() ? nullptr : getPresenterForOrderId(_newOrders.first()->so_id());
+}
+
+OrderPresenter *OrdersListPresenter::getOldestNewOrder() const
+{
+    return _newOrders.isEmpty() ? nullptr : getPresenterForOrderId(_newOrders.last()->so_id());
+}
+
+OrderPresenter *OrdersListPresenter::getPresenterForOrderId(const QString &id) const
+{
+    return orderIds.value(id);
+}
+
+OrderModelPtr OrdersListPresenter::getOrderForOrderId(const QString &id) const
+{
+    OrderPresenter *p = orderIds.value(id);
+    return p ? p->orderPtr() : nullptr;
+}
+
+qint64 OrdersListPresenter::getNewestOrderId() const
+{
+    const qsizetype n = _sortedOrderArray.size();
+    if (n == 0)
+        return 0;
+    qint64 result = orderIdNumber(_sortedOrderArray.first()->so_id());
+    // The oldest new order bounds what the service must send again; ask from the next older
+    // one only when at least two orders are older than it.
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        if (_sortedOrderArray.at(i)->isNewOrder()) {
+            result = i < n - 2 ? orderIdNumber(_sortedOrderArray.at(i + 1)->so_id()) : 0;
+            break;
+        }
+    }
+    return result;
+}
+
+void OrdersListPresenter::markOrderAsNew(OrderPresenter *presenter)
+{
+    if (!presenter || _newOrders.contains(presenter))
+        return;
+    _newOrders.append(presenter);
+    emit newOrdersChanged();
+}
+
+QString OrdersListPresenter::newOrdersText() const
+{
+    QStringList ids;
+    for (const OrderPresenter *p : _newOrders)
+        ids.append(p->so_id());
+    return ids.join(u',');
+}
+
+void OrdersListPresenter::markOrderAsOld(const QString &id)
+{
+    for (qsizetype i = _newOrders.size() - 1; i >= 0; --i) {
+        if (_newOrders.at(i)->so_id() == id) {
+            _newOrders.removeAt(i);
+            qDebug().noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
+            emit newOrdersChanged();
+        }
+    }
+}
+
+OrderPresenter *OrdersListPresenter::selectedOrder()
+{
+    if (!_selectedId.isEmpty()) {
+        if (OrderPresenter *p = orderIds.value(_selectedId))
+            return p;
+    }
+    if (_sortedOrderArray.isEmpty())
+        return nullptr;
+    OrderPresenter *front = _sortedOrderArray.first();
+    setSelectedId(front->so_id());
+    return front;
+}
+
+void OrdersListPresenter::setSelectedOrder(OrderPresenter *presenter)
+{
+    if (!presenter || presenter->so_id() == _selectedId)
+        return;
+    _prevSelectedId = _selectedId;
+    _selectedId = presenter->so_id();
+    emit selectionChanged();
+    dispatchEvent(NewOrderSelectedEvent(presenter));
+}
+
+OrderPresenter *OrdersListPresenter::previouslySelectedOrder()
+{
+    if (!_prevSelectedId.isEmpty()) {
+        if (OrderPresenter *p = orderIds.value(_prevSelectedId))
+            return p;
+    }
+    if (_sortedOrderArray.isEmpty())
+        return nullptr;
+    OrderPresenter *front = _sortedOrderArray.first();
+    setPreviouslySelectedId(front->so_id());
+    return front;
+}
+
+void OrdersListPresenter::setSelectedId(const QString &id)
+{
+    const bool changed = _prevSelectedId != _selectedId || _selectedId != id;
+    _prevSelectedId = _selectedId;
+    _selectedId = id;
+    if (changed)
+        emit selectionChanged();
+}
+
+void OrdersListPresenter::setPreviouslySelectedId(const QString &id)
+{
+    if (_prevSelectedId == id)
+        return;
+    _prevSelectedId = id;
+    emit selectionChanged();
+}
+
+int OrdersListPresenter::indexOfSelected()
+{
+    OrderPresenter *selected = selectedOrder();
+    return selected ? int(_sortedOrderArray.indexOf(selected)) : -1;
+}
+
+QString OrdersListPresenter::getSelectedOrderPositionLabel()
+{
+    if (_sortedOrderArray.isEmpty())
+        return QStringLiteral("0/0");
+    return QStringLiteral("%1/%2").arg(indexOfSelected() + 1).arg(_sortedOrderArray.size());
+}
+
+bool OrdersListPresenter::hasPreviousOrderAvailable()
+{
+    return indexOfSelected() > 0;
+}
+
+bool OrdersListPresenter::hasNextOrderAvailable()
+{
+    const int i = indexOfSelected();
+    return i >= 0 && i < _sortedOrderArray.size() - 1;
+}
+
+void OrdersListPresenter::selectPreviousOrder(bool quiet)
+{
+    const int i = indexOfSelected();
+    if (i <= 0)
+        return;
+    OrderPresenter *neighbour = _sortedOrderArray.at(i - 1);
+    if (quiet) {
+        _prevSelectedId = _selectedId;
+        _selectedId = neighbour->so_id();
+        emit selectionChanged();
+    } else {
+        setSelectedOrder(neighbour);
+    }
+}
+
+void OrdersListPresenter::selectNextOrder(bool quiet)
+{
+    const int i = indexOfSelected();
+    if (i < 0 || i >= _sortedOrderArray.size() - 1)
+        return;
+    OrderPresenter *neighbour = _sortedOrderArray.at(i + 1);
+    if (quiet) {
+        _prevSelectedId = _selectedId;
+        _selectedId = neighbour->so_id();
+        emit selectionChanged();
+    } else {
+        setSelectedOrder(neighbour);
+    }
+}
+
+void OrdersListPresenter::sendOrderActionResponseNotice(const ActionResponseModel &response)
+{
+    qDebug().noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
+    if (OrderPresenter *p = orderIds.value(response.so_id))
+        p->sendActionResponseNotice(response);
+}
+
+void OrdersListPresenter::sendConnectSuccessNotice(const Event &event)
+{
+    const QList<OrderPresenter *> queue = _sortedOrderArray;
+    for (OrderPresenter *p : queue) {
+        if (p->isNewOrder())
+            p->sendConnectSuccessNotice(event);
+    }
+}
+
+void OrdersListPresenter::sendDisconnectNotice(const Event &event)
+{
+    const QList<OrderPresenter *> queue = _sortedOrderArray;
+    for (OrderPresenter *p : queue) {
+        if (p->isNewOrder())
+            p->sendDisconnectNotice(event);
+    }
+}
+
+void OrdersListPresenter::clear()
+{
+    const QList<OrderPresenter *> gone = _sortedOrderArray;
+    _subscriptions.clear();
+    orderIds.clear();
+    _newOrders.clear();
+    _sortedOrderArray.clear();
+    _refreshList = false;
+    _ordersList->reset({});
+    if (_displayTimer)
+        _displayTimer->stop();
+    // Later, not now: a caller may be inside one of these presenters' own event dispatch, and
+    // QML may still hold a row's presenter until it has seen the reset.
+    for (OrderPresenter *p : gone)
+        p->deleteLater();
+    emit queueChanged();
+    emit newOrdersChanged();
+    emit selectionChanged();
+}
+
+void OrdersListPresenter::startDisplayTimer()
+{
+    if (!_displayTimer) {
+        _displayTimer = Scheduler::instance()->createTimer(OrderPresenter::DISPLAY_UPDATE_INTERVAL, 0, this);
+        connect(_displayTimer, &Timer::timer, this, &OrdersListPresenter::refreshDisplay);
+    }
+    if (!_displayTimer->running())
+        _displayTimer->start();
+}
+
+void OrdersListPresenter::refreshDisplay()
+{
+    // A merge refreshes everything at its end anyway.
+    if (_updating)
+        return;
+    const QList<OrderPresenter *> queue = _sortedOrderArray;
+    for (OrderPresenter *p : queue)
+        p->updateAge();
+    _ordersList->refreshAll();
+}

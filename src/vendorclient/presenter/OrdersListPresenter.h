@@ -1,0 +1,123 @@
+#pragma once
+
+#include "EventDispatcher.h"
+#include "OrderPresenter.h"
+#include "OrdersListModel.h"
+#include "model/ActionResponseModel.h"
+#include "model/OrderModel.h"
+
+#include <QHash>
+#include <QList>
+#include <map>
+#include <memory>
+
+class Timer;
+
+// The one queue of orders: a presenter per order id, the sub-list of new orders still waiting
+// for an answer, the selection for the details pop-up, and the list model the orders screen
+// draws. The controller merges every orders payload into it (beginOrderUpdates, addOrder per
+// record, endOrderUpdates) and hands it action answers and connection notices; it forwards
+// the order presenters' action requests as its own events.
+//
+// The queue is kept newest first by receipt time in milliseconds, then by so_id, so its order
+// is total: rows never swap between merges on a tie of whole-second ages. A single display
+// timer refreshes every order's age and background between polls.
+class OrdersListPresenter : public EventDispatcher
+{
+    Q_OBJECT
+    Q_PROPERTY(OrdersListModel *ordersList READ ordersList CONSTANT)
+    Q_PROPERTY(OrderPresenter *selectedOrder READ selectedOrder WRITE setSelectedOrder NOTIFY selectionChanged)
+    Q_PROPERTY(OrderPresenter *previouslySelectedOrder READ previouslySelectedOrder NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectionChanged)
+    Q_PROPERTY(QString previouslySelectedId READ previouslySelectedId WRITE setPreviouslySelectedId NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedOrderPositionLabel READ getSelectedOrderPositionLabel NOTIFY selectionChanged)
+    Q_PROPERTY(bool previousOrderAvailable READ hasPreviousOrderAvailable NOTIFY selectionChanged)
+    Q_PROPERTY(bool nextOrderAvailable READ hasNextOrderAvailable NOTIFY selectionChanged)
+    Q_PROPERTY(bool newOrderWaiting READ containsNewOrder NOTIFY newOrdersChanged)
+    Q_PROPERTY(int numberOfOrderItems READ getNumberOfOrderItems NOTIFY queueChanged)
+public:
+    explicit OrdersListPresenter(QObject *parent = nullptr);
+    ~OrdersListPresenter() override;
+
+    OrdersListModel *ordersList() const { return _ordersList; }
+    // The queue, newest first after every merge.
+    const QList<OrderPresenter *> &orders() const { return _sortedOrderArray; }
+    const QList<OrderPresenter *> &newOrders() const { return _newOrders; }
+
+    void beginOrderUpdates();
+    void addOrder(const OrderModelPtr &order);
+    void endOrderUpdates();
+
+    Q_INVOKABLE bool containsNewOrder() const { return !_newOrders.isEmpty(); }
+    Q_INVOKABLE OrderPresenter *getNewestNewOrder() const;
+    Q_INVOKABLE OrderPresenter *getOldestNewOrder() const;
+    Q_INVOKABLE OrderPresenter *getPresenterForOrderId(const QString &id) const;
+    // Only for an id in the queue; null otherwise.
+    OrderModelPtr getOrderForOrderId(const QString &id) const;
+    Q_INVOKABLE int getNumberOfOrderItems() const { return int(_sortedOrderArray.size()); }
+    // The id the next orders request asks for newer orders from; 0 when the queue is empty.
+    // Ids are read as 64-bit integers; a text beyond that or with other characters reads 0.
+    qint64 getNewestOrderId() const;
+    void markOrderAsNew(OrderPresenter *presenter);
+    void markOrderAsOld(const QString &id);
+
+    OrderPresenter *selectedOrder();
+    void setSelectedOrder(OrderPresenter *presenter);
+    OrderPresenter *previouslySelectedOrder();
+    QString selectedId() const { return _selectedId; }
+    void setSelectedId(const QString &id);
+    QString previouslySelectedId() const { return _prevSelectedId; }
+    void setPreviouslySelectedId(const QString &id);
+    Q_INVOKABLE QString getSelectedOrderPositionLabel();
+    Q_INVOKABLE bool hasPreviousOrderAvailable();
+    Q_INVOKABLE bool hasNextOrderAvailable();
+    Q_INVOKABLE void selectPreviousOrder(bool quiet = false);
+    Q_INVOKABLE void selectNextOrder(bool quiet = false);
+
+    void sendOrderActionResponseNotice(const ActionResponseModel &response);
+    void sendConnectSuccessNotice(const Event &event);
+    void sendDisconnectNotice(const Event &event);
+
+    // Empties the queue at once; the selection ids stay but no longer resolve.
+    void clear();
+
+    // Newest receipt first, then the larger id: a total order over distinct ids.
+    static bool sortOrdersFunc(const OrderPresenter *a, const OrderPresenter *b);
+    // A so_id as a number; 0 unless it is all digits and fits 64 bits.
+    static qint64 orderIdNumber(const QString &id);
+
+signals:
+    void selectionChanged();
+    void queueChanged();
+    void newOrdersChanged();
+
+private:
+    struct Subscriptions
+    {
+        // Ready and top-up requests, forwarded for the order's whole stay in the queue.
+        EventSubscriptions always;
+        // Accept, reject, expiry and status changes, until the service reports the order out
+        // of pending.
+        EventSubscriptions pending;
+    };
+
+    void forwardRequest(const Event &event);
+    void onOrderExpired(const Event &event);
+    void onStatusChanged(const Event &event);
+    void refreshDisplay();
+    void startDisplayTimer();
+    int indexOfSelected();
+    QString newOrdersText() const;
+    void deliverListChanges();
+
+    QHash<QString, OrderPresenter *> orderIds;
+    QList<OrderPresenter *> _sortedOrderArray;
+    OrdersListModel *_ordersList;
+    QList<OrderPresenter *> _newOrders;
+    QString _selectedId;
+    QString _prevSelectedId;
+    bool _refreshList = false;
+    bool _updating = false;
+    std::map<OrderPresenter *, std::unique_ptr<Subscriptions>> _subscriptions;
+    Timer *_displayTimer = nullptr;
+};

@@ -1,0 +1,449 @@
+#include "CorvellaPOSService.h"
+
+#include "settings/VendorSettings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QXmlStreamWriter>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+const QString CorvellaPOSService::defaultTemplate1 = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<docket version="1" cutmode="full" width="32">
+  <line>CORVELLA ORDER</line>
+  <line>Order No.: {{order_number}}</line>
+  <line>Customer.: {{customer_name}}</line>
+  <hr/>
+  <line>Date.: {{order_date}}</line>
+  <hr/>
+  <line showif="has_products">Products x{{product_count}}</line>
+  <products>
+    <productline>
+      <leftcol>{{product_name}} - {{product_options}}</leftcol>
+      <rightcol>${{product_cost}}</rightcol>
+    </productline>
+  </products>
+  <hr showif="has_products"/>
+  <line>Order Summary:</line>
+  <line><leftcol>Subtotal</leftcol><rightcol>${{order_sub_total}}</rightcol></line>
+  <line><leftcol>Total Discount</leftcol><rightcol>${{order_discount_total}}</rightcol></line>
+  <line><leftcol>Order Total</leftcol><rightcol>${{order_total}}</rightcol></line>
+  <line><leftcol>Total inc GST</leftcol><rightcol>${{order_total_inc_gst}}</rightcol></line>
+  <line>Note: {{order_note}}</line>
+  <hr/>
+  <line showif="has_discounts">Discounts</line>
+  <discounts>
+    <discountline>
+      <leftcol>{{discount_message}}</leftcol>
+      <rightcol>${{discount_amount}}</rightcol>
+    </discountline>
+  </discounts>
+  <hr showif="has_discounts"/>
+</docket>
+)");
+
+namespace {
+
+// An absent text (a null QString) is an entry without a value.
+QVariant textEntry(const QString &text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+// The leading whole number of an attribute, after leading white space, held to the int
+// range; nothing when the text does not begin with one.
+std::optional<int> leadingInt(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        negative = text.at(i++) == u'-';
+    qint64 value = 0;
+    bool any = false;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        any = true;
+        value = qMin<qint64>(value * 10 + (text.at(i).unicode() - u'0'), qint64(INT_MAX) + 1);
+    }
+    if (!any)
+        return std::nullopt;
+    return int(qBound<qint64>(qint64(INT_MIN), negative ? -value : value, qint64(INT_MAX)));
+}
+
+// The text as the printer gets it, one code point per printed character. Control
+// characters (a line break in a note, a tab) would break the fixed-width layout, and some
+// cannot be stored in XML at all: each becomes a blank. Non-characters are dropped.
+QList<char32_t> printable(const QString &text)
+{
+    QList<char32_t> out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        if (c == 0xFFFE || c == 0xFFFF)
+            continue;
+        out.append(c < 0x20 || (c >= 0x7F && c <= 0x9F) ? U' ' : c);
+    }
+    return out;
+}
+
+QString fromCodePoints(const QList<char32_t> &codePoints, qsizetype from = 0, qsizetype count = -1)
+{
+    if (count < 0 || from + count > codePoints.size())
+        count = codePoints.size() - from;
+    return QString::fromUcs4(codePoints.constData() + from, count);
+}
+
+QString trimmedEnd(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+CorvellaPOSService::DocketItem printedLine(const QString &text)
+{
+    return {CorvellaPOSService::DocketItem::Line, text};
+}
+
+} // namespace
+
+CorvellaPOSService::CorvellaPOSService() : _now([] { return QDateTime::currentDateTime(); }) {}
+
+void CorvellaPOSService::setCurrentDateTimeSource(std::function<QDateTime()> source)
+{
+    _now = std::move(source);
+}
+
+void CorvellaPOSService::onAcceptOrder(const OrderModelPtr &order)
+{
+    if (order)
+        onAcceptOrder(*order);
+}
+
+void CorvellaPOSService::onAcceptOrder(const OrderModel &order)
+{
+    // Nothing may reach the accept that called us: the docket is given up instead.
+    try {
+        VendorSettings *settings = VendorSettings::shared();
+        if (!settings)
+            return;
+        _outputDir = settings->posIntegrationOutputDir();
+        if (settings->posIntegrationMode() != VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS)
+            return;
+        loadReceiptTemplate(settings->posIntegrationReceiptTemplateFilename());
+        writeReceiptFromTemplate(order);
+    } catch (const std::exception &) {
+    }
+}
+
+void CorvellaPOSService::onNewOrderReceived(QObject *) {}
+
+void CorvellaPOSService::loadReceiptTemplate(const QString &fileName)
+{
+    _templateXML.reset();
+    if (!fileName.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QFile file(QDir(documents).filePath(fileName));
+        if (file.open(QIODevice::ReadOnly))
+            _templateXML = DocketTemplate::parse(QString::fromUtf8(file.readAll()));
+    }
+    if (!_templateXML)
+        _templateXML = DocketTemplate::parse(defaultTemplate1);
+}
+
+bool CorvellaPOSService::isSafeFileNameComponent(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'-' || u == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString CorvellaPOSService::formatOrderDate(const QDateTime &time)
+{
+    const QDate d = time.date();
+    const QTime t = time.time();
+    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return QStringLiteral("%1/%2/%3 %4:%5:%6 %7")
+        .arg(two(d.day()), two(d.month()), two(d.year() % 100), two(hour12), two(t.minute()), two(t.second()),
+             t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+void CorvellaPOSService::setOrderData(const OrderModel &order)
+{
+    _templateData.insert(QStringLiteral("customer_name"), textEntry(order.customer_name));
+    _templateData.insert(QStringLiteral("order_number"), textEntry(order.so_id.right(3)));
+    _templateData.insert(QStringLiteral("order_note"), textEntry(order.note));
+    _templateData.insert(QStringLiteral("order_date"), formatOrderDate(_now()));
+    _templateData.insert(QStringLiteral("product_count"), int(order.products.size()));
+    _templateData.insert(QStringLiteral("has_products"), !order.products.isEmpty());
+    _templateData.insert(QStringLiteral("order_sub_total"), textEntry(order.subtotalString));
+    _templateData.insert(QStringLiteral("order_discount_total"), textEntry(order.discountTotalString));
+    _templateData.insert(QStringLiteral("order_total"), textEntry(order.orderTotalString));
+    _templateData.insert(QStringLiteral("order_total_inc_gst"), textEntry(order.totalIncGstString));
+    _templateData.insert(QStringLiteral("has_discounts"), !order.discounts.isEmpty());
+}
+
+void CorvellaPOSService::writeReceiptFromTemplate(const OrderModel &order)
+{
+    if (!isSafeFileNameComponent(order.so_id)) {
+        qDebug().noquote() << "Docket not written: the order id is not a safe file name";
+        return;
+    }
+    if (!_templateXML)
+        _templateXML = DocketTemplate::parse(defaultTemplate1);
+    const std::shared_ptr<const DocketTemplateElement> root = _templateXML;
+
+    setOrderData(order);
+    const QString cut = root->attribute(QStringLiteral("cutmode")).value_or(QStringLiteral("full"));
+    _docketWidth = qMin(leadingInt(root->attribute(QStringLiteral("width")).value_or(QString())).value_or(DOCKET_WIDTH),
+                        MAX_DOCKET_WIDTH);
+    const QByteArray content = serialise(cut, buildItems(*root, order));
+    writeFile(QStringLiteral("receipt_") + order.so_id + QStringLiteral(".xml"), content);
+}
+
+CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(const DocketTemplateElement &root,
+                                                               const OrderModel &order)
+{
+    DocketItems items;
+    for (const auto &child : root.children) {
+        const DocketTemplateElement &element = *child;
+        if (element.name == QLatin1String("line")) {
+            items += processTemplateLine(element);
+        } else if (element.name == QLatin1String("hr")) {
+            if (isShown(element))
+                items.append({DocketItem::Hr, QString()});
+        } else if (element.name == QLatin1String("products")) {
+            const DocketTemplateElement *productLine = element.firstChild(QStringLiteral("productline"));
+            if (!productLine)
+                continue;
+            const int spacing = qMin(
+                leadingInt(productLine->attribute(QStringLiteral("spacing")).value_or(QString())).value_or(0),
+                MAX_PRODUCT_SPACING);
+            const DocketTemplateElement *optionLine = element.firstChild(QStringLiteral("optionline"));
+            for (const ProductModel &product : order.products) {
+                _templateData.insert(QStringLiteral("product_name"), textEntry(product.productName));
+                _templateData.insert(QStringLiteral("product_options"), textEntry(product.productOptionsString));
+                _templateData.insert(QStringLiteral("product_cost"), textEntry(product.productCostString));
+                const DocketItems productItems = processTemplateLine(*productLine);
+                items += productItems;
+                if (!productItems.isEmpty() && optionLine && !product.productOptionsString.isEmpty()) {
+                    for (const QString &option : product.productOptionsString.split(u',')) {
+                        _templateData.insert(QStringLiteral("option"), option.trimmed());
+                        items += processTemplateLine(*optionLine);
+                    }
+                }
+                for (int i = 0; i < spacing + 1; ++i)
+                    items.append(printedLine(QString()));
+            }
+        } else if (element.name == QLatin1String("discounts")) {
+            const DocketTemplateElement *discountLine = element.firstChild(QStringLiteral("discountline"));
+            if (!discountLine)
+                continue;
+            for (const DiscountModel &discount : order.discounts) {
+                _templateData.insert(QStringLiteral("discount_message"), textEntry(discount.discountMessage));
+                _templateData.insert(QStringLiteral("discount_amount"), textEntry(discount.discountAmount));
+                items += processTemplateLine(*discountLine);
+            }
+        }
+    }
+    return items;
+}
+
+std::optional<bool> CorvellaPOSService::looseTruth(const QString &entryName) const
+{
+    const QVariant entry = _templateData.value(entryName);
+    if (!entry.isValid() || entry.isNull())
+        return std::nullopt;
+    double number = 0;
+    if (entry.typeId() == QMetaType::Bool) {
+        return entry.toBool();
+    } else if (entry.typeId() == QMetaType::QString) {
+        // A text counts as the number it reads as; empty or blank text reads as 0.
+        const QString text = entry.toString().trimmed();
+        bool ok = true;
+        number = text.isEmpty() ? 0 : text.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        number = entry.toDouble();
+    }
+    if (number == 1)
+        return true;
+    if (number == 0)
+        return false;
+    return std::nullopt;
+}
+
+bool CorvellaPOSService::isShown(const DocketTemplateElement &element) const
+{
+    const QString hideIf = element.attribute(QStringLiteral("hideif")).value_or(QString());
+    if (!hideIf.isEmpty())
+        return looseTruth(hideIf) == false;
+    const QString showIf = element.attribute(QStringLiteral("showif")).value_or(QString());
+    if (!showIf.isEmpty())
+        return looseTruth(showIf) == true;
+    return true;
+}
+
+CorvellaPOSService::DocketItems CorvellaPOSService::processTemplateLine(const DocketTemplateElement &element) const
+{
+    if (!isShown(element))
+        return {};
+    const DocketTemplateElement *left = element.firstChild(QStringLiteral("leftcol"));
+    const DocketTemplateElement *right = element.firstChild(QStringLiteral("rightcol"));
+    if (left && right)
+        return generateXMLLine(templateBlockToString(*left), templateBlockToString(*right), _docketWidth);
+    if (left)
+        return generateXMLLine(templateBlockToString(*left), std::nullopt, _docketWidth);
+    if (right)
+        return generateXMLLine(std::nullopt, templateBlockToString(*right), _docketWidth);
+    return generateXMLLine(templateBlockToString(element), std::nullopt, _docketWidth);
+}
+
+QString CorvellaPOSService::templateBlockToString(const DocketTemplateElement &element) const
+{
+    return replaceValuesInString(element.textPieces.join(QString()));
+}
+
+QString CorvellaPOSService::replaceValuesInString(const QString &text) const
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\{[A-Za-z0-9_]+\\}\\}"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        out += getDataForTag(match.captured());
+        from = match.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString CorvellaPOSService::getDataForTag(const QString &placeholder) const
+{
+    const QString name = placeholder.mid(2, placeholder.size() - 4).toLower();
+    const QVariant value = _templateData.value(name);
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toString();
+}
+
+CorvellaPOSService::DocketItems CorvellaPOSService::generateXMLLine(const std::optional<QString> &left,
+                                                                    const std::optional<QString> &right,
+                                                                    int width) const
+{
+    const QList<char32_t> leftText = printable(left.value_or(QString()));
+    const QList<char32_t> rightText = printable(right.value_or(QString()));
+    const qsizetype rightLength = rightText.size();
+
+    if (!left) {
+        // A right column alone stands at the right edge, with the blanks before it.
+        if (rightLength == 0 || rightLength > width)
+            return {};
+        const QString line = trimmedEnd(QString(width - rightLength, u' ') + fromCodePoints(rightText));
+        if (line.trimmed().isEmpty())
+            return {};
+        return {printedLine(line)};
+    }
+
+    const bool hasRight = rightLength > 0;
+    const qsizetype room = hasRight ? width - (rightLength + COLUMN_SPACING) : width;
+    if (leftText.isEmpty() || room <= 0)
+        return {};
+    const qsizetype pieces = (leftText.size() + room - 1) / room;
+    DocketItems lines;
+    for (qsizetype i = 0; i < pieces; ++i) {
+        const qsizetype start = i * room;
+        const qsizetype length = qMin(room, leftText.size() - start);
+        QString text = fromCodePoints(leftText, start, length);
+        if (i == 0 && hasRight)
+            text += QString(width - (length + rightLength), u' ') + fromCodePoints(rightText);
+        // A piece of blanks alone prints nothing: blank lines come only from the product rows.
+        const QString trimmed = text.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(printedLine(trimmed));
+    }
+    return lines;
+}
+
+QByteArray CorvellaPOSService::serialise(const QString &cut, const DocketItems &items) const
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("docket"));
+    writer.writeAttribute(QStringLiteral("cut"), cut);
+    for (const DocketItem &item : items) {
+        if (item.kind == DocketItem::Hr)
+            writer.writeEmptyElement(QStringLiteral("hr"));
+        else if (item.text.isEmpty())
+            writer.writeEmptyElement(QStringLiteral("line"));
+        else
+            writer.writeTextElement(QStringLiteral("line"), item.text);
+    }
+    // Closing the root by hand: writeEndDocument would add a line feed after the end tag.
+    writer.writeEndElement();
+    return out;
+}
+
+bool CorvellaPOSService::writeFile(const QString &fileName, const QByteArray &content) const
+{
+    // No folder set, or one relative to wherever the process happens to run: no docket.
+    const QString folderPath = QDir::fromNativeSeparators(_outputDir);
+    if (folderPath.isEmpty() || !QDir::isAbsolutePath(folderPath))
+        return false;
+    const QDir folder(folderPath);
+    if (!folder.exists())
+        return false;
+
+    // Written under a name the printing integration does not pick up, then renamed into
+    // place, so a short write (a full disc) never leaves a partial docket to be printed.
+    QTemporaryFile temporary(folder.filePath(QStringLiteral(".docket-XXXXXX.tmp")));
+    if (!temporary.open())
+        return false;
+    // A temporary file is private to its owner; the integration that prints the docket
+    // may run under another account and must be able to read it.
+    if (!temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
+        return false;
+    if (temporary.write(content) != content.size() || !temporary.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    if (::fsync(temporary.handle()) != 0)
+        return false;
+#endif
+    temporary.close();
+    if (temporary.error() != QFileDevice::NoError)
+        return false;
+
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(temporary.fileName()).filesystemAbsoluteFilePath(),
+                            QFileInfo(folder.filePath(fileName)).filesystemAbsoluteFilePath(), error);
+    if (error)
+        return false;
+    temporary.setAutoRemove(false);
+    return true;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "model/OrderModel.h"
+#include "service/DocketTemplate.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The docket writer: when staff accept an order and the point-of-sale mode asks for it,
+// lays the order out from the docket template into fixed-width text lines and drops the
+// docket as "receipt_<so_id>.xml" into the folder that the printing integration watches.
+// The docket is built whole in memory and reaches its final name whole or not at all; any
+// failure to write it gives that docket up without disturbing the accept.
+class CorvellaPOSService
+{
+public:
+    // The width when the template names none.
+    static constexpr int DOCKET_WIDTH = 42;
+    // The least number of blanks between a left and a right column.
+    static constexpr int COLUMN_SPACING = 2;
+    // No receipt printer is this wide; a wider template width or spacing is held to this,
+    // so that a mistyped number cannot exhaust memory while the accept is being handled.
+    static constexpr int MAX_DOCKET_WIDTH = 1000;
+    static constexpr int MAX_PRODUCT_SPACING = 1000;
+    // The built-in template, used when the template file is missing or not well-formed.
+    static const QString defaultTemplate1;
+
+    // One output item of a docket: a printed line (a blank line when its text is empty)
+    // or a horizontal rule.
+    struct DocketItem
+    {
+        enum Kind { Line, Hr };
+        Kind kind = Line;
+        QString text;
+        bool operator==(const DocketItem &other) const = default;
+    };
+    using DocketItems = QList<DocketItem>;
+
+    CorvellaPOSService();
+
+    // Called after an accept has been handed to the service: with the point-of-sale mode 1
+    // loads the template named in the settings and writes the order's docket. Returns and
+    // reports nothing.
+    void onAcceptOrder(const OrderModel &order);
+    void onAcceptOrder(const OrderModelPtr &order);
+    // Called when a poll brings a new order; a docket is written only on accept.
+    void onNewOrderReceived(QObject *source);
+
+    // Loads the template file, a name relative to the user's documents folder or an
+    // absolute path, into `templateXML`; the built-in template when it cannot be read or
+    // is not well-formed.
+    void loadReceiptTemplate(const QString &fileName);
+    // Fills the data entries from the order, builds the docket and writes the file.
+    void writeReceiptFromTemplate(const OrderModel &order);
+
+    // The condition and layout of a `line`, `productline`, `optionline` or `discountline`.
+    DocketItems processTemplateLine(const DocketTemplateElement &element) const;
+    // The element's own text pieces, joined, with their placeholders filled.
+    QString templateBlockToString(const DocketTemplateElement &element) const;
+    // Fills every "{{name}}" placeholder of `text`; other text stays as it is.
+    QString replaceValuesInString(const QString &text) const;
+    // The value of one matched placeholder, "{{name}}", as text.
+    QString getDataForTag(const QString &placeholder) const;
+    // The column layout: `left` wrapped to the room that the right text leaves, `right` at
+    // the right edge of the first line. Without a left text (not merely an empty one) the
+    // right text stands alone at the right edge.
+    DocketItems generateXMLLine(const std::optional<QString> &left, const std::optional<QString> &right,
+                                int width) const;
+
+    const QString &outputDir() const { return _outputDir; }
+    std::shared_ptr<const DocketTemplateElement> templateXML() const { return _templateXML; }
+    const QVariantMap &templateData() const { return _templateData; }
+    int docketWidth() const { return _docketWidth; }
+
+    // Where `order_date` takes the time of writing from; the local clock unless replaced.
+    void setCurrentDateTimeSource(std::function<QDateTime()> source);
+
+    // "DD/MM/YY LL:NN:SS A": 14:07:09 on 5 March 2024 gives "05/03/24 02:07:09 PM".
+    static QString formatOrderDate(const QDateTime &time);
+    // Letters, digits, "-" and "_" only: such an id can name no other file or folder.
+    static bool isSafeFileNameComponent(const QString &text);
+
+private:
+    void setOrderData(const OrderModel &order);
+    // Three-valued: true, false, or neither (a missing entry, a text that is no number).
+    std::optional<bool> looseTruth(const QString &entryName) const;
+    bool isShown(const DocketTemplateElement &element) const;
+    DocketItems buildItems(const DocketTemplateElement &root, const OrderModel &order);
+    QByteArray serialise(const QString &cut, const DocketItems &items) const;
+    bool writeFile(const QString &fileName, const QByteArray &content) const;
+
+    QString _outputDir;
+    std::shared_ptr<const DocketTemplateElement> _templateXML;
+    QVariantMap _templateData;
+    int _docketWidth = DOCKET_WIDTH;
+    std::function<QDateTime()> _now;
+};

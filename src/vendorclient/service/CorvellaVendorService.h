@@ -1,0 +1,76 @@
+#pragma once
+
+#include "EventDispatcher.h"
+#include "service/OrdersListRequestManager.h"
+
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class OrderActionRequestManager;
+class ReportRequestManager;
+class VendorSettings;
+
+// The one object through which the client talks to the ordering service, made for one
+// vendor account at each sign-in attempt. It owns the orders polling, the order action
+// queue and the report requests, starts and stops them together, and re-emits every event
+// of theirs unchanged (OrderServiceEvent) to its own listeners.
+class CorvellaVendorService : public EventDispatcher
+{
+    Q_OBJECT
+public:
+    CorvellaVendorService(const QString &userName, const QString &password, QObject *parent = nullptr);
+    ~CorvellaVendorService() override;
+
+    void startService();
+    void stopService();
+
+    bool isOpen() const { return _isOpen; }
+    // Adjusts the polling period when the value changes.
+    void setIsOpen(bool open);
+    QString vendorId() const { return _vendorId; }
+    // Also written into the settings record, which is then saved.
+    void setVendorId(const QString &vendorId);
+
+    void sendGlobalWaitTime(qint32 minutes = 0);
+    // minutes -1: no preparation time.
+    void sendOrderAccepted(const QString &orderId, qint32 minutes = -1);
+    // No reason (std::nullopt) sends {}; the empty text is a reason and is sent.
+    void sendOrderRejected(const QString &orderId, const std::optional<QString> &reason = std::nullopt);
+    void sendOrderReady(const QString &orderId);
+    void sendOrderTopup(const QString &orderId);
+
+    void getTodaysOrderSummary();
+    void getYesterdaysOrderSummary();
+    void getAccruedOrderSummary();
+
+    // Cancels the outstanding polling request, if any.
+    void cancelRequest();
+
+    // Order actions waiting or in flight; pendingActionCountChanged follows every change.
+    int pendingActionCount() const;
+
+    // Where polling takes the newest order identifier from (default: the application
+    // model's orders list presenter).
+    void setNewestOrderIdSource(OrdersListRequestManager::NewestOrderIdSource source);
+
+    OrdersListRequestManager *ordersListRequestManager() const { return orderReqMgr; }
+    OrderActionRequestManager *orderActionRequestManager() const { return actionReqMgr; }
+    ReportRequestManager *reportRequestManager() const { return reportReqMgr; }
+
+signals:
+    void pendingActionCountChanged(int count);
+
+private:
+    void forwardEventsOf(EventDispatcher *manager);
+
+    QString _userName;
+    QString _password;
+    bool _isOpen = true;
+    QString _vendorId;
+    QPointer<VendorSettings> vendorSettings;
+    OrderActionRequestManager *actionReqMgr = nullptr;
+    OrdersListRequestManager *orderReqMgr = nullptr;
+    ReportRequestManager *reportReqMgr = nullptr;
+    EventSubscriptions subscriptions;
+};

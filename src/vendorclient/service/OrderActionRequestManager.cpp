@@ -1,0 +1,170 @@
+#include "OrderActionRequestManager.h"
+
+#include "Timer.h"
+#include "event/OrderServiceEvent.h"
+#include "event/RequestCompleteEvent.h"
+#include "service/request/OrderActionRequest.h"
+
+#include <QDebug>
+
+OrderActionRequestManager::OrderActionRequestManager(const QString &userName, const QString &password,
+                                                     QObject *parent)
+    : EventDispatcher(parent), _userName(userName), _password(password)
+{
+    for (int i = 0; i < REQUEST_QUEUE_MAX_SIZE; ++i)
+        requestQueue.append(makeRequestObject());
+    standbyQueueTimer = Scheduler::instance()->createTimer(REQUEST_QUEUE_CHECK_INTERVAL, 0, this);
+    connect(standbyQueueTimer, &Timer::timer, this, &OrderActionRequestManager::onTick);
+}
+
+OrderActionRequestManager::~OrderActionRequestManager() = default;
+
+OrderActionRequest *OrderActionRequestManager::makeRequestObject()
+{
+    auto *request = new OrderActionRequest(_userName, _password, this);
+    listenerHandles[request] =
+        request->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE, [this, request](const Event &e) {
+            onRequestComplete(request, *e.as<RequestCompleteEvent>());
+        });
+    return request;
+}
+
+bool OrderActionRequestManager::running() const
+{
+    return standbyQueueTimer->running();
+}
+
+void OrderActionRequestManager::startQueueManager()
+{
+    qDebug().noquote() << QStringLiteral("OrderAction standby queue started");
+    standbyQueueTimer->start();
+}
+
+void OrderActionRequestManager::stopQueueManager()
+{
+    standbyQueueTimer->stop();
+    qDebug().noquote() << QStringLiteral("OrderAction standby queue stopped");
+}
+
+OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, const QString &orderId) const
+{
+    OrderRequestModel record;
+    record.userName = _userName;
+    record.password = _password;
+    record.orderId = orderId;
+    record.methodName = OrderActionRequest::actionPath(action, orderId);
+    record.requestMethod = QStringLiteral("PUT");
+    return record;
+}
+
+void OrderActionRequestManager::enqueue(const OrderRequestModel &record)
+{
+    standbyQueue.append(record);
+    notePendingCount();
+}
+
+void OrderActionRequestManager::sendOrderAccepted(const QString &orderId, qint32 minutes)
+{
+    OrderRequestModel record = makeRecord(OrderActionRequest::ACCEPT, orderId);
+    record.orderEstimatedWaitTimeMinutes = minutes;
+    qDebug().noquote() << QStringLiteral("adding request to queue for ") + record.methodName;
+    enqueue(record);
+}
+
+void OrderActionRequestManager::sendOrderRejected(const QString &orderId, const std::optional<QString> &reason)
+{
+    OrderRequestModel record = makeRecord(OrderActionRequest::REJECT, orderId);
+    record.rejectReason = reason;
+    enqueue(record);
+}
+
+void OrderActionRequestManager::sendOrderReady(const QString &orderId)
+{
+    enqueue(makeRecord(OrderActionRequest::READY, orderId));
+}
+
+void OrderActionRequestManager::sendTopupOrder(const QString &orderId)
+{
+    enqueue(makeRecord(OrderActionRequest::TOPUP, orderId));
+}
+
+void OrderActionRequestManager::onTick()
+{
+    if (standbyQueue.isEmpty() || requestQueue.isEmpty())
+        return;
+    const OrderRequestModel record = standbyQueue.takeFirst();
+    if (!OrderActionRequest::isAddressable(record.orderId)) {
+        dropUnanswerable(record);
+        return;
+    }
+    OrderActionRequest *request = requestQueue.takeFirst();
+    qDebug().noquote() << QStringLiteral("processing request ") + record.methodName
+            + QStringLiteral(", requestQueue size is now ") + QString::number(requestQueue.size());
+    // In flight before it is sent: a transfer that cannot start reports at once.
+    processingQueue[request] = record;
+    request->sendRequest(record);
+}
+
+void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record)
+{
+    // An identifier that cannot be one path segment would reach another endpoint; the
+    // action can never be delivered, so it ends like one the service refused.
+    qDebug().noquote() << record.methodName + QStringLiteral(" cannot be addressed, so throwing away request");
+    qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
+    dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
+    notePendingCount();
+}
+
+void OrderActionRequestManager::onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event)
+{
+    auto it = processingQueue.find(request);
+    if (it == processingQueue.end())
+        return;
+    const OrderRequestModel record = it->second;
+    const QString &path = record.methodName;
+
+    if (event.isSuccess()) {
+        qDebug().noquote() << QStringLiteral("Request ") + path + QStringLiteral(" completed successfuly.");
+        dispatchEvent(OrderServiceEvent(OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
+        qDebug().noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ") + event.orderId;
+    } else if (event.httpStatus == 400) {
+        qDebug().noquote() << path + QStringLiteral(" returned a bad request, so throwing away request");
+        // Not retried; the order's presenter still hears that the action failed, so staff
+        // can act on the order again.
+        qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
+        dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+    } else {
+        if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
+            qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
+            dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+        } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_SERVICE_ERROR) {
+            qDebug().noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
+            dispatchEvent(OrderServiceEvent(OrderServiceEvent::SERVICE_ERROR_EVENT, event.securityErrorText));
+        }
+        qDebug().noquote() << QStringLiteral("Request attempt not successful, re-adding ") + path
+                + QStringLiteral(" to standby queue");
+        standbyQueue.append(record);
+    }
+
+    qDebug().noquote() << QStringLiteral("Finished processing request ") + path
+            + QStringLiteral(", re-adding OrderActionRequest to queue");
+    // The reporting object is still finishing its outcome: it goes at the next turn.
+    if (auto handle = listenerHandles.find(request); handle != listenerHandles.end()) {
+        request->removeEventListener(handle->second);
+        listenerHandles.erase(handle);
+    }
+    processingQueue.erase(request);
+    request->deleteLater();
+    requestQueue.append(makeRequestObject());
+    qDebug().noquote() << QStringLiteral("RequestQueue size is now ") + QString::number(requestQueue.size());
+    notePendingCount();
+}
+
+void OrderActionRequestManager::notePendingCount()
+{
+    const int count = pendingActionCount();
+    if (count == _lastPendingCount)
+        return;
+    _lastPendingCount = count;
+    emit pendingActionCountChanged(count);
+}

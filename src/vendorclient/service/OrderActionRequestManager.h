@@ -1,0 +1,65 @@
+#pragma once
+
+#include "EventDispatcher.h"
+#include "service/request/OrderRequestModel.h"
+
+#include <QList>
+#include <QString>
+#include <map>
+#include <optional>
+
+class OrderActionRequest;
+class RequestCompleteEvent;
+class Timer;
+
+// Delivers the staff's order actions and keeps trying until the service has answered each
+// one: actions wait in a standby queue, a 500 ms clock sends one at a time on a pool of 15
+// request objects, and an attempt that fails for any reason but a bad request goes back to
+// the end of the queue.
+class OrderActionRequestManager : public EventDispatcher
+{
+    Q_OBJECT
+public:
+    static constexpr int REQUEST_QUEUE_MAX_SIZE = 15;
+    static constexpr int REQUEST_QUEUE_CHECK_INTERVAL = 500;
+
+    OrderActionRequestManager(const QString &userName, const QString &password, QObject *parent = nullptr);
+    ~OrderActionRequestManager() override;
+
+    void startQueueManager();
+    void stopQueueManager();
+
+    // minutes -1: no preparation time, the body is {}.
+    void sendOrderAccepted(const QString &orderId, qint32 minutes = OrderRequestModel::NO_WAIT_TIME);
+    void sendOrderRejected(const QString &orderId, const std::optional<QString> &reason = std::nullopt);
+    void sendOrderReady(const QString &orderId);
+    void sendTopupOrder(const QString &orderId);
+
+    // Actions waiting in the standby queue or in flight: what would be lost by signing out.
+    int pendingActionCount() const { return int(standbyQueue.size() + processingQueue.size()); }
+    int standbyCount() const { return int(standbyQueue.size()); }
+    int inFlightCount() const { return int(processingQueue.size()); }
+    int idleRequestCount() const { return int(requestQueue.size()); }
+    bool running() const;
+
+signals:
+    void pendingActionCountChanged(int count);
+
+private:
+    OrderRequestModel makeRecord(const QString &action, const QString &orderId) const;
+    void enqueue(const OrderRequestModel &record);
+    void onTick();
+    void onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event);
+    void dropUnanswerable(const OrderRequestModel &record);
+    OrderActionRequest *makeRequestObject();
+    void notePendingCount();
+
+    QString _userName;
+    QString _password;
+    QList<OrderRequestModel> standbyQueue;
+    QList<OrderActionRequest *> requestQueue;
+    std::map<OrderActionRequest *, OrderRequestModel> processingQueue;
+    std::map<OrderActionRequest *, EventDispatcher::Handle> listenerHandles;
+    Timer *standbyQueueTimer = nullptr;
+    int _lastPendingCount = 0;
+};

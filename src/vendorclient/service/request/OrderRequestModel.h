@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// The description of one request to the ordering service: credentials, path, method, tag
+// and what goes into the body. A request object turns it into one HTTP transfer.
+class OrderRequestModel
+{
+public:
+    static constexpr qint32 NO_WAIT_TIME = -1;
+
+    bool hasOrderEstimatedWaitTime() const { return orderEstimatedWaitTimeMinutes != NO_WAIT_TIME; }
+    // The empty text counts as a reason: it is sent as {"reason": ""}.
+    bool hasRejectReason() const { return rejectReason.has_value(); }
+    bool hasData() const { return data.has_value(); }
+
+    // The JSON body: `data` when set, otherwise "eta" and "reason" as present, so "{}" when
+    // there is neither.
+    QByteArray body() const;
+
+    QString userName;
+    QString password;
+    QString orderId = QStringLiteral("");
+    // Path below the base address, with any query text.
+    QString methodName;
+    QString requestMethod;
+    qint32 orderEstimatedWaitTimeMinutes = NO_WAIT_TIME;
+    std::optional<QString> rejectReason;
+    std::optional<QJsonObject> data;
+};

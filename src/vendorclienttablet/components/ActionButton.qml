@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Templates as T
+import vendorclienttablet
+
+// A button that acts on an order (accept, reject, cash received, ready). It is drawn at
+// `visualWidth` by `visualHeight`, but takes touches over at least 48 by 48 so that a small
+// phone button is still easy to hit; the extra room is transparent.
+T.Button {
+    id: control
+    objectName: "actionButton"
+
+    // Application styles set the tint; the label is always white.
+    property string styleName: "greenButton"
+    readonly property var styleTints: ({
+        greenButton: "#2E9E4F", greenButtonPhone: "#2E9E4F",
+        redButton: "#D0463B", redButtonPhone: "#D0463B",
+        greyButton: "#6E7378", greyButtonPhone: "#6E7378",
+        blueButton: "#2F6FB5", blueButtonPhone: "#2F6FB5"
+    })
+    property color tintColor: styleTints[styleName] !== undefined ? styleTints[styleName] : "#6E7378"
+    readonly property color labelColor: "#FFFFFF"
+
+    property real visualWidth: 135
+    property real visualHeight: 65
+    readonly property real minimumTouch: 48
+
+    text: qsTr("Accept")
+    font.pixelSize: visualHeight < 50 ? 15 : 20
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+
+    implicitWidth: Math.max(minimumTouch, visualWidth)
+    implicitHeight: Math.max(minimumTouch, visualHeight)
+    leftInset: Math.max(0, (width - visualWidth) / 2)
+    rightInset: leftInset
+    topInset: Math.max(0, (height - visualHeight) / 2)
+    bottomInset: topInset
+
+    contentItem: Item {}
+    background: ActionButtonSkin {
+        control: control
+        implicitWidth: control.visualWidth
+        implicitHeight: control.visualHeight
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One choice of a choice pop-up: a full-width button, easy to hit with a finger.
+Button {
+    id: choice
+    property bool emphasised: false
+    Layout.fillWidth: true
+    Layout.preferredHeight: 56
+    font.pixelSize: 20
+    font.bold: emphasised
+    focusPolicy: Qt.NoFocus
+    background: Rectangle {
+        radius: 8
+        color: choice.pressed ? "#CFD8DC" : (choice.emphasised ? "#E8F5EC" : "#F4F6F7")
+        border.color: choice.emphasised ? "#2E9E4F" : "#B0BEC5"
+        border.width: 1
+    }
+    contentItem: Text {
+        text: choice.text
+        font: choice.font
+        color: "#263238"
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        leftPadding: 8
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vendorclienttablet
+
+// The frame of the accept and reject choice pop-ups: modal, centred over the application,
+// a title, a list of big choices and a close button. Its events go to the opener, which
+// acts and removes it; the pop-up never removes itself and sends nothing to the order.
+Popup {
+    id: popup
+    // "AcceptWithTime", "RejectWithReason" or "RemovePopup".
+    signal popupEvent(string type)
+
+    property string title: ""
+    property string subtitle: ""
+    property bool finished: false
+    readonly property bool isTablet: DeviceInfo.isTablet()
+    default property alias choices: choiceColumn.data
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    padding: 0
+    width: parent ? Math.min(parent.width * (isTablet ? 0.6 : 0.95), 640) : 400
+    height: parent ? Math.min(parent.height * 0.9, frame.implicitHeight) : 400
+
+    // Escape closes it as the close button does.
+    onClosed: if (!finished) raise("RemovePopup")
+
+    function raise(type) {
+        if (!finished)
+            popupEvent(type)
+    }
+
+    background: Rectangle {
+        radius: 12
+        color: "#FFFFFF"
+        border.color: "#90A4AE"
+        border.width: 2
+    }
+
+    ColumnLayout {
+        id: frame
+        anchors.fill: parent
+        spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 12
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    objectName: "popupTitle"
+                    Layout.fillWidth: true
+                    text: popup.title
+                    font.pixelSize: popup.isTablet ? 24 : 20
+                    font.bold: true
+                    wrapMode: Text.WordWrap
+                    color: "#263238"
+                }
+                Label {
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: popup.subtitle
+                    font.pixelSize: 16
+                    color: "#546E7A"
+                    wrapMode: Text.WordWrap
+                }
+            }
+            CloseButton {
+                objectName: "closeBtn"
+                Layout.alignment: Qt.AlignTop
+                onClicked: popup.raise("RemovePopup")
+            }
+        }
+        Rectangle { Layout.fillWidth: true; height: 1; color: "#CFD8DC" }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: choiceColumn.implicitHeight + 24
+            clip: true
+            contentWidth: availableWidth
+            ColumnLayout {
+                id: choiceColumn
+                x: 12
+                y: 12
+                width: parent.width - 24
+                spacing: 8
+            }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Templates as T
+import vendorclienttablet
+
+// The round close button of the pop-ups: 40 by 40 on tablets, 15 by 15 on phones, always
+// with a touch area of at least 48 by 48.
+T.Button {
+    id: control
+    objectName: "closeBtn"
+    property bool small: !DeviceInfo.isTablet()
+    readonly property real visualSize: small ? 15 : 40
+    implicitWidth: 48
+    implicitHeight: 48
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+    Accessible.name: qsTr("Close")
+
+    function skinState() {
+        return !enabled ? "disabled" : pressed ? "down" : hovered ? "over" : "up"
+    }
+
+    contentItem: Item {}
+    background: Item {
+        Loader {
+            anchors.centerIn: parent
+            width: control.visualSize
+            height: control.visualSize
+            sourceComponent: control.small ? smallSkin : largeSkin
+            onLoaded: item.state = Qt.binding(control.skinState)
+        }
+    }
+    Component { id: largeSkin; CloseButtonSkin {} }
+    Component { id: smallSkin; CloseButtonSkinSmall {} }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vendorclienttablet
+import "../renderer"
+
+// The queue of orders as the orders screen shows it, the most recently received first.
+// A tap on an entry (not on its buttons) opens its details when the settings ask for that.
+Item {
+    id: list
+    objectName: "ordersList"
+
+    property var presenter: null
+    // The lost-connection fade paints this list as well as the screen.
+    property color bgColor: "#FFFFFF"
+    property real bgOpacity: 1
+    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property alias itemList: itemList
+    property real contentMaxWidth: 100000
+    property real headerGap: 4
+
+    implicitHeight: 260
+    Layout.minimumHeight: 260
+
+    state: "landscapeTablet"
+
+    function loadData(ordersPresenter) {
+        if (ordersPresenter)
+            presenter = ordersPresenter
+    }
+
+    // What a tap on an entry does under `popupOnNewOrderMode`.
+    function entryClicked(orderPresenter) {
+        const settings = StoredSettings.fetch()
+        const mode = settings ? settings.popupOnNewOrderMode : 0
+        if ((mode === 1 || mode === 2) && orderPresenter)
+            AppModel.publishOrderDetails(orderPresenter, null)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: list.bgColor
+        opacity: list.bgOpacity
+    }
+
+    ColumnLayout {
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, list.contentMaxWidth)
+        spacing: list.headerGap
+
+        Rectangle {
+            id: header
+            objectName: "listHeader"
+            Layout.fillWidth: true
+            Layout.preferredHeight: list.isTablet ? 40 : 34
+            color: "#ECEFF1"
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 16
+                Label {
+                    text: list.isTablet ? qsTr("Order") : qsTr("Orders, newest first")
+                    Layout.preferredWidth: list.isTablet ? 120 : -1
+                    font.pixelSize: 16; font.bold: true; color: "#455A64"
+                }
+                Label {
+                    visible: list.isTablet
+                    text: qsTr("Customer and items")
+                    Layout.fillWidth: true
+                    font.pixelSize: 16; font.bold: true; color: "#455A64"
+                }
+                Label {
+                    visible: list.isTablet
+                    text: qsTr("Waiting")
+                    Layout.preferredWidth: 150
+                    font.pixelSize: 16; font.bold: true; color: "#455A64"
+                }
+                Label {
+                    visible: list.isTablet
+                    text: qsTr("Newest first")
+                    Layout.preferredWidth: 320
+                    horizontalAlignment: Text.AlignRight
+                    font.pixelSize: 14; color: "#607D8B"
+                }
+                Item { visible: !list.isTablet; Layout.fillWidth: true }
+            }
+        }
+
+        ListView {
+            id: itemList
+            objectName: "itemList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: list.presenter ? list.presenter.ordersList : null
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            delegate: OrderPreviewItemRenderer {
+                width: ListView.view.width
+                presenter: model.presenter
+                onItemClicked: orderPresenter => list.entryClicked(orderPresenter)
+            }
+            Label {
+                objectName: "emptyLabel"
+                anchors.centerIn: parent
+                visible: itemList.count === 0
+                text: qsTr("No orders yet. New orders show up here.")
+                font.pixelSize: list.isTablet ? 22 : 17
+                color: "#78909C"
+            }
+        }
+    }
+
+    states: [
+        State { name: "landscapeTablet" },
+        State {
+            name: "portraitTablet"
+            PropertyChanges { target: list; contentMaxWidth: 900; headerGap: 0 }
+        },
+        State { name: "landscapePhone" },
+        State { name: "portraitPhone" }
+    ]
+}

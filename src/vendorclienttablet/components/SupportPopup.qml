@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import vendorclienttablet
+
+// The service's support contacts and the application's version. The opener sets the
+// variant to the device kind; on its own the pop-up takes it from the device.
+Popup {
+    id: support
+    objectName: "supportPopup"
+
+    readonly property string versionText: _versionText
+    property string _versionText: ""
+    property int panelWidth: 551
+    property int panelHeight: 250
+    property var lineSizes: [28, 25, 25, 23]
+    property int closeSize: 40
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Item {}
+    width: panelWidth
+    height: panelHeight
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+
+    Component.onCompleted: {
+        _versionText = SupportInfo.versionText()
+        if (state === "")
+            state = DeviceInfo.currentDevice()
+    }
+
+    // A pop-up is no item: its variants live in a state group of their own.
+    property alias state: variants.state
+    StateGroup {
+        id: variants
+        states: [
+            State {
+                name: "phone"
+                PropertyChanges {
+                    target: support
+                    panelWidth: 310
+                    panelHeight: 138
+                    lineSizes: [16, 13, 13, 12]
+                    closeSize: 15
+                }
+            },
+            State {
+                name: "tablet"
+                PropertyChanges {
+                    target: support
+                    panelWidth: 551
+                    panelHeight: 250
+                    lineSizes: [28, 25, 25, 23]
+                    closeSize: 40
+                }
+            }
+        ]
+    }
+
+    contentItem: Rectangle {
+        objectName: "supportPanel"
+        color: "#FFFFFF"
+        border.color: "#0584B4"
+        border.width: 2
+        radius: 10
+
+        Column {
+            anchors.centerIn: parent
+            spacing: support.state === "phone" ? 4 : 10
+            Repeater {
+                model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
+                Label {
+                    objectName: "supportLine" + index
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: modelData
+                    font.pixelSize: support.lineSizes[index]
+                    font.bold: index === 0
+                    color: index === 0 ? "#0584B4" : "#333333"
+                }
+            }
+        }
+
+        CloseButton {
+            id: closeButton
+            objectName: "closeButton"
+            small: support.state === "phone"
+            // The skin's size sits in the corner; the larger touch area reaches past it.
+            x: parent.width - (width + support.closeSize) / 2 - 6
+            y: 6 - (height - support.closeSize) / 2
+            onClicked: support.close()
+        }
+    }
+}

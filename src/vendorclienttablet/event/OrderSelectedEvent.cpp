@@ -1,0 +1,6 @@
+#include "OrderSelectedEvent.h"
+
+QVariantMap OrderSelectedEvent::toVariantMap() const
+{
+    return {{QStringLiteral("orderId"), orderId}};
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "control/TabletAppController.h"
+#include "model/AppModel.h"
+#include "model/StateColorModel.h"
+#include "presenter/OrderPresenter.h"
+#include "presenter/OrdersListModel.h"
+#include "presenter/OrdersListPresenter.h"
+#include "settings/VendorSettings.h"
+
+#include <QQmlEngine>
+
+// The application model and the state colours for QML: the engine is handed the existing
+// process-wide objects and never owns them, so C++ and every screen share one instance.
+struct AppModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppModel)
+    QML_NAMED_ELEMENT(AppModel)
+    QML_SINGLETON
+public:
+    static AppModel *create(QQmlEngine *, QJSEngine *)
+    {
+        AppModel *model = AppModel::getInstance();
+        QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+        return model;
+    }
+};
+
+struct StateColorModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StateColorModel)
+    QML_NAMED_ELEMENT(StateColorModel)
+    QML_SINGLETON
+public:
+    static StateColorModel *create(QQmlEngine *, QJSEngine *)
+    {
+        StateColorModel *model = StateColorModel::getInstance();
+        QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+        return model;
+    }
+};
+
+// Types that QML only reads from the presenters, never creates.
+struct OrderPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrderPresenter)
+    QML_NAMED_ELEMENT(OrderPresenter)
+    QML_UNCREATABLE("Orders come from the orders queue.")
+};
+
+struct OrdersListPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrdersListPresenter)
+    QML_NAMED_ELEMENT(OrdersListPresenter)
+    QML_UNCREATABLE("The orders queue belongs to the application model.")
+};
+
+struct OrdersListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrdersListModel)
+    QML_NAMED_ELEMENT(OrdersListModel)
+    QML_UNCREATABLE("The orders list belongs to the orders queue.")
+};
+
+struct TabletAppControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TabletAppController)
+    QML_NAMED_ELEMENT(TabletAppController)
+    QML_UNCREATABLE("The controller belongs to the application model.")
+};
+
+struct VendorSettingsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(VendorSettings)
+    QML_NAMED_ELEMENT(VendorSettings)
+    QML_UNCREATABLE("Read the settings through StoredSettings.fetch().")
+};

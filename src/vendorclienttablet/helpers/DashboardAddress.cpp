@@ -1,0 +1,16 @@
+#include "DashboardAddress.h"
+
+#include "RuntimeConfig.h"
+#include "VendorIdValidator.h"
+
+QString DashboardAddress::forVendor(const QString &webBase, const QString &vendorId)
+{
+    if (!VendorIdValidator::isPlainIdentifier(vendorId))
+        return QString();
+    return webBase + QStringLiteral("/vendor-dashboard/") + vendorId;
+}
+
+QString DashboardAddress::url(const QString &vendorId) const
+{
+    return forVendor(RuntimeConfig::webBase(), vendorId);
+}

@@ -1,0 +1,89 @@
+#include "SettingsEditor.h"
+
+#include "settings/VendorSettings.h"
+
+#include <algorithm>
+#include <limits>
+
+std::optional<int> SettingsEditor::presetMinutes(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    qint64 value = 0;
+    bool anyDigit = false;
+    for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        anyDigit = true;
+        value = value * 10 + (text.at(i).unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    if (!anyDigit || negative || value < 1)
+        return std::nullopt;
+    return int(value);
+}
+
+QVariantList SettingsEditor::sortedPresets(const QVariantList &list) const
+{
+    QVariantList sorted = list;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QVariant &a, const QVariant &b) {
+        return a.toMap().value(QStringLiteral("value")).toDouble() < b.toMap().value(QStringLiteral("value")).toDouble();
+    });
+    return sorted;
+}
+
+QVariant SettingsEditor::addPreset(const QVariantList &list, const QString &text) const
+{
+    const std::optional<int> minutes = presetMinutes(text);
+    if (!minutes)
+        return QVariant();
+    for (const QVariant &entry : list)
+        if (entry.toMap().value(QStringLiteral("value")).toDouble() == *minutes)
+            return QVariant();
+    QVariantList added = list;
+    added.append(VendorSettings::presetWaitTime(*minutes));
+    return sortedPresets(added);
+}
+
+QStringList SettingsEditor::withDefaultReasons(const QStringList &reasons) const
+{
+    return reasons.isEmpty() ? defaultReasons() : reasons;
+}
+
+QStringList SettingsEditor::moveReason(const QStringList &reasons, int index, int delta) const
+{
+    const int target = index + delta;
+    if (index < 0 || index >= reasons.size() || target < 0 || target >= reasons.size())
+        return reasons;
+    QStringList moved = reasons;
+    moved.move(index, target);
+    return moved;
+}
+
+QString SettingsEditor::secondsText(int milliseconds) const
+{
+    return QString::number(milliseconds / 1000.0, 'g', 12);
+}
+
+int SettingsEditor::millisecondsFor(const QString &secondsText) const
+{
+    return secondsText.toInt() * 1000;
+}
+
+QStringList SettingsEditor::soundIntervalChoices() const
+{
+    return {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+            QStringLiteral("30"), QStringLiteral("60")};
+}
+
+QStringList SettingsEditor::defaultReasons() const
+{
+    return {QStringLiteral("Out of stock"), QStringLiteral("Sold out of food item, please re-order"),
+            QStringLiteral("Breakfast has finished for the day")};
+}

@@ -1,0 +1,83 @@
+#include "StoredSettings.h"
+
+#include "settings/VendorSettings.h"
+
+#include <QJSValue>
+#include <algorithm>
+#include <limits>
+
+VendorSettings *StoredSettings::fetch() const
+{
+    VendorSettings *record = VendorSettings::loadOrCreate();
+    if (record)
+        QJSEngine::setObjectOwnership(record, QJSEngine::CppOwnership);
+    return record;
+}
+
+bool StoredSettings::save() const
+{
+    return VendorSettings::save();
+}
+
+QString StoredSettings::waitTimeLabel(int minutes)
+{
+    if (minutes == 0)
+        return QStringLiteral("Wait Time: ASAP");
+    if (minutes == 1)
+        return QStringLiteral("Wait Time: 1 min.");
+    return QStringLiteral("Wait Time: %1 mins.").arg(minutes);
+}
+
+namespace {
+double presetMinutes(const QVariant &preset)
+{
+    bool ok = false;
+    const double value = preset.toMap().value(QStringLiteral("value")).toDouble(&ok);
+    return ok ? value : 0;
+}
+} // namespace
+
+QVariantList StoredSettings::acceptTimeChoices() const
+{
+    VendorSettings *record = fetch();
+    if (!record)
+        return {};
+    QVariantList presets = record->presetWaitTimes();
+    std::stable_sort(presets.begin(), presets.end(), [](const QVariant &a, const QVariant &b) {
+        return presetMinutes(a) < presetMinutes(b);
+    });
+    if (presets != record->presetWaitTimes())
+        record->setPresetWaitTimes(presets);
+
+    const int current = record->globalWaitTimeMins();
+    QVariantList choices;
+    choices.append(QVariantMap{{QStringLiteral("value"), current},
+                               {QStringLiteral("label"),
+                                QStringLiteral("%1 minutes (current default).").arg(current)}});
+    choices.append(QVariantMap{{QStringLiteral("value"), 0}, {QStringLiteral("label"), QStringLiteral("ASAP")}});
+    for (const QVariant &preset : presets) {
+        const QVariantMap map = preset.toMap();
+        choices.append(QVariantMap{{QStringLiteral("value"), int(presetMinutes(preset))},
+                                   {QStringLiteral("label"), map.value(QStringLiteral("label")).toString()}});
+    }
+    return choices;
+}
+
+int StoredSettings::waitTimeFrom(const QVariant &data)
+{
+    QVariant unwrapped = data;
+    if (unwrapped.canConvert<QJSValue>())
+        unwrapped = unwrapped.value<QJSValue>().toVariant();
+    const QVariant value = unwrapped.toMap().value(QStringLiteral("waittime"));
+    if (!value.isValid() || value.isNull())
+        return 0;
+    const int type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::Bool)
+        return 0;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || number != number)
+        return 0;
+    // Read as a 32-bit signed integer: fractions are dropped, values beyond 32 bits wrap.
+    return int(qint64(number));
+}

@@ -1,0 +1,410 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vendorclienttablet
+import "../components/OrderActions.js" as OrderActions
+
+// One entry of the orders list: number, customer, products, note, age and status in the
+// colours of the order's display state, with the buttons that act on the order right here.
+// A tap outside the buttons is an item click, which the list turns into the details view.
+Item {
+    id: entry
+    objectName: "orderEntry_" + (presenter ? presenter.so_id : "")
+
+    // The displayed order; the list hands it over (and again whenever it refreshes).
+    property var presenter: null
+    readonly property var orderPresenter: presenter
+    property var vendorSettings: null
+    readonly property bool isTabletMode: DeviceInfo.isTablet()
+    property var acceptPopup: null
+    property var rejectPopup: null
+    // The busy display: a request of this entry is on its way to the service.
+    property bool processing: false
+    // Follows the order's action answers while the order waits for staff.
+    property bool subscribed: false
+
+    readonly property bool showReady: vendorSettings ? vendorSettings.showReadyButton : true
+    readonly property color defaultTextColor: "#263238"
+    property color textColor: defaultTextColor
+    property color textShadow: "transparent"
+    property color bgColor: "transparent"
+    property color statusColor: defaultTextColor
+    // White text on the amber or red background.
+    property bool onColour: false
+
+    signal itemClicked(var presenter)
+
+    implicitWidth: 133
+    implicitHeight: Math.max(isTabletMode ? 124 : 150, grid.implicitHeight + 2 * grid.anchors.margins)
+
+    state: presenter ? presenter.displayState : "unknown"
+
+    onPresenterChanged: takeOrder()
+    Component.onCompleted: takeOrder()
+
+    function takeOrder() {
+        vendorSettings = StoredSettings.fetch()
+        if (!presenter) {
+            subscribed = false
+            processing = false
+            return
+        }
+        subscribed = presenter.isNewOrder()
+        // A rebuilt list makes new entries; an action still on its way keeps its display.
+        processing = presenter.isNewOrder() && presenter.isProcessingAction
+    }
+
+    function statusShown(variant, showReadyButton) {
+        if (variant === "accepted")
+            return !showReadyButton
+        return ["new", "topup", "warning", "danger"].indexOf(variant) < 0
+    }
+
+    function enableProcessing(on) {
+        processing = on
+    }
+
+    function acceptPressed() {
+        if (!presenter)
+            return
+        vendorSettings = StoredSettings.fetch()
+        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
+                                                 vendorSettings.globalWaitTimeMins)
+        if (action.kind === "send") {
+            presenter.sendOrderAccept(action.minutes)
+            enableProcessing(true)
+        } else if (action.kind === "popup") {
+            acceptPopup = OrderActions.openPopup(acceptPopupComponent, Overlay.overlay,
+                                                 { orderNumber: presenter.orderId_display },
+                                                 onAcceptPopupEvent)
+        }
+    }
+
+    function onAcceptPopupEvent(type, popup) {
+        if (type === "AcceptWithTime" && presenter) {
+            presenter.sendOrderAccept(popup.selectedTimeMins)
+            enableProcessing(true)
+        }
+        OrderActions.removePopup(popup)
+        acceptPopup = null
+    }
+
+    function rejectPressed() {
+        if (!presenter)
+            return
+        vendorSettings = StoredSettings.fetch()
+        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
+        if (action.kind === "send") {
+            // No busy display: the buttons stay usable.
+            presenter.sendOrderReject()
+        } else if (action.kind === "popup") {
+            rejectPopup = OrderActions.openPopup(rejectPopupComponent, Overlay.overlay,
+                                                 { orderNumber: presenter.orderId_display },
+                                                 onRejectPopupEvent)
+        }
+    }
+
+    function onRejectPopupEvent(type, popup) {
+        if (type === "RejectWithReason" && presenter) {
+            presenter.sendOrderReject(popup.selectedReason)
+            enableProcessing(true)
+        }
+        OrderActions.removePopup(popup)
+        rejectPopup = null
+    }
+
+    function cashPressed() {
+        if (!presenter)
+            return
+        presenter.sendTopupAccept()
+        enableProcessing(true)
+    }
+
+    function readyPressed() {
+        if (!presenter)
+            return
+        presenter.sendOrderReady()
+        enableProcessing(true)
+    }
+
+    Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
+    Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
+
+    Connections {
+        target: entry.presenter
+        ignoreUnknownSignals: true
+        function onEventDispatched(type, payload) {
+            if (type === "orderActionResponseEvent") {
+                if (!entry.subscribed)
+                    return
+                if (payload.status === "SUCCESS")
+                    entry.subscribed = false
+                entry.enableProcessing(false)
+            } else if (type === "orderExpiredEvent") {
+                if (entry.subscribed)
+                    entry.enableProcessing(false)
+            }
+        }
+    }
+
+    Rectangle {
+        id: background
+        objectName: "entryBackground"
+        anchors.fill: parent
+        color: entry.bgColor
+    }
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 1
+        color: "#CFD8DC"
+    }
+
+    // Underneath the buttons, so a press on a button never reaches it.
+    MouseArea {
+        id: tapArea
+        objectName: "entryTapArea"
+        anchors.fill: parent
+        onClicked: entry.itemClicked(entry.presenter)
+    }
+
+    GridLayout {
+        id: grid
+        anchors.fill: parent
+        anchors.margins: entry.isTabletMode ? 12 : 10
+        columns: entry.isTabletMode ? 4 : 2
+        columnSpacing: entry.isTabletMode ? 16 : 8
+        rowSpacing: 4
+
+        // The order number, readable from a step away.
+        ColumnLayout {
+            Layout.row: 0
+            Layout.column: 0
+            Layout.alignment: Qt.AlignTop | Qt.AlignLeft
+            Layout.preferredWidth: entry.isTabletMode ? 120 : -1
+            spacing: 0
+            Label {
+                text: qsTr("ORDER")
+                font.pixelSize: entry.isTabletMode ? 14 : 12
+                font.bold: true
+                color: entry.textColor
+                opacity: 0.8
+            }
+            Label {
+                id: orderIdLabel
+                objectName: "orderIdLabel"
+                text: entry.presenter ? entry.presenter.orderId_display : ""
+                font.pixelSize: entry.isTabletMode ? 46 : 32
+                font.bold: true
+                color: entry.textColor
+                style: Text.Raised
+                styleColor: entry.textShadow
+            }
+        }
+
+        ColumnLayout {
+            Layout.row: entry.isTabletMode ? 0 : 1
+            Layout.column: entry.isTabletMode ? 1 : 0
+            Layout.columnSpan: entry.isTabletMode ? 1 : 2
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 4
+            Label {
+                id: nameLabel
+                objectName: "nameLabel"
+                Layout.fillWidth: true
+                text: entry.presenter ? entry.presenter.customer_name : ""
+                elide: Text.ElideRight
+                font.pixelSize: entry.isTabletMode ? 24 : 19
+                font.bold: true
+                color: entry.textColor
+                style: Text.Raised
+                styleColor: entry.textShadow
+            }
+            Label {
+                id: productsLabel
+                objectName: "productsLabel"
+                Layout.fillWidth: true
+                text: entry.presenter ? entry.presenter.cached_products_string : ""
+                wrapMode: Text.WordWrap
+                font.pixelSize: entry.isTabletMode ? 19 : 16
+                font.weight: entry.onColour ? Font.DemiBold : Font.Normal
+                color: entry.textColor
+                style: Text.Raised
+                styleColor: entry.textShadow
+            }
+            Label {
+                id: notesLabel
+                objectName: "notesLabel"
+                Layout.fillWidth: true
+                // Takes no room without a note.
+                visible: text !== ""
+                text: entry.presenter ? entry.presenter.note : ""
+                wrapMode: Text.WordWrap
+                font.pixelSize: entry.isTabletMode ? 18 : 15
+                font.italic: true
+                font.bold: true
+                color: entry.textColor
+                style: Text.Raised
+                styleColor: entry.textShadow
+            }
+        }
+
+        // Age, and the status where the variant shows it; the room stays the same in every
+        // variant so that the entry does not jump when the order changes state.
+        ColumnLayout {
+            Layout.row: 0
+            Layout.alignment: entry.isTabletMode ? (Qt.AlignTop | Qt.AlignLeft) : (Qt.AlignTop | Qt.AlignRight)
+            Layout.preferredWidth: entry.isTabletMode ? 150 : -1
+            Layout.column: entry.isTabletMode ? 2 : 1
+            spacing: 2
+            Label {
+                id: ageLabel
+                objectName: "ageLabel"
+                Layout.alignment: entry.isTabletMode ? Qt.AlignLeft : Qt.AlignRight
+                text: entry.presenter ? entry.presenter.age_human : ""
+                font.pixelSize: entry.isTabletMode ? 32 : 22
+                font.bold: true
+                font.family: "DejaVu Sans Mono"
+                color: entry.textColor
+                style: Text.Raised
+                styleColor: entry.textShadow
+            }
+            Item {
+                Layout.preferredHeight: statusLabel.implicitHeight
+                Layout.preferredWidth: statusLabel.implicitWidth
+                Layout.alignment: entry.isTabletMode ? Qt.AlignLeft : Qt.AlignRight
+                Label {
+                    id: statusLabel
+                    objectName: "statusLabel"
+                    text: entry.presenter ? entry.presenter.shortStatus : ""
+                    visible: entry.statusShown(entry.state, entry.showReady)
+                    font.pixelSize: entry.isTabletMode ? 22 : 17
+                    font.bold: true
+                    color: entry.statusColor
+                }
+            }
+        }
+
+        RowLayout {
+            id: btnGroup
+            objectName: "btnGroup"
+            Layout.row: entry.isTabletMode ? 0 : 2
+            Layout.column: entry.isTabletMode ? 3 : 0
+            Layout.columnSpan: entry.isTabletMode ? 1 : 2
+            Layout.fillWidth: !entry.isTabletMode
+            Layout.alignment: entry.isTabletMode ? Qt.AlignVCenter | Qt.AlignRight : Qt.AlignRight
+            // Fixed room in every variant: no jump when the buttons change.
+            Layout.preferredWidth: entry.isTabletMode ? 320 : -1
+            Layout.preferredHeight: entry.isTabletMode ? 65 : 48
+            spacing: 8
+
+            Item { Layout.fillWidth: true }
+            BusyIndicator {
+                id: spinner
+                objectName: "spinner"
+                visible: entry.processing
+                running: visible
+                Layout.preferredWidth: 48
+                Layout.preferredHeight: 48
+            }
+            ActionButton {
+                id: acceptButton
+                objectName: "acceptButton"
+                visible: false
+                text: qsTr("Accept")
+                styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
+                visualWidth: entry.isTabletMode ? 135 : 110
+                visualHeight: entry.isTabletMode ? 65 : 40
+                enabled: !entry.processing
+                onClicked: entry.acceptPressed()
+            }
+            ActionButton {
+                id: rejectButton
+                objectName: "rejectButton"
+                visible: false
+                text: qsTr("Reject")
+                styleName: entry.isTabletMode ? "redButton" : "redButtonPhone"
+                visualWidth: entry.isTabletMode ? 85 : 90
+                visualHeight: entry.isTabletMode ? 65 : 40
+                enabled: !entry.processing
+                onClicked: entry.rejectPressed()
+            }
+            ActionButton {
+                id: cashButton
+                objectName: "cashButton"
+                visible: false
+                text: qsTr("Cash received")
+                styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
+                visualWidth: entry.isTabletMode ? 180 : 150
+                visualHeight: entry.isTabletMode ? 65 : 40
+                enabled: !entry.processing
+                onClicked: entry.cashPressed()
+            }
+            ActionButton {
+                id: readyButton
+                objectName: "readyButton"
+                visible: false
+                text: qsTr("Ready")
+                styleName: entry.isTabletMode ? "blueButton" : "blueButtonPhone"
+                // Half the row on phones.
+                visualWidth: entry.isTabletMode ? 135 : Math.max(48, btnGroup.width / 2)
+                visualHeight: entry.isTabletMode ? 65 : 40
+                onClicked: entry.readyPressed()
+            }
+            Item {
+                id: buttonSpacer
+                objectName: "buttonSpacer"
+                // Room only on tablets.
+                visible: entry.isTabletMode
+                Layout.preferredWidth: entry.isTabletMode ? 4 : 0
+            }
+        }
+    }
+
+    states: [
+        State {
+            name: "new"
+            PropertyChanges { target: acceptButton; visible: true }
+            PropertyChanges { target: rejectButton; visible: true }
+            PropertyChanges { target: entry; bgColor: "#FFFFFF" }
+        },
+        State {
+            name: "warning"
+            PropertyChanges { target: acceptButton; visible: true }
+            PropertyChanges { target: rejectButton; visible: true }
+            // Amber is light: white text gets weight and a dark edge to stay legible.
+            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#8C6200"; onColour: true }
+        },
+        State {
+            name: "danger"
+            PropertyChanges { target: acceptButton; visible: true }
+            PropertyChanges { target: rejectButton; visible: true }
+            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233"; onColour: true }
+        },
+        State {
+            name: "topup"
+            PropertyChanges { target: cashButton; visible: true }
+            PropertyChanges { target: entry; bgColor: "#FFFFFF" }
+        },
+        State {
+            name: "accepted"
+            PropertyChanges { target: readyButton; visible: entry.showReady }
+            PropertyChanges { target: entry; statusColor: "#28C04F" }
+        },
+        State {
+            name: "ready"
+            PropertyChanges { target: entry; statusColor: "#28C04F" }
+        },
+        State {
+            name: "rejected"
+            PropertyChanges { target: entry; statusColor: "#C26161" }
+        },
+        State {
+            name: "rejectedTimeout"
+            PropertyChanges { target: entry; statusColor: "#B354A2" }
+        },
+        State {
+            name: "unknown"
+        }
+    ]
+}

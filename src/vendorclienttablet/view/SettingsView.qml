@@ -1,0 +1,401 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vendorclienttablet
+
+// Edits the shared settings record in place: the controller, the orders screen and the
+// pop-ups hold the same record and see each change at once. Choices and the switch are
+// stored at once; list edits reach storage with the next store of the record.
+Page {
+    id: settingsView
+    objectName: "settingsView"
+    title: "Settings"
+    readonly property string styleName: "mediumLabel"
+    font.pixelSize: state === "phone" ? 15 : 18
+
+    property QtObject settings: null
+    property int selectedPreset: -1
+    property int selectedReason: -1
+
+    readonly property var presetList: settings ? settings.presetWaitTimes : []
+    readonly property var reasonList: settings ? settings.rejectReasons : []
+
+    // Selection shown by each single choice, as the choice's text.
+    property string soundSelection: ""
+    property string newOrderSelection: ""
+    property string acceptSelection: ""
+    property string rejectSelection: ""
+    property string posSelection: ""
+
+    function open() {
+        settings = StoredSettings.fetch()
+        soundSelection = SettingsEditor.secondsText(settings.orderSoundInterval)
+        newOrderSelection = String(settings.popupOnNewOrderMode)
+        acceptSelection = String(settings.popupOnAcceptOrderMode)
+        rejectSelection = String(settings.popupOnRejectOrderMode)
+        // Staff see the mode that is in force, so never "none" while dockets are written.
+        posSelection = String(settings.posIntegrationMode)
+        settings.presetWaitTimes = SettingsEditor.sortedPresets(settings.presetWaitTimes)
+        settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons)
+        state = DeviceInfo.currentDevice()
+    }
+
+    function store() {
+        StoredSettings.save()
+    }
+
+    function pickSoundInterval(text) {
+        soundSelection = text
+        settings.orderSoundInterval = SettingsEditor.millisecondsFor(text)
+        store()
+    }
+    function pickNewOrderMode(text) { newOrderSelection = text; settings.popupOnNewOrderMode = Number(text); store() }
+    function pickAcceptMode(text) { acceptSelection = text; settings.popupOnAcceptOrderMode = Number(text); store() }
+    function pickRejectMode(text) { rejectSelection = text; settings.popupOnRejectOrderMode = Number(text); store() }
+    function pickPosMode(text) { posSelection = text; settings.posIntegrationMode = Number(text); store() }
+    function setShowReadyButton(on) { settings.showReadyButton = on; store() }
+
+    function addPreset() {
+        const added = SettingsEditor.addPreset(presetList, presetField.text)
+        if (added === undefined)
+            return
+        settings.presetWaitTimes = added
+        selectedPreset = -1
+        presetField.text = ""
+    }
+    function selectPreset(index) {
+        selectedPreset = index
+        presetField.text = String(presetList[index].value)
+    }
+    function deletePreset() {
+        presetField.text = ""
+        const list = presetList.slice()
+        list.splice(selectedPreset, 1)
+        settings.presetWaitTimes = list
+        selectedPreset = -1
+    }
+
+    function addReason() {
+        const list = reasonList.slice()
+        list.push(rejectReasonField.text)
+        settings.rejectReasons = list
+        rejectReasonField.text = ""
+    }
+    function selectReason(index) {
+        selectedReason = index
+        rejectReasonField.text = reasonList[index]
+    }
+    function deleteReason() {
+        rejectReasonField.text = ""
+        const list = reasonList.slice()
+        list.splice(selectedReason, 1)
+        settings.rejectReasons = list
+        selectedReason = -1
+    }
+    function moveReason(delta) {
+        const from = selectedReason
+        settings.rejectReasons = SettingsEditor.moveReason(reasonList, from, delta)
+        selectedReason = from + delta
+    }
+
+    Component.onCompleted: open()
+
+    states: [
+        State {
+            name: "phone"
+            PropertyChanges { target: form; columns: 1 }
+            PropertyChanges { target: headerRow; height: 50 }
+        },
+        State {
+            name: "tablet"
+            PropertyChanges { target: form; columns: 2 }
+            PropertyChanges { target: headerRow; height: 70 }
+        }
+    ]
+
+    // One single choice: its values as texts, the shown selection, and the pick.
+    component ChoiceGroup: Flow {
+        id: group
+        property var choices: []      // [{ value: "1", text: "..." }]
+        property string selected: ""
+        signal picked(string value)
+        spacing: 4
+        width: parent ? parent.width : 0
+        Repeater {
+            model: group.choices
+            RadioButton {
+                objectName: "choice_" + modelData.value
+                text: modelData.text
+                checked: group.selected === modelData.value
+                onClicked: group.picked(modelData.value)
+            }
+        }
+    }
+
+    component Caption: Label {
+        font.bold: true
+        color: "#222222"
+        Layout.topMargin: 10
+    }
+
+    component ListFrame: Rectangle {
+        border.color: "#CCCCCC"
+        color: "#FFFFFF"
+        Layout.fillWidth: true
+        Layout.preferredHeight: settingsView.state === "phone" ? 140 : 180
+    }
+
+    component ListRow: Rectangle {
+        property bool selected: false
+        property alias text: rowText.text
+        signal tapped()
+        width: ListView.view ? ListView.view.width : 0
+        height: 40
+        color: selected ? "#3EC0E9" : "transparent"
+        Label {
+            id: rowText
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            color: parent.selected ? "#FFFFFF" : "#333333"
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: parent.tapped()
+        }
+    }
+
+    Rectangle {
+        id: headerRow
+        objectName: "headerRow"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 70
+        color: "#F4F4F4"
+        Button {
+            objectName: "backButton"
+            text: qsTr("Back")
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: settingsView.StackView.view.pop()
+        }
+        Label {
+            objectName: "logo"
+            anchors.centerIn: parent
+            text: "Corvella"
+            font.pixelSize: settingsView.state === "phone" ? 22 : 30
+            font.bold: true
+            color: "#0584B4"
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "settingsFlickable"
+        anchors.top: headerRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: formColumn.implicitHeight + 40
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: formColumn
+            x: 20
+            y: 10
+            width: flick.width - 40
+
+            Label {
+                objectName: "formHeading"
+                text: settingsView.title
+                font.pixelSize: settingsView.font.pixelSize + 8
+                color: "#0584B4"
+            }
+
+            GridLayout {
+                id: form
+                columns: 2
+                columnSpacing: 30
+                Layout.fillWidth: true
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+
+                    Caption { text: qsTr("Repeat the new-order sound every (seconds)") }
+                    ChoiceGroup {
+                        id: soundIntervals
+                        objectName: "soundIntervals"
+                        Layout.fillWidth: true
+                        choices: SettingsEditor.soundIntervalChoices.map(s => ({ value: s, text: s }))
+                        selected: settingsView.soundSelection
+                        onPicked: value => settingsView.pickSoundInterval(value)
+                    }
+
+                    Caption { text: qsTr("Show order details by themselves") }
+                    ChoiceGroup {
+                        objectName: "popupOnNewOrderMode"
+                        Layout.fillWidth: true
+                        choices: [
+                            { value: "0", text: qsTr("Never") },
+                            { value: "1", text: qsTr("When an order is selected") },
+                            { value: "2", text: qsTr("Also when new orders arrive") }
+                        ]
+                        selected: settingsView.newOrderSelection
+                        onPicked: value => settingsView.pickNewOrderMode(value)
+                    }
+
+                    Caption { text: qsTr("When accepting an order") }
+                    ChoiceGroup {
+                        objectName: "popupOnAcceptOrderMode"
+                        Layout.fillWidth: true
+                        choices: [
+                            { value: "0", text: qsTr("Accept without a time") },
+                            { value: "1", text: qsTr("Use the global wait time") },
+                            { value: "2", text: qsTr("Ask for a wait time") }
+                        ]
+                        selected: settingsView.acceptSelection
+                        onPicked: value => settingsView.pickAcceptMode(value)
+                    }
+
+                    Caption { text: qsTr("When rejecting an order") }
+                    ChoiceGroup {
+                        objectName: "popupOnRejectOrderMode"
+                        Layout.fillWidth: true
+                        choices: [
+                            { value: "0", text: qsTr("Reject without a reason") },
+                            { value: "1", text: qsTr("Ask for a reason") }
+                        ]
+                        selected: settingsView.rejectSelection
+                        onPicked: value => settingsView.pickRejectMode(value)
+                    }
+
+                    Caption { text: qsTr("Point-of-sale integration") }
+                    ChoiceGroup {
+                        id: posModes
+                        objectName: "posModes"
+                        Layout.fillWidth: true
+                        choices: [
+                            { value: "0", text: qsTr("None") },
+                            { value: "1", text: qsTr("Write dockets (IMPOS)") },
+                            { value: "2", text: qsTr("NUPOS") }
+                        ]
+                        selected: settingsView.posSelection
+                        onPicked: value => settingsView.pickPosMode(value)
+                    }
+
+                    Caption { text: qsTr("Show a ready button on accepted orders") }
+                    Switch {
+                        id: showReadyButtonToggle
+                        objectName: "showReadyButtonToggle"
+                        checked: settingsView.settings ? settingsView.settings.showReadyButton : false
+                        onToggled: settingsView.setShowReadyButton(checked)
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+
+                    Caption { text: qsTr("Preset wait times (minutes)") }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        TextField {
+                            id: presetField
+                            objectName: "presetField"
+                            Layout.fillWidth: true
+                            placeholderText: qsTr("Minutes")
+                            inputMethodHints: Qt.ImhDigitsOnly
+                        }
+                        Button {
+                            objectName: "addPresetWaitTimeButton"
+                            text: qsTr("Add")
+                            enabled: presetField.text.length > 0
+                            onClicked: settingsView.addPreset()
+                        }
+                        Button {
+                            objectName: "delPresetWaitTimeButton"
+                            text: qsTr("Delete")
+                            enabled: settingsView.selectedPreset >= 0
+                            onClicked: settingsView.deletePreset()
+                        }
+                    }
+                    ListFrame {
+                        ListView {
+                            id: presetWaitTimes
+                            objectName: "presetWaitTimes"
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            clip: true
+                            model: settingsView.presetList
+                            delegate: ListRow {
+                                objectName: "preset_" + index
+                                text: modelData.label
+                                selected: index === settingsView.selectedPreset
+                                onTapped: settingsView.selectPreset(index)
+                            }
+                        }
+                    }
+
+                    Caption { text: qsTr("Reject reasons") }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        TextField {
+                            id: rejectReasonField
+                            objectName: "rejectReasonField"
+                            Layout.fillWidth: true
+                            placeholderText: qsTr("Reason")
+                        }
+                        Button {
+                            objectName: "addRejectReasonButton"
+                            text: qsTr("Add")
+                            enabled: rejectReasonField.text.length > 0
+                            onClicked: settingsView.addReason()
+                        }
+                    }
+                    RowLayout {
+                        Button {
+                            objectName: "delRejectReasonButton"
+                            text: qsTr("Delete")
+                            enabled: settingsView.selectedReason >= 0
+                            onClicked: settingsView.deleteReason()
+                        }
+                        Button {
+                            objectName: "upReasonButton"
+                            text: qsTr("Up")
+                            enabled: settingsView.selectedReason > 0
+                            onClicked: settingsView.moveReason(-1)
+                        }
+                        Button {
+                            objectName: "downReasonButton"
+                            text: qsTr("Down")
+                            enabled: settingsView.selectedReason >= 0
+                                     && settingsView.selectedReason < settingsView.reasonList.length - 1
+                            onClicked: settingsView.moveReason(1)
+                        }
+                    }
+                    ListFrame {
+                        ListView {
+                            id: rejectReasonList
+                            objectName: "rejectReasonList"
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            clip: true
+                            model: settingsView.reasonList
+                            delegate: ListRow {
+                                objectName: "reason_" + index
+                                text: modelData
+                                selected: index === settingsView.selectedReason
+                                onTapped: settingsView.selectReason(index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

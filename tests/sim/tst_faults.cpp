@@ -1,0 +1,286 @@
+// Faults, the control endpoint, the request log and the command line, in-process.
+
+#include "SimTestSupport.h"
+
+#include <QFile>
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    static HttpRequest control(const QByteArray &method, const QString &what, const QJsonObject &body = {})
+    {
+        return apiRequest(method, Simulator::CONTROL_PREFIX + what,
+                          body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(), {});
+    }
+
+private slots:
+    void faultKinds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");  // HttpAction::Kind
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("header");  // one that must be set
+        QTest::addColumn<bool>("validJson");
+        QTest::newRow("status 503") << "status=503" << int(HttpAction::Kind::Respond) << 503 << QByteArray() << true;
+        QTest::newRow("status 401 asks for Basic") << "status=401" << int(HttpAction::Kind::Respond) << 401
+                                                   << QByteArray("WWW-Authenticate") << true;
+        QTest::newRow("status 301 moves") << "status=301" << int(HttpAction::Kind::Respond) << 301
+                                          << QByteArray("Location") << true;
+        QTest::newRow("empty 200") << "empty" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << false;
+        QTest::newRow("invalid JSON") << "badjson" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << false;
+        QTest::newRow("close") << "close" << int(HttpAction::Kind::Close) << -1 << QByteArray() << false;
+        QTest::newRow("hang") << "hang" << int(HttpAction::Kind::Hang) << -1 << QByteArray() << false;
+        QTest::newRow("cut") << "cut" << int(HttpAction::Kind::Cut) << -1 << QByteArray() << false;
+        QTest::newRow("delay") << "delay=250" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << true;
+    }
+    void faultKinds()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(QByteArray, header);
+        QFETCH(bool, validJson);
+        SimulatorOptions o = SimFixture::quiet();
+        QString error;
+        const auto rule = FaultRule::fromText(text + ",path=/1.0/orders/menu", &error);
+        QVERIFY2(rule, qPrintable(error));
+        o.faults = {*rule};
+        SimFixture f(o);
+        const HttpAction a = f.sim->handle(apiRequest("GET", "/1.0/orders/menu"));
+        QCOMPARE(int(a.kind), kind);
+        if (status > 0) {
+            QCOMPARE(a.response.status, status);
+            QJsonParseError pe;
+            QJsonDocument::fromJson(a.response.body, &pe);
+            QCOMPARE(pe.error == QJsonParseError::NoError, validJson);
+        }
+        if (!header.isEmpty())
+            QVERIFY(!a.response.header(header).isEmpty());
+        QCOMPARE(a.delayMs, text.startsWith("delay") ? 250 : 0);
+        // Used up: the next request is answered normally.
+        const HttpAction next = f.sim->handle(apiRequest("GET", "/1.0/orders/menu"));
+        QCOMPARE(int(next.kind), int(HttpAction::Kind::Respond));
+        QCOMPARE(next.response.status, 200);
+    }
+
+    void faultMatchingAndCounting()
+    {
+        FaultInjector faults;
+        FaultRule accept;
+        accept.kind = FaultRule::Kind::Status;
+        accept.remaining = 2;
+        accept.pathPrefix = "/1.0/orders/accept";
+        faults.add(accept);
+        FaultRule always;
+        always.kind = FaultRule::Kind::Close;
+        always.remaining = -1;
+        always.method = "POST";
+        faults.add(always);
+
+        QVERIFY(!faults.take("GET", "/1.0/orders/menu"));
+        QCOMPARE(int(faults.take("PUT", "/1.0/orders/accept/1")->kind), int(FaultRule::Kind::Status));
+        QCOMPARE(int(faults.take("PUT", "/1.0/orders/accept/2")->kind), int(FaultRule::Kind::Status));
+        QVERIFY(!faults.take("PUT", "/1.0/orders/accept/3"));  // used up
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(int(faults.take("POST", "/1.0/vendors/wait-time")->kind), int(FaultRule::Kind::Close));
+        QCOMPARE(faults.rules().size(), 1);
+    }
+
+    void faultTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("status with all options") << "status=500,count=3,path=/1.0/orders,method=put" << true;
+        QTest::newRow("for ever") << "hang,count=all" << true;
+        QTest::newRow("apply") << "close,apply" << true;
+        QTest::newRow("unknown kind") << "explode" << false;
+        QTest::newRow("unknown option") << "close,colour=red" << false;
+        QTest::newRow("delay without ms") << "delay" << false;
+        QTest::newRow("status out of range") << "status=42" << false;
+        QTest::newRow("count zero") << "empty,count=0" << false;
+    }
+    void faultTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QString error;
+        const auto rule = FaultRule::fromText(text, &error);
+        QCOMPARE(bool(rule), valid);
+        QCOMPARE(error.isEmpty(), valid);
+    }
+
+    void faultedActionIsNotCarriedOutUnlessAsked_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("statusAfter");
+        QTest::newRow("status") << QJsonObject{{"kind", "status"}, {"status", 500}} << "PENDING";
+        QTest::newRow("close") << QJsonObject{{"kind", "close"}} << "PENDING";
+        QTest::newRow("hang") << QJsonObject{{"kind", "hang"}} << "PENDING";
+        QTest::newRow("close after applying") << QJsonObject{{"kind", "close"}, {"apply", true}} << "ACCEPTED";
+        QTest::newRow("empty after applying") << QJsonObject{{"kind", "empty"}, {"apply", true}} << "ACCEPTED";
+        QTest::newRow("delay applies at once") << QJsonObject{{"kind", "delay"}, {"ms", 1000}} << "ACCEPTED";
+    }
+    void faultedActionIsNotCarriedOutUnlessAsked()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, statusAfter);
+        SimFixture f;
+        const qint64 id = f.addOrder();
+        QJsonObject rule = fault;
+        rule.insert("path", "/1.0/orders/accept");
+        QCOMPARE(f.call(control("POST", "faults", rule)).status, 200);
+        f.sim->handle(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(id), "{\"eta\":2}"));
+        QCOMPARE(f.sim->store().find(id)->status, statusAfter);
+    }
+
+    void controlOrdersOutletAndClock()
+    {
+        SimFixture f;
+        HttpResponse r = f.call(control("POST", "orders", {{"count", 2}, {"topup", true}, {"customer_name", "Tess T."}}));
+        QCOMPARE(r.status, 200);
+        const QJsonArray made = jsonOf(r).value("orders").toArray();
+        QCOMPARE(made.size(), 2);
+        const QJsonArray listed = jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu"))).value("order").toArray();
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed[0].toObject().value("status").toString(), "TOPUP-PENDING");
+        QCOMPARE(listed[0].toObject().value("customer_name").toString(), "Tess T.");
+
+        QCOMPARE(f.call(control("POST", "outlet", {{"open", false}})).status, 200);
+        QCOMPARE(jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu"))).value("is_open").toString(), "false");
+        QCOMPARE(f.call(control("POST", "outlet", {{"open", true}, {"vendor_id", "57"}})).status, 200);
+        QCOMPARE(jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu"))).value("is_open").toString(), "true");
+        QCOMPARE(f.call(control("POST", "outlet", {{"open", true}, {"vendor_id", "99"}})).status, 400);
+
+        QCOMPARE(f.call(control("POST", "clock", {{"advance", 600}})).status, 200);
+        const QJsonObject state = jsonOf(f.call(control("GET", "state")));
+        QCOMPARE(state.value("orders").toArray().first().toObject().value("status").toString(), "REJECTED-TIMEOUT");
+        QCOMPARE(state.value("clock_offset_seconds").toInt(), 600);
+    }
+
+    void controlIsLoopbackOnlyAndImmuneToFaults()
+    {
+        SimFixture f;
+        QCOMPARE(f.call(control("POST", "faults", {{"kind", "status"}, {"status", 503}, {"count", -1}})).status, 200);
+        QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 503);
+        QCOMPARE(f.call(control("GET", "state")).status, 200);
+        QCOMPARE(f.call(control("DELETE", "faults")).status, 200);
+        QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 200);
+
+        HttpRequest remote = control("POST", "outlet", {{"open", false}});
+        remote.peer = QHostAddress("192.0.2.10");
+        QCOMPARE(f.call(remote).status, 403);
+        QCOMPARE(f.sim->store().vendor("57").isOpen, true);
+        QCOMPARE(f.call(control("POST", "faults", {{"kind", "teleport"}})).status, 400);
+        QCOMPARE(f.call(control("POST", "nothing-here")).status, 404);
+    }
+
+    void requestLogKeepsEverythingButTheCredentials()
+    {
+        SimFixture f;
+        const qint64 id = f.addOrder();
+        HttpRequest accept = apiRequest("PUT", "/1.0/orders/accept/" + QString::number(id), "{\"eta\":7}");
+        accept.headers.append(qMakePair(QByteArray("X-CVL-VERSION"), QByteArray("1.0.0")));
+        f.call(accept);
+        f.call(apiRequest("GET", "/1.0/orders/menu/" + QString::number(id) + "?utcts=2024-05-01T10:00:00Z", {},
+                          basicAuth(demo().email, "wrong-secret")));
+
+        QFile log(f.sim->requestLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(!text.contains(demo().password.toUtf8()));
+        QVERIFY(!text.contains("wrong-secret"));
+        QVERIFY(!text.contains(basicAuth(demo().email, demo().password).mid(6)));
+        const QList<QByteArray> lines = text.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+        QCOMPARE(first.value("method").toString(), "PUT");
+        QCOMPARE(first.value("path").toString(), "/1.0/orders/accept/" + QString::number(id));
+        QCOMPARE(first.value("body").toString(), "{\"eta\":7}");
+        QCOMPARE(first.value("status").toInt(), 200);
+        const QJsonObject headers = first.value("headers").toObject();
+        QCOMPARE(headers.value("Authorization").toString(), "[redacted]");
+        QCOMPARE(headers.value("X-CVL-CLIENT").toString(), "VENDOR");
+        QCOMPARE(headers.value("X-CVL-VERSION").toString(), "1.0.0");
+        const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+        QCOMPARE(second.value("query").toString(), "utcts=2024-05-01T10:00:00Z");
+        QCOMPARE(second.value("status").toInt(), 401);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("nothing") << QStringList{} << true;
+        QTest::newRow("everything")
+            << QStringList{"--port", "8443", "--state-dir", "/tmp/x", "--seed", "42", "--order-interval", "0.5",
+                           "--initial-orders", "0", "--topup-share", "0.5", "--expire-after", "30", "--closed",
+                           "--account", "a@b.example:pw:12:Bar: The Place", "--fault", "status=503,count=2",
+                           "--fault", "hang", "--control-port", "0", "--plain-http", "--untrusted"}
+            << true;
+        QTest::newRow("port too big") << QStringList{"--port", "70000"} << false;
+        QTest::newRow("share above one") << QStringList{"--topup-share", "1.5"} << false;
+        QTest::newRow("account without vendor") << QStringList{"--account", "a@b.example:pw"} << false;
+        QTest::newRow("bad fault") << QStringList{"--fault", "boom"} << false;
+        QTest::newRow("unknown option") << QStringList{"--colour"} << false;
+        QTest::newRow("missing accounts file") << QStringList{"--accounts", "/nonexistent/accounts.json"} << false;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, valid);
+        SimulatorOptions o;
+        QString error;
+        QCOMPARE(SimulatorOptions::parse(QStringList{"sim"} + args, &o, &error), valid);
+        QCOMPARE(error.isEmpty(), valid);
+        if (valid && args.contains("--account")) {
+            QCOMPARE(o.port, quint16(8443));
+            QCOMPARE(o.seed, quint64(42));
+            QCOMPARE(o.orderIntervalSecs, 0.5);
+            QCOMPARE(o.accounts.size(), 1);
+            QCOMPARE(o.accounts[0].businessName, "Bar: The Place");
+            QCOMPARE(o.accounts[0].vendorId, "12");
+            QCOMPARE(o.faults.size(), 2);
+            QCOMPARE(o.faults[0].remaining, 2);
+            QCOMPARE(o.controlPort, 0);
+            QVERIFY(o.startClosed && o.plainHttp && o.untrusted);
+        }
+    }
+
+    void accountsFile()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("accounts.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"accounts": [{"email": "a@b.example", "password": "p1", "vendor_id": 12, "business_name": "Bar"},
+                                    {"email": "c@d.example", "password": "p2", "vendor_id": "13", "business_name": "Deli"}]})");
+        file.close();
+        AccountStore store;
+        QString error;
+        QVERIFY2(store.addFromFile(file.fileName(), &error), qPrintable(error));
+        QCOMPARE(store.vendorIds(), (QStringList{"12", "13"}));
+        QCOMPARE(store.authenticate(basicAuth("c@d.example", "p2"))->businessName, "Deli");
+        QVERIFY(!store.authenticate(basicAuth("c@d.example", "p1")));
+    }
+
+    void generatorIsRepeatable()
+    {
+        const QDateTime at = QDateTime::currentDateTimeUtc();
+        const OrderGenerator a(5), b(5), c(6);
+        int differ = 0;
+        for (qint64 id = 1; id <= 20; ++id) {
+            QCOMPARE(a.make(id, "57", at).toState(), b.make(id, "57", at).toState());
+            differ += a.make(id, "57", at).toState() != c.make(id, "57", at).toState();
+        }
+        QVERIFY(differ > 10);
+        const OrderGenerator allTopups(5, 1.0), noTopups(5, 0.0);
+        for (qint64 id = 1; id <= 20; ++id) {
+            QCOMPARE(allTopups.make(id, "57", at).status, OrderStatus::TOPUP_PENDING);
+            QCOMPARE(noTopups.make(id, "57", at).status, OrderStatus::PENDING);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaults)
+#include "tst_faults.moc"

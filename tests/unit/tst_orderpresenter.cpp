@@ -1,0 +1,522 @@
+#include "Clock.h"
+#include "TestPlatform.h"
+#include "PropertyChangeEvent.h"
+#include "enum/OrderStatusEnum.h"
+#include "event/StatusActionRequestEvent.h"
+#include "event/StatusActionResponseEvent.h"
+#include "event/StatusChangedEvent.h"
+#include "event/TimerAlertEvent.h"
+#include "model/StateColorModel.h"
+#include "presenter/OrderPresenter.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// One order's presentation: display state, background, age, summary, actions and answers.
+class TestOrderPresenter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void displayStateAndBackgroundByAge_data();
+    void displayStateAndBackgroundByAge();
+    void ageFollowsTheMonotonicClock_data();
+    void ageFollowsTheMonotonicClock();
+    void agesStayRightPastTwoToThe31Milliseconds();
+    void attentionAndUrgencyAreRaisedOnce();
+    void orderIdDisplay_data();
+    void orderIdDisplay();
+    void noteAndShortStatus();
+    void productSummary();
+    void productsAnnounceOnlyADifferentList();
+    void actionRequests_data();
+    void actionRequests();
+    void successfulAcceptEventOrder();
+    void acceptedWhileRedTurnsWhite();
+    void failedAnswerChangesNothing();
+    void answerWithoutRequestKeepsStatus();
+    void topupConfirmationShowsReady();
+    void statusWriteOfTheHeldValueIsQuiet();
+    void handleExpiryRaisesExpired();
+    void connectionNoticesAreReRaised();
+};
+
+namespace {
+
+OrderModelPtr makeOrder(const QString &status, int age = 0, const QString &id = "10042")
+{
+    auto order = std::make_shared<OrderModel>();
+    order->so_id = id;
+    order->setStatus(status);
+    order->age = age;
+    return order;
+}
+
+// Records the dispatched events of the given types, in order.
+struct Recorder
+{
+    Recorder(EventDispatcher *source, const QStringList &types)
+    {
+        for (const QString &t : types)
+            subs.add(source, t, [this](const Event &e) {
+                const auto *change = e.as<PropertyChangeEvent>();
+                seen.append(change ? "change:" + change->property : e.type());
+                events.push_back(e.clone());
+            });
+    }
+    QStringList seen;
+    std::vector<std::unique_ptr<Event>> events;
+    EventSubscriptions subs;
+};
+
+// A presenter for an order received `age` seconds ago, refreshed against the clock.
+std::unique_ptr<OrderPresenter> receivedAgo(const QString &status, int age, bool isReady = false)
+{
+    auto order = makeOrder(status);
+    order->is_ready = isReady;
+    order->recv_timestamp_millis = Clock::now() - qint64(age) * 1000;
+    auto p = std::make_unique<OrderPresenter>(order);
+    p->updateAge();
+    return p;
+}
+
+} // namespace
+
+void TestOrderPresenter::displayStateAndBackgroundByAge_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("isReady");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("background");
+
+    using P = OrderPresenter;
+    QTest::newRow("pending 0") << "PENDING" << 0 << false << "new" << int(P::defaultState);
+    QTest::newRow("pending 29") << "PENDING" << 29 << false << "new" << int(P::defaultState);
+    QTest::newRow("pending 30") << "PENDING" << 30 << false << "warning" << int(P::alertState);
+    QTest::newRow("pending 89") << "PENDING" << 89 << false << "warning" << int(P::alertState);
+    QTest::newRow("pending 90") << "PENDING" << 90 << false << "danger" << int(P::urgentState);
+    QTest::newRow("pending 449") << "PENDING" << 449 << false << "danger" << int(P::urgentState);
+    QTest::newRow("pending 450") << "PENDING" << 450 << false << "danger" << int(P::defaultState);
+    QTest::newRow("other pending 45") << "X-PENDING" << 45 << false << "warning" << int(P::alertState);
+    QTest::newRow("topup 0") << "TOPUP-PENDING" << 0 << false << "topup" << int(P::topupState);
+    QTest::newRow("topup 200") << "TOPUP-PENDING" << 200 << false << "topup" << int(P::topupState);
+    QTest::newRow("topup 600") << "TOPUP-PENDING" << 600 << false << "topup" << int(P::topupState);
+    QTest::newRow("ready") << "READY" << 100 << false << "ready" << int(P::defaultState);
+    QTest::newRow("accepted") << "ACCEPTED" << 100 << false << "accepted" << int(P::defaultState);
+    QTest::newRow("accepted is_ready") << "ACCEPTED" << 100 << true << "ready" << int(P::defaultState);
+    QTest::newRow("rejected") << "REJECTED-VENDOR" << 100 << false << "rejected" << int(P::defaultState);
+    QTest::newRow("timeout") << "REJECTED-TIMEOUT" << 500 << false << "rejectedTimeout" << int(P::defaultState);
+    QTest::newRow("payment") << "PAYMENT-RECEIVED" << 5 << false << "ready" << int(P::defaultState);
+    QTest::newRow("empty") << "" << 100 << false << "accepted" << int(P::defaultState);
+    QTest::newRow("unknown") << "COOKING" << 100 << false << "accepted" << int(P::defaultState);
+    QTest::newRow("lower case") << "pending" << 100 << false << "accepted" << int(P::defaultState);
+}
+
+void TestOrderPresenter::displayStateAndBackgroundByAge()
+{
+    QFETCH(QString, status);
+    QFETCH(int, age);
+    QFETCH(bool, isReady);
+    QFETCH(QString, display);
+    QFETCH(int, background);
+
+    TestPlatform platform;
+    platform.scheduler.setNow(1'000'000);
+    auto p = receivedAgo(status, age, isReady);
+    QCOMPARE(p->age(), age);
+    QCOMPARE(p->getOrderStatus(), display);
+    QCOMPARE(p->property("displayState").toString(), display);
+    QCOMPARE(int(p->currentState()), background);
+
+    const StateColorModel *colors = StateColorModel::getInstance();
+    const QList<QList<QColor>> pairs{colors->defaultBg(), colors->alertBg(), colors->urgentBg(),
+                                     colors->topupBg()};
+    QCOMPARE(p->bgColors(), pairs.at(background));
+    QCOMPARE(p->bgRatios(), colors->defaultRatio());
+    QCOMPARE(p->alphas(), colors->defaultAlphas());
+
+    // Creation takes the background from the record's age without any refresh.
+    OrderPresenter fresh(makeOrder(status, age));
+    QCOMPARE(int(fresh.currentState()), background);
+}
+
+void TestOrderPresenter::ageFollowsTheMonotonicClock_data()
+{
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << 0 << "00:00:00";
+    QTest::newRow("truncated") << qint64(75'999) << 75 << "00:01:15";
+    QTest::newRow("an hour and a bit") << qint64(3725'000) << 3725 << "01:02:05";
+    QTest::newRow("one day wraps") << qint64(86'400'000) << 86400 << "00:00:00";
+}
+
+void TestOrderPresenter::ageFollowsTheMonotonicClock()
+{
+    QFETCH(qint64, elapsedMs);
+    QFETCH(int, age);
+    QFETCH(QString, text);
+
+    TestPlatform platform;
+    auto order = makeOrder("PENDING");
+    OrderPresenter p(order);
+    order->recv_timestamp_millis = 500;
+    platform.scheduler.setNow(500 + elapsedMs);
+    Recorder rec(&p, {OrderPresenter::TIMER_EVENT, PropertyChangeEvent::PROPERTY_CHANGE});
+    p.updateAge();
+    QCOMPARE(p.age(), age);
+    QCOMPARE(order->age, age);
+    QCOMPARE(p.age_human(), text);
+    // The presenter's own age-text change is not announced as an event; views re-read on "timer".
+    QCOMPARE(rec.seen, QStringList{"timer"});
+}
+
+void TestOrderPresenter::agesStayRightPastTwoToThe31Milliseconds()
+{
+    TestPlatform platform;
+    const qint64 twoTo31 = qint64(1) << 31;
+    platform.scheduler.setNow(twoTo31 - 20'000);
+    auto order = makeOrder("PENDING", 0);
+    order->recv_timestamp_millis = Clock::now();
+    OrderPresenter p(order);
+    platform.scheduler.advance(20'000 + 75'000); // well past 2^31 ms
+    QVERIFY(Clock::now() > twoTo31);
+    p.updateAge();
+    QCOMPARE(p.age(), 95);
+    QCOMPARE(p.age_human(), "00:01:35");
+    QCOMPARE(p.getOrderStatus(), "danger");
+
+    // A month of uptime.
+    platform.scheduler.setNow(qint64(31) * 86'400'000 + 42'000);
+    order->recv_timestamp_millis = qint64(31) * 86'400'000;
+    p.updateAge();
+    QCOMPARE(p.age(), 42);
+}
+
+void TestOrderPresenter::attentionAndUrgencyAreRaisedOnce()
+{
+    TestPlatform platform;
+    auto order = makeOrder("PENDING");
+    OrderPresenter p(order);
+    Recorder rec(&p, {TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT,
+                      TimerAlertEvent::ORDER_EXPIRED_EVENT});
+    for (int s = 0; s <= 500; s += 5) {
+        platform.scheduler.setNow(s * 1000);
+        p.updateAge();
+    }
+    QCOMPARE(rec.seen, (QStringList{"orderAttentionEvent", "orderUrgentEvent"}));
+    const auto *attention = rec.events[0]->as<TimerAlertEvent>();
+    QCOMPARE(attention->hackOrderId, "10042");
+    QCOMPARE(attention->alert.elapsedTimeEnd, 30'000.0);
+
+    // An order first refreshed past both thresholds gets both, attention first; a top-up none.
+    platform.scheduler.setNow(1'000'000);
+    auto lateOrder = makeOrder("PENDING", 120);
+    lateOrder->recv_timestamp_millis = Clock::now() - 120'000;
+    OrderPresenter late(lateOrder);
+    Recorder lateRec(&late, {TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT});
+    late.updateAge();
+    late.updateAge();
+    QCOMPARE(lateRec.seen, (QStringList{"orderAttentionEvent", "orderUrgentEvent"}));
+
+    auto topupOrder = makeOrder("TOPUP-PENDING");
+    OrderPresenter topup(topupOrder);
+    Recorder topupRec(&topup, {TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT});
+    topup.updateAge(); // 1000 s old
+    QVERIFY(topupRec.seen.isEmpty());
+}
+
+void TestOrderPresenter::orderIdDisplay_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("five digits") << "12345" << "345";
+    QTest::newRow("three") << "123" << "123";
+    QTest::newRow("two") << "12" << "12";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestOrderPresenter::orderIdDisplay()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, shown);
+    TestPlatform platform;
+    OrderPresenter p(makeOrder("PENDING", 0, id));
+    QCOMPARE(p.orderId_display(), shown);
+}
+
+void TestOrderPresenter::noteAndShortStatus()
+{
+    TestPlatform platform;
+    auto order = makeOrder("REJECTED-VENDOR");
+    OrderPresenter p(order);
+    QCOMPARE(p.note(), "");
+    order->note = QString();
+    QVERIFY(p.note().isEmpty());
+    p.setNote("no onions");
+    QCOMPARE(order->note, "no onions");
+    QCOMPARE(p.note(), "NOTE: no onions");
+
+    QCOMPARE(p.status(), "REJECTED");
+    QCOMPARE(p.shortStatus(), "REJECTED");
+    order->setStatus("REJECTED-TIMEOUT");
+    QCOMPARE(p.status(), "REJECTED-TIMEOUT");
+    QCOMPARE(p.shortStatus(), "TIMEOUT");
+}
+
+void TestOrderPresenter::productSummary()
+{
+    TestPlatform platform;
+    ProductModel a;
+    a.productName = "Latte";
+    a.productOptionsString = "Large";
+    ProductModel b;
+    b.productName = "10.00";
+
+    auto order = makeOrder("PENDING");
+    order->products = {a, b};
+    OrderPresenter p(order);
+    QCOMPARE(p.cached_products_string(), "Latte - Large\n10.00");
+    // Kept once computed, even after the lines change.
+    p.setProducts({b});
+    QCOMPARE(p.cached_products_string(), "Latte - Large\n10.00");
+    QCOMPARE(p.productCount(), 1);
+    QCOMPARE(p.getProductAt(0).value("productDescription").toString(), "10.00");
+
+    auto topup = makeOrder("TOPUP-PENDING");
+    topup->products = {a, b};
+    OrderPresenter t(topup);
+    QCOMPARE(t.cached_products_string(), "CASH TOP-UP REQUEST OF $10.00");
+}
+
+void TestOrderPresenter::productsAnnounceOnlyADifferentList()
+{
+    TestPlatform platform;
+    auto order = makeOrder("PENDING");
+    ProductModel a;
+    a.productName = "Tea";
+    order->products = {a};
+    OrderPresenter p(order);
+    QSignalSpy qml(&p, &OrderPresenter::productsChanged);
+    Recorder rec(&p, {PropertyChangeEvent::PROPERTY_CHANGE});
+    p.setProducts({a});
+    QCOMPARE(qml.count(), 0);
+    ProductModel b = a;
+    b.productOptionsString = "Milk";
+    p.setProducts({a, b});
+    QCOMPARE(rec.seen, QStringList{"change:products"});
+    QCOMPARE(qml.count(), 1);
+    QCOMPARE(order->products.size(), 2);
+}
+
+void TestOrderPresenter::actionRequests_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("accept 12") << "accept12" << "orderAcceptRequestEvent" << "accept" << 12 << "" << "ACCEPTED";
+    QTest::newRow("accept default") << "accept" << "orderAcceptRequestEvent" << "accept" << 0 << "" << "ACCEPTED";
+    QTest::newRow("ready") << "ready" << "orderReadyRequestEvent" << "ready" << 0 << "" << "READY";
+    QTest::newRow("reject reason") << "rejectWhy" << "orderRejectRequestEvent" << "reject" << 0 << "Sold out"
+                                   << "REJECTED-VENDOR";
+    QTest::newRow("reject none") << "reject" << "orderRejectRequestEvent" << "reject" << 0 << QString()
+                                 << "REJECTED-VENDOR";
+    QTest::newRow("topup") << "topup" << "orderTopupRequestEvent" << "topup" << 0 << "" << "PAYMENT-RECEIVED";
+}
+
+void TestOrderPresenter::actionRequests()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, type);
+    QFETCH(QString, action);
+    QFETCH(int, value);
+    QFETCH(QString, message);
+    QFETCH(QString, target);
+
+    TestPlatform platform;
+    OrderPresenter p(makeOrder("PENDING", 0, "777"));
+    Recorder rec(&p, {StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+                      StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
+                      StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
+                      StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT});
+    // QML calls them by name, defaults included.
+    if (operation == "accept12")
+        QMetaObject::invokeMethod(&p, "sendOrderAccept", Q_ARG(int, 12));
+    else if (operation == "accept")
+        QMetaObject::invokeMethod(&p, "sendOrderAccept");
+    else if (operation == "ready")
+        QMetaObject::invokeMethod(&p, "sendOrderReady");
+    else if (operation == "rejectWhy")
+        QMetaObject::invokeMethod(&p, "sendOrderReject", Q_ARG(QString, "Sold out"));
+    else if (operation == "reject")
+        QMetaObject::invokeMethod(&p, "sendOrderReject");
+    else
+        QMetaObject::invokeMethod(&p, "sendTopupAccept");
+
+    QCOMPARE(rec.seen, QStringList{type});
+    const auto *request = rec.events[0]->as<StatusActionRequestEvent>();
+    QCOMPARE(request->action, action);
+    QCOMPARE(request->orderId, "777");
+    QCOMPARE(request->value, value);
+    QCOMPARE(request->message, message);
+    QCOMPARE(request->message.isNull(), message.isNull());
+    QVERIFY(p.isProcessingAction());
+    QCOMPARE(p.newStatus(), target);
+    QCOMPARE(p.status(), "PENDING");
+
+    const auto copy = rec.events[0]->clone();
+    QCOMPARE(copy->as<StatusActionRequestEvent>()->value, value);
+    QCOMPARE(copy->as<StatusActionRequestEvent>()->message, message);
+}
+
+void TestOrderPresenter::successfulAcceptEventOrder()
+{
+    TestPlatform platform;
+    OrderPresenter p(makeOrder("PENDING", 0, "555"));
+    p.sendOrderAccept(5);
+    Recorder rec(&p, {StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
+                      StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT});
+    ActionResponseModel response;
+    response.status = ActionResponseModel::STATUS_SUCCESS;
+    response.so_id = "555";
+    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 555");
+    p.sendActionResponseNotice(response);
+
+    QCOMPARE(rec.seen, (QStringList{"StatusChanged", "change:status", "orderActionResponseEvent"}));
+    const auto *changed = rec.events[0]->as<StatusChangedEvent>();
+    QCOMPARE(changed->oldStatus, "PENDING");
+    QCOMPARE(changed->newStatus, "ACCEPTED");
+    QCOMPARE(changed->presenter, &p);
+    const auto *change = rec.events[1]->as<PropertyChangeEvent>();
+    QCOMPARE(change->oldValue.toString(), "PENDING");
+    QCOMPARE(change->newValue.toString(), "ACCEPTED");
+    QCOMPARE(rec.events[2]->as<StatusActionResponseEvent>()->response.so_id, "555");
+    QCOMPARE(p.getOrderStatus(), "accepted");
+    QVERIFY(!p.isProcessingAction());
+    QVERIFY(p.showReadyButton());
+}
+
+void TestOrderPresenter::acceptedWhileRedTurnsWhite()
+{
+    TestPlatform platform;
+    platform.scheduler.setNow(1'000'000);
+    auto p = receivedAgo("PENDING", 120);
+    const StateColorModel *colors = StateColorModel::getInstance();
+    QCOMPARE(p->bgColors(), colors->urgentBg());
+    QCOMPARE(p->previousBgColors(), colors->defaultBg());
+    p->sendOrderAccept();
+    ActionResponseModel ok;
+    ok.status = "SUCCESS";
+    ok.so_id = p->so_id();
+    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 10042");
+    p->sendActionResponseNotice(ok);
+    QCOMPARE(p->bgColors(), colors->defaultBg());
+    QCOMPARE(p->currentState(), OrderPresenter::defaultState);
+    platform.scheduler.advance(60'000);
+    p->updateAge();
+    QCOMPARE(p->bgColors(), colors->defaultBg());
+}
+
+void TestOrderPresenter::failedAnswerChangesNothing()
+{
+    TestPlatform platform;
+    platform.scheduler.setNow(1'000'000);
+    auto p = receivedAgo("PENDING", 40);
+    p->sendOrderReject("busy");
+    Recorder rec(p.get(), {StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
+                           StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT});
+    ActionResponseModel failed;
+    failed.status = ActionResponseModel::STATUS_FAILED;
+    failed.so_id = "10042";
+    QTest::ignoreMessage(QtDebugMsg, "Received status FAILED for order 10042");
+    p->sendActionResponseNotice(failed);
+    QCOMPARE(rec.seen, QStringList{"orderActionResponseEvent"});
+    QCOMPARE(p->status(), "PENDING");
+    QVERIFY(p->isProcessingAction());
+    QCOMPARE(p->currentState(), OrderPresenter::alertState);
+}
+
+void TestOrderPresenter::answerWithoutRequestKeepsStatus()
+{
+    TestPlatform platform;
+    OrderPresenter p(makeOrder("PENDING"));
+    ActionResponseModel ok;
+    ok.status = "SUCCESS";
+    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order ");
+    p.sendActionResponseNotice(ok);
+    QCOMPARE(p.status(), "PENDING");
+}
+
+void TestOrderPresenter::topupConfirmationShowsReady()
+{
+    TestPlatform platform;
+    auto order = makeOrder("TOPUP-PENDING");
+    ProductModel line;
+    line.productName = "20.00";
+    order->products = {line};
+    OrderPresenter p(order);
+    QCOMPARE(p.getOrderStatus(), "topup");
+    p.sendTopupAccept();
+    ActionResponseModel ok;
+    ok.status = "SUCCESS";
+    ok.so_id = "10042";
+    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 10042");
+    p.sendActionResponseNotice(ok);
+    QCOMPARE(order->status(), "PAYMENT-RECEIVED");
+    QCOMPARE(p.getOrderStatus(), "ready");
+    QVERIFY(p.isTopupOrder());
+    QVERIFY(p.cached_products_string().startsWith("CASH TOP-UP REQUEST OF $"));
+    QCOMPARE(p.currentState(), OrderPresenter::defaultState);
+}
+
+void TestOrderPresenter::statusWriteOfTheHeldValueIsQuiet()
+{
+    TestPlatform platform;
+    auto order = makeOrder("REJECTED-VENDOR");
+    OrderPresenter p(order);
+    Recorder rec(&p, {StatusChangedEvent::STATUS_CHANGED});
+    p.setStatus("REJECTED-VENDOR");
+    p.setStatus("REJECTED"); // the reading it already shows
+    QVERIFY(rec.seen.isEmpty());
+    QCOMPARE(order->status(), "REJECTED-VENDOR");
+
+    // A status outside the pending group ends an action in progress.
+    OrderPresenter q(makeOrder("PENDING"));
+    q.sendOrderAccept();
+    q.setStatus("ACCEPTED");
+    QVERIFY(!q.isProcessingAction());
+    q.sendOrderReady();
+    q.setStatus("TOPUP-PENDING");
+    QVERIFY(q.isProcessingAction());
+}
+
+void TestOrderPresenter::handleExpiryRaisesExpired()
+{
+    TestPlatform platform;
+    OrderPresenter p(makeOrder("PENDING", 0, "321"));
+    Recorder rec(&p, {StatusChangedEvent::STATUS_CHANGED, TimerAlertEvent::ORDER_EXPIRED_EVENT});
+    p.handleExpiry();
+    QCOMPARE(rec.seen, (QStringList{"StatusChanged", "orderExpiredEvent"}));
+    const auto *expired = rec.events[1]->as<TimerAlertEvent>();
+    QCOMPARE(expired->hackOrderId, "321");
+    QCOMPARE(expired->alert.elapsedTimeEnd, 0.0);
+    QCOMPARE(p.getOrderStatus(), "rejectedTimeout");
+}
+
+void TestOrderPresenter::connectionNoticesAreReRaised()
+{
+    TestPlatform platform;
+    OrderPresenter p(makeOrder("PENDING"));
+    Recorder rec(&p, {"connectionLostEvent", "connectionSuccessfulEvent", OrderPresenter::IS_SELECTED_ORDER_EVENT});
+    p.sendDisconnectNotice(Event("connectionLostEvent"));
+    p.sendConnectSuccessNotice(Event("connectionSuccessfulEvent"));
+    p.sendIsSelectedOrderNotification();
+    QCOMPARE(rec.seen, (QStringList{"connectionLostEvent", "connectionSuccessfulEvent", "isSelectedOrderEvent"}));
+}
+
+QTEST_GUILESS_MAIN(TestOrderPresenter)
+#include "tst_orderpresenter.moc"

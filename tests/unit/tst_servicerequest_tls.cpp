@@ -1,0 +1,276 @@
+#include "LogCapture.h"
+#include "NetworkHttpTransport.h"
+#include "RuntimeConfig.h"
+#include "TestPlatform.h"
+#include "TlsTestServer.h"
+#include "service/request/ServiceRequest.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The request layer over the real network transport against an HTTPS server on loopback:
+// each kind of answer gives its outcome exactly once, with the right headers sent, and
+// nothing but the configured CA is trusted.
+namespace {
+
+using Reply = TlsTestServer::Reply;
+
+// Real network and, unless a test asks for virtual time, real timers; memory storage.
+struct NetworkFixture
+{
+    explicit NetworkFixture(bool realTime = true)
+    {
+        HttpTransport::setInstance(nullptr);
+        if (realTime)
+            Scheduler::setInstance(nullptr);
+    }
+
+    bool startServer(TlsTestServer &server)
+    {
+        QString error;
+        if (!server.start(&error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        RuntimeConfig::setApiHost(server.hostAndPort());
+        return RuntimeConfig::setCaFile(TestCertificates::get()->caFile, &error);
+    }
+
+    TestPlatform platform;
+    LogCapture log;
+};
+
+struct Outcomes
+{
+    explicit Outcomes(ServiceRequest &request)
+    {
+        request.addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
+                                 [this](const Event &e) { list.append(*e.as<RequestCompleteEvent>()); });
+    }
+    bool waitForOne(int ms = 20000) { return QTest::qWaitFor([this] { return !list.isEmpty(); }, ms); }
+    QList<RequestCompleteEvent> list;
+};
+
+OrderRequestModel record(const QString &method, const QString &path = QStringLiteral("/orders/accept/12"))
+{
+    OrderRequestModel r;
+    r.userName = QStringLiteral("cafe@example.com");
+    r.password = QStringLiteral("s3cret pässword");
+    r.methodName = path;
+    r.requestMethod = method;
+    r.orderId = QStringLiteral("12");
+    r.orderEstimatedWaitTimeMinutes = 15;
+    return r;
+}
+
+} // namespace
+
+class TestServiceRequestTls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void answersGiveTheirOutcomes_data();
+    void answersGiveTheirOutcomes();
+    void headersAndBodyReachTheServer();
+    void getSendsNoBody();
+    void untrustedCertificateIsASecurityFailure();
+    void connectionRefusedIsAnIoFailure();
+    void stalledAnswerEndsAsAnIoFailure();
+    void silentServerTimesOutAfterTenSeconds();
+};
+
+void TestServiceRequestTls::initTestCase()
+{
+    QString error;
+    if (!TestCertificates::get(&error))
+        QFAIL(qPrintable(error));
+}
+
+void TestServiceRequestTls::answersGiveTheirOutcomes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("extraHeader");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("httpStatus");
+
+    using E = RequestCompleteEvent;
+    const int answer = Reply::Answer;
+    QTest::newRow("200 with body") << answer << 200 << QByteArray(R"({"status":"SUCCESS"})") << QByteArray()
+                                   << E::RESPONSE_SUCCESS << 200;
+    QTest::newRow("200 empty") << answer << 200 << QByteArray() << QByteArray() << E::RESPONSE_FAIL << 200;
+    QTest::newRow("401 with a Basic challenge")
+        << answer << 401 << QByteArray("denied") << QByteArray(R"(WWW-Authenticate: Basic realm="x")")
+        << E::RESPONSE_LOGIN_ERROR << 401;
+    QTest::newRow("301 with a Location") << answer << 301 << QByteArray()
+                                         << QByteArray("Location: https://127.0.0.1:1/elsewhere")
+                                         << E::RESPONSE_LOGIN_ERROR << 301;
+    QTest::newRow("500") << answer << 500 << QByteArray("oops") << QByteArray() << E::RESPONSE_FAIL << 500;
+    QTest::newRow("connection reset") << int(Reply::Reset) << 0 << QByteArray() << QByteArray()
+                                      << E::RESPONSE_IO_ERROR << 0;
+}
+
+void TestServiceRequestTls::answersGiveTheirOutcomes()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, extraHeader);
+    QFETCH(QString, description);
+    QFETCH(int, httpStatus);
+
+    NetworkFixture f;
+    TlsTestServer server;
+    QVERIFY(f.startServer(server));
+    server.setHandler([&](const TlsTestServer::Request &) {
+        Reply r = Reply::answer(status, body);
+        r.kind = Reply::Kind(kind);
+        if (!extraHeader.isEmpty()) {
+            const int colon = extraHeader.indexOf(':');
+            r.headers.append({extraHeader.left(colon), extraHeader.mid(colon + 2)});
+        }
+        return r;
+    });
+    ServiceRequest request(QStringLiteral("cafe@example.com"), QStringLiteral("s3cret pässword"));
+    Outcomes outcomes(request);
+    request.processRequest(record(QStringLiteral("PUT")));
+    QVERIFY(outcomes.waitForOne());
+    QTest::qWait(200); // room for a second outcome or a second attempt, were there one
+
+    QCOMPARE(outcomes.list.size(), 1);
+    QCOMPARE(outcomes.list[0].statusDescription, description);
+    QCOMPARE(outcomes.list[0].httpStatus, httpStatus);
+    if (kind == Reply::Answer)
+        QCOMPARE(outcomes.list[0].responseData, QString::fromUtf8(body));
+    // A challenge is not answered and a redirect not followed: one request only. (On a
+    // reset before any answer Qt itself sends the request again a few times.)
+    if (kind == Reply::Answer)
+        QCOMPARE(server.requests().size(), 1);
+}
+
+void TestServiceRequestTls::headersAndBodyReachTheServer()
+{
+    NetworkFixture f;
+    TlsTestServer server;
+    QVERIFY(f.startServer(server));
+    ServiceRequest request(QStringLiteral("cafe@example.com"), QStringLiteral("s3cret pässword"));
+    Outcomes outcomes(request);
+    request.processRequest(record(QStringLiteral("PUT")));
+    QVERIFY(outcomes.waitForOne());
+    QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_SUCCESS);
+
+    QCOMPARE(server.requests().size(), 1);
+    const TlsTestServer::Request &seen = server.requests().first();
+    QCOMPARE(seen.method, QByteArray("PUT"));
+    QCOMPARE(seen.target, QByteArray("/1.0/orders/accept/12"));
+    QCOMPARE(seen.header("Authorization"),
+             "Basic " + QStringLiteral("cafe@example.com:s3cret pässword").toUtf8().toBase64());
+    QCOMPARE(seen.header("X-CVL-CLIENT"), QByteArray("VENDOR"));
+    QVERIFY(seen.hasHeader("X-CVL-VERSION"));
+    QCOMPARE(seen.header("X-CVL-VERSION"), QByteArray());
+    QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(seen.body, QByteArray(R"({"eta":15})"));
+}
+
+void TestServiceRequestTls::getSendsNoBody()
+{
+    NetworkFixture f;
+    TlsTestServer server;
+    QVERIFY(f.startServer(server));
+    ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
+    Outcomes outcomes(request);
+    request.processRequest(record(QStringLiteral("GET"), QStringLiteral("/orders/menu?utcts=2024-01-01T00:00:00Z")));
+    QVERIFY(outcomes.waitForOne());
+    const TlsTestServer::Request &seen = server.requests().first();
+    QCOMPARE(seen.method, QByteArray("GET"));
+    QCOMPARE(seen.target, QByteArray("/1.0/orders/menu?utcts=2024-01-01T00:00:00Z"));
+    QVERIFY(seen.body.isEmpty());
+    QVERIFY(!seen.hasHeader("Content-Type"));
+}
+
+void TestServiceRequestTls::untrustedCertificateIsASecurityFailure()
+{
+    NetworkFixture f;
+    TlsTestServer server(TlsTestServer::Identity::Untrusted);
+    QVERIFY(f.startServer(server));
+    ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
+    Outcomes outcomes(request);
+    request.processRequest(record(QStringLiteral("PUT")));
+    QVERIFY(outcomes.waitForOne());
+    QTest::qWait(200);
+    QCOMPARE(outcomes.list.size(), 1);
+    QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_SERVICE_ERROR);
+    QVERIFY(!outcomes.list[0].securityErrorText.isEmpty());
+    QVERIFY(server.requests().isEmpty()); // nothing was sent over the untrusted channel
+}
+
+void TestServiceRequestTls::connectionRefusedIsAnIoFailure()
+{
+    NetworkFixture f;
+    quint16 port = 0;
+    {
+        TlsTestServer gone;
+        QVERIFY(f.startServer(gone));
+        port = gone.serverPort();
+    }
+    RuntimeConfig::setApiHost(QStringLiteral("127.0.0.1:%1").arg(port));
+    ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
+    Outcomes outcomes(request);
+    request.processRequest(record(QStringLiteral("GET")));
+    QVERIFY(outcomes.waitForOne());
+    QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_IO_ERROR);
+    QVERIFY(outcomes.list[0].ioErrorId != 0);
+}
+
+void TestServiceRequestTls::stalledAnswerEndsAsAnIoFailure()
+{
+    // Virtual time over the real network: the transfer's stall watch is a scheduler timer.
+    NetworkFixture f(false);
+    TlsTestServer server;
+    QVERIFY(f.startServer(server));
+    server.setHandler([](const TlsTestServer::Request &) {
+        Reply r = Reply::answer(200);
+        r.kind = Reply::HeadersOnly;
+        return r;
+    });
+    NetworkHttpTransport transport;
+    HttpRequestSpec spec;
+    spec.url = QUrl(RuntimeConfig::rootUrl() + QStringLiteral("/vendors/wait-time"));
+    spec.method = "GET";
+    QString error;
+    std::unique_ptr<HttpTransfer> transfer(transport.start(spec, &error));
+    QVERIFY(transfer);
+    QSignalSpy started(transfer.get(), &HttpTransfer::responseStarted);
+    QSignalSpy io(transfer.get(), &HttpTransfer::ioError);
+    QSignalSpy completed(transfer.get(), &HttpTransfer::completed);
+    QVERIFY(started.wait(20000));
+    f.platform.scheduler.advance(NetworkHttpTransport::STALL_TIMEOUT_MS - 1);
+    QCOMPARE(io.count(), 0);
+    f.platform.scheduler.advance(1);
+    QCOMPARE(io.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(completed.count(), 0);
+    QCOMPARE(io.count(), 1);
+}
+
+void TestServiceRequestTls::silentServerTimesOutAfterTenSeconds()
+{
+    // The one wait on real time in the suite: the whole timeout, on real timers.
+    NetworkFixture f;
+    TlsTestServer server;
+    QVERIFY(f.startServer(server));
+    server.setHandler([](const TlsTestServer::Request &) { return Reply::of(Reply::NeverAnswer); });
+    ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
+    Outcomes outcomes(request);
+    request.processRequest(record(QStringLiteral("GET")));
+    QVERIFY(outcomes.waitForOne(30000));
+    QCOMPARE(outcomes.list.size(), 1);
+    QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_TIMEOUT);
+    QCOMPARE(server.requests().size(), 1);
+    QVERIFY(f.log.contains(QStringLiteral("Request timed out")));
+}
+
+QTEST_GUILESS_MAIN(TestServiceRequestTls)
+#include "tst_servicerequest_tls.moc"
