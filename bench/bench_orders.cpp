@@ -14,15 +14,16 @@ QString payload(int count)
 {
     QJsonArray orders;
     for (int i = 0; i < count; ++i) {
-        orders.append(QJsonObject{
-            {"so_id", QString::number(100000 + i)},
-            {"status", i % 4 == 0 ? "ACCEPTED" : "PENDING"},
-            {"age", i % 600},
-            {"customer_name", "Customer"},
-            {"items", QJsonArray{QJsonObject{{"soi_id", "1"}, {"product", "Latte"}, {"options", "Large,Oat"}},
-                                 QJsonObject{{"soi_id", "2"}, {"product", "Muffin"}}}}});
+        orders.append(QJsonObject { { "so_id", QString::number(100000 + i) },
+            { "status", i % 4 == 0 ? "ACCEPTED" : "PENDING" }, { "age", i % 600 },
+            { "customer_name", "Customer" },
+            { "items",
+                QJsonArray {
+                    QJsonObject { { "soi_id", "1" }, { "product", "Latte" }, { "options", "Large,Oat" } },
+                    QJsonObject { { "soi_id", "2" }, { "product", "Muffin" } } } } });
     }
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"order", orders}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject { { "order", orders } }).toJson(QJsonDocument::Compact));
 }
 
 void mergeInto(OrdersListPresenter &list, const QList<OrderModelPtr> &records)
@@ -33,7 +34,7 @@ void mergeInto(OrdersListPresenter &list, const QList<OrderModelPtr> &records)
     list.endOrderUpdates();
 }
 
-void quietLog(QtMsgType, const QMessageLogContext &, const QString &) {}
+void quietLog(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 } // namespace
 

@@ -31,7 +31,7 @@ namespace {
 QString payloadWith(const QJsonObject &order)
 {
     return QString::fromUtf8(
-        QJsonDocument(QJsonObject{{"order", QJsonArray{order}}}).toJson(QJsonDocument::Compact));
+        QJsonDocument(QJsonObject { { "order", QJsonArray { order } } }).toJson(QJsonDocument::Compact));
 }
 
 OrderModelPtr parseOne(const QJsonObject &order)
@@ -110,11 +110,13 @@ void TestOrderModel::convertsMembers_data()
     QTest::newRow("is_ready one") << "is_ready" << QJsonValue(1) << "is_ready" << QVariant(true);
     QTest::newRow("is_ready null") << "is_ready" << QJsonValue() << "is_ready" << QVariant(false);
     QTest::newRow("is_ready missing") << "" << QJsonValue() << "is_ready" << QVariant(false);
-    QTest::newRow("total number") << "order_total" << QJsonValue(12.5) << "orderTotalString" << QVariant("12.5");
+    QTest::newRow("total number") << "order_total" << QJsonValue(12.5) << "orderTotalString"
+                                  << QVariant("12.5");
     QTest::newRow("total missing") << "" << QJsonValue() << "orderTotalString" << QVariant(QString());
-    QTest::newRow("name object is absent") << "customer_name" << QJsonValue(QJsonObject{{"a", 1}})
+    QTest::newRow("name object is absent") << "customer_name" << QJsonValue(QJsonObject { { "a", 1 } })
                                            << "customer_name" << QVariant(QString());
-    QTest::newRow("status kept verbatim") << "status" << QJsonValue("pending") << "status" << QVariant("pending");
+    QTest::newRow("status kept verbatim")
+        << "status" << QJsonValue("pending") << "status" << QVariant("pending");
 }
 
 void TestOrderModel::convertsMembers()
@@ -124,18 +126,18 @@ void TestOrderModel::convertsMembers()
     QFETCH(QString, field);
     QFETCH(QVariant, expected);
 
-    QJsonObject o{{"so_id", "1"}};
+    QJsonObject o { { "so_id", "1" } };
     if (!key.isEmpty())
         o.insert(key, value);
     const OrderModelPtr order = parseOne(o);
     QVERIFY(order);
-    const QHash<QString, QVariant> fields{
-        {"so_id", order->so_id},
-        {"customer_name", order->customer_name},
-        {"status", order->status()},
-        {"age", order->age},
-        {"is_ready", order->is_ready},
-        {"orderTotalString", order->orderTotalString},
+    const QHash<QString, QVariant> fields {
+        { "so_id", order->so_id },
+        { "customer_name", order->customer_name },
+        { "status", order->status() },
+        { "age", order->age },
+        { "is_ready", order->is_ready },
+        { "orderTotalString", order->orderTotalString },
     };
     const QVariant actual = fields.value(field);
     QCOMPARE(actual, expected);
@@ -147,10 +149,11 @@ void TestOrderModel::convertsMembers()
 void TestOrderModel::orderWithoutItemsHasOneBlankLine_data()
 {
     QTest::addColumn<QJsonObject>("order");
-    QTest::newRow("no items") << QJsonObject{{"so_id", "1"}};
-    QTest::newRow("empty items") << QJsonObject{{"so_id", "1"}, {"items", QJsonArray{}}};
-    QTest::newRow("items a number") << QJsonObject{{"so_id", "1"}, {"items", 5}};
-    QTest::newRow("items of non-objects") << QJsonObject{{"so_id", "1"}, {"items", QJsonArray{1, "x"}}};
+    QTest::newRow("no items") << QJsonObject { { "so_id", "1" } };
+    QTest::newRow("empty items") << QJsonObject { { "so_id", "1" }, { "items", QJsonArray {} } };
+    QTest::newRow("items a number") << QJsonObject { { "so_id", "1" }, { "items", 5 } };
+    QTest::newRow("items of non-objects")
+        << QJsonObject { { "so_id", "1" }, { "items", QJsonArray { 1, "x" } } };
 }
 
 void TestOrderModel::orderWithoutItemsHasOneBlankLine()
@@ -172,11 +175,18 @@ void TestOrderModel::productDescription_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("description");
-    QTest::newRow("name and options") << "Latte" << "Large,Soy" << "Latte - Large,Soy";
-    QTest::newRow("empty options") << "Latte" << "" << "Latte";
+    QTest::newRow("name and options") << "Latte"
+                                      << "Large,Soy"
+                                      << "Latte - Large,Soy";
+    QTest::newRow("empty options") << "Latte"
+                                   << ""
+                                   << "Latte";
     QTest::newRow("absent options") << "Latte" << QString() << "Latte";
-    QTest::newRow("options only") << QString() << "Large" << "Large";
-    QTest::newRow("empty name") << "" << "Large" << "Large";
+    QTest::newRow("options only") << QString() << "Large"
+                                  << "Large";
+    QTest::newRow("empty name") << ""
+                                << "Large"
+                                << "Large";
     QTest::newRow("nothing") << QString() << QString() << "";
 }
 
@@ -230,17 +240,17 @@ void TestOrderModel::observableFieldsAnnounceOnlyChanges()
 {
     OrderModel order;
     QList<QVariantMap> seen;
-    order.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE,
-                           [&](const Event &e) { seen.append(e.toVariantMap()); });
+    order.addEventListener(
+        PropertyChangeEvent::PROPERTY_CHANGE, [&](const Event &e) { seen.append(e.toVariantMap()); });
     order.setStatus("PENDING");
     order.setStatus("PENDING");
     order.setAge_human("00:00:01");
     order.setAge_human("00:00:01");
     order.setStatus("ACCEPTED");
-    const QList<QVariantMap> expected{
-        {{"property", "status"}, {"oldValue", ""}, {"newValue", "PENDING"}},
-        {{"property", "age_human"}, {"oldValue", ""}, {"newValue", "00:00:01"}},
-        {{"property", "status"}, {"oldValue", "PENDING"}, {"newValue", "ACCEPTED"}},
+    const QList<QVariantMap> expected {
+        { { "property", "status" }, { "oldValue", "" }, { "newValue", "PENDING" } },
+        { { "property", "age_human" }, { "oldValue", "" }, { "newValue", "00:00:01" } },
+        { { "property", "status" }, { "oldValue", "PENDING" }, { "newValue", "ACCEPTED" } },
     };
     QCOMPARE(seen, expected);
 }

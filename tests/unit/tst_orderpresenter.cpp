@@ -1,6 +1,6 @@
 #include "Clock.h"
-#include "TestPlatform.h"
 #include "PropertyChangeEvent.h"
+#include "TestPlatform.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/StatusActionRequestEvent.h"
 #include "event/StatusActionResponseEvent.h"
@@ -105,7 +105,8 @@ void TestOrderPresenter::displayStateAndBackgroundByAge_data()
     QTest::newRow("accepted") << "ACCEPTED" << 100 << false << "accepted" << int(P::defaultState);
     QTest::newRow("accepted is_ready") << "ACCEPTED" << 100 << true << "ready" << int(P::defaultState);
     QTest::newRow("rejected") << "REJECTED-VENDOR" << 100 << false << "rejected" << int(P::defaultState);
-    QTest::newRow("timeout") << "REJECTED-TIMEOUT" << 500 << false << "rejectedTimeout" << int(P::defaultState);
+    QTest::newRow("timeout") << "REJECTED-TIMEOUT" << 500 << false << "rejectedTimeout"
+                             << int(P::defaultState);
     QTest::newRow("payment") << "PAYMENT-RECEIVED" << 5 << false << "ready" << int(P::defaultState);
     QTest::newRow("empty") << "" << 100 << false << "accepted" << int(P::defaultState);
     QTest::newRow("unknown") << "COOKING" << 100 << false << "accepted" << int(P::defaultState);
@@ -129,8 +130,8 @@ void TestOrderPresenter::displayStateAndBackgroundByAge()
     QCOMPARE(int(p->currentState()), background);
 
     const StateColorModel *colors = StateColorModel::getInstance();
-    const QList<QList<QColor>> pairs{colors->defaultBg(), colors->alertBg(), colors->urgentBg(),
-                                     colors->topupBg()};
+    const QList<QList<QColor>> pairs { colors->defaultBg(), colors->alertBg(), colors->urgentBg(),
+        colors->topupBg() };
     QCOMPARE(p->bgColors(), pairs.at(background));
     QCOMPARE(p->bgRatios(), colors->defaultRatio());
     QCOMPARE(p->alphas(), colors->defaultAlphas());
@@ -162,13 +163,13 @@ void TestOrderPresenter::ageFollowsTheMonotonicClock()
     OrderPresenter p(order);
     order->recv_timestamp_millis = 500;
     platform.scheduler.setNow(500 + elapsedMs);
-    Recorder rec(&p, {OrderPresenter::TIMER_EVENT, PropertyChangeEvent::PROPERTY_CHANGE});
+    Recorder rec(&p, { OrderPresenter::TIMER_EVENT, PropertyChangeEvent::PROPERTY_CHANGE });
     p.updateAge();
     QCOMPARE(p.age(), age);
     QCOMPARE(order->age, age);
     QCOMPARE(p.age_human(), text);
     // The presenter's own age-text change is not announced as an event; views re-read on "timer".
-    QCOMPARE(rec.seen, QStringList{"timer"});
+    QCOMPARE(rec.seen, QStringList { "timer" });
 }
 
 void TestOrderPresenter::agesStayRightPastTwoToThe31Milliseconds()
@@ -198,13 +199,14 @@ void TestOrderPresenter::attentionAndUrgencyAreRaisedOnce()
     TestPlatform platform;
     auto order = makeOrder("PENDING");
     OrderPresenter p(order);
-    Recorder rec(&p, {TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT,
-                      TimerAlertEvent::ORDER_EXPIRED_EVENT});
+    Recorder rec(&p,
+        { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT,
+            TimerAlertEvent::ORDER_EXPIRED_EVENT });
     for (int s = 0; s <= 500; s += 5) {
         platform.scheduler.setNow(s * 1000);
         p.updateAge();
     }
-    QCOMPARE(rec.seen, (QStringList{"orderAttentionEvent", "orderUrgentEvent"}));
+    QCOMPARE(rec.seen, (QStringList { "orderAttentionEvent", "orderUrgentEvent" }));
     const auto *attention = rec.events[0]->as<TimerAlertEvent>();
     QCOMPARE(attention->hackOrderId, "10042");
     QCOMPARE(attention->alert.elapsedTimeEnd, 30'000.0);
@@ -214,14 +216,15 @@ void TestOrderPresenter::attentionAndUrgencyAreRaisedOnce()
     auto lateOrder = makeOrder("PENDING", 120);
     lateOrder->recv_timestamp_millis = Clock::now() - 120'000;
     OrderPresenter late(lateOrder);
-    Recorder lateRec(&late, {TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT});
+    Recorder lateRec(&late, { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT });
     late.updateAge();
     late.updateAge();
-    QCOMPARE(lateRec.seen, (QStringList{"orderAttentionEvent", "orderUrgentEvent"}));
+    QCOMPARE(lateRec.seen, (QStringList { "orderAttentionEvent", "orderUrgentEvent" }));
 
     auto topupOrder = makeOrder("TOPUP-PENDING");
     OrderPresenter topup(topupOrder);
-    Recorder topupRec(&topup, {TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT});
+    Recorder topupRec(
+        &topup, { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT });
     topup.updateAge(); // 1000 s old
     QVERIFY(topupRec.seen.isEmpty());
 }
@@ -230,10 +233,14 @@ void TestOrderPresenter::orderIdDisplay_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("five digits") << "12345" << "345";
-    QTest::newRow("three") << "123" << "123";
-    QTest::newRow("two") << "12" << "12";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("five digits") << "12345"
+                                 << "345";
+    QTest::newRow("three") << "123"
+                           << "123";
+    QTest::newRow("two") << "12"
+                         << "12";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestOrderPresenter::orderIdDisplay()
@@ -274,17 +281,17 @@ void TestOrderPresenter::productSummary()
     b.productName = "10.00";
 
     auto order = makeOrder("PENDING");
-    order->products = {a, b};
+    order->products = { a, b };
     OrderPresenter p(order);
     QCOMPARE(p.cached_products_string(), "Latte - Large\n10.00");
     // Kept once computed, even after the lines change.
-    p.setProducts({b});
+    p.setProducts({ b });
     QCOMPARE(p.cached_products_string(), "Latte - Large\n10.00");
     QCOMPARE(p.productCount(), 1);
     QCOMPARE(p.getProductAt(0).value("productDescription").toString(), "10.00");
 
     auto topup = makeOrder("TOPUP-PENDING");
-    topup->products = {a, b};
+    topup->products = { a, b };
     OrderPresenter t(topup);
     QCOMPARE(t.cached_products_string(), "CASH TOP-UP REQUEST OF $10.00");
 }
@@ -295,16 +302,16 @@ void TestOrderPresenter::productsAnnounceOnlyADifferentList()
     auto order = makeOrder("PENDING");
     ProductModel a;
     a.productName = "Tea";
-    order->products = {a};
+    order->products = { a };
     OrderPresenter p(order);
     QSignalSpy qml(&p, &OrderPresenter::productsChanged);
-    Recorder rec(&p, {PropertyChangeEvent::PROPERTY_CHANGE});
-    p.setProducts({a});
+    Recorder rec(&p, { PropertyChangeEvent::PROPERTY_CHANGE });
+    p.setProducts({ a });
     QCOMPARE(qml.count(), 0);
     ProductModel b = a;
     b.productOptionsString = "Milk";
-    p.setProducts({a, b});
-    QCOMPARE(rec.seen, QStringList{"change:products"});
+    p.setProducts({ a, b });
+    QCOMPARE(rec.seen, QStringList { "change:products" });
     QCOMPARE(qml.count(), 1);
     QCOMPARE(order->products.size(), 2);
 }
@@ -318,14 +325,29 @@ void TestOrderPresenter::actionRequests_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("accept 12") << "accept12" << "orderAcceptRequestEvent" << "accept" << 12 << "" << "ACCEPTED";
-    QTest::newRow("accept default") << "accept" << "orderAcceptRequestEvent" << "accept" << 0 << "" << "ACCEPTED";
-    QTest::newRow("ready") << "ready" << "orderReadyRequestEvent" << "ready" << 0 << "" << "READY";
-    QTest::newRow("reject reason") << "rejectWhy" << "orderRejectRequestEvent" << "reject" << 0 << "Sold out"
+    QTest::newRow("accept 12") << "accept12"
+                               << "orderAcceptRequestEvent"
+                               << "accept" << 12 << ""
+                               << "ACCEPTED";
+    QTest::newRow("accept default") << "accept"
+                                    << "orderAcceptRequestEvent"
+                                    << "accept" << 0 << ""
+                                    << "ACCEPTED";
+    QTest::newRow("ready") << "ready"
+                           << "orderReadyRequestEvent"
+                           << "ready" << 0 << ""
+                           << "READY";
+    QTest::newRow("reject reason") << "rejectWhy"
+                                   << "orderRejectRequestEvent"
+                                   << "reject" << 0 << "Sold out"
                                    << "REJECTED-VENDOR";
-    QTest::newRow("reject none") << "reject" << "orderRejectRequestEvent" << "reject" << 0 << QString()
-                                 << "REJECTED-VENDOR";
-    QTest::newRow("topup") << "topup" << "orderTopupRequestEvent" << "topup" << 0 << "" << "PAYMENT-RECEIVED";
+    QTest::newRow("reject none") << "reject"
+                                 << "orderRejectRequestEvent"
+                                 << "reject" << 0 << QString() << "REJECTED-VENDOR";
+    QTest::newRow("topup") << "topup"
+                           << "orderTopupRequestEvent"
+                           << "topup" << 0 << ""
+                           << "PAYMENT-RECEIVED";
 }
 
 void TestOrderPresenter::actionRequests()
@@ -339,10 +361,11 @@ void TestOrderPresenter::actionRequests()
 
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING", 0, "777"));
-    Recorder rec(&p, {StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
-                      StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
-                      StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
-                      StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT});
+    Recorder rec(&p,
+        { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT });
     // QML calls them by name, defaults included.
     if (operation == "accept12")
         QMetaObject::invokeMethod(&p, "sendOrderAccept", Q_ARG(int, 12));
@@ -357,7 +380,7 @@ void TestOrderPresenter::actionRequests()
     else
         QMetaObject::invokeMethod(&p, "sendTopupAccept");
 
-    QCOMPARE(rec.seen, QStringList{type});
+    QCOMPARE(rec.seen, QStringList { type });
     const auto *request = rec.events[0]->as<StatusActionRequestEvent>();
     QCOMPARE(request->action, action);
     QCOMPARE(request->orderId, "777");
@@ -378,15 +401,16 @@ void TestOrderPresenter::successfulAcceptEventOrder()
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING", 0, "555"));
     p.sendOrderAccept(5);
-    Recorder rec(&p, {StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
-                      StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT});
+    Recorder rec(&p,
+        { StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
+            StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT });
     ActionResponseModel response;
     response.status = ActionResponseModel::STATUS_SUCCESS;
     response.so_id = "555";
     QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 555");
     p.sendActionResponseNotice(response);
 
-    QCOMPARE(rec.seen, (QStringList{"StatusChanged", "change:status", "orderActionResponseEvent"}));
+    QCOMPARE(rec.seen, (QStringList { "StatusChanged", "change:status", "orderActionResponseEvent" }));
     const auto *changed = rec.events[0]->as<StatusChangedEvent>();
     QCOMPARE(changed->oldStatus, "PENDING");
     QCOMPARE(changed->newStatus, "ACCEPTED");
@@ -427,14 +451,15 @@ void TestOrderPresenter::failedAnswerChangesNothing()
     platform.scheduler.setNow(1'000'000);
     auto p = receivedAgo("PENDING", 40);
     p->sendOrderReject("busy");
-    Recorder rec(p.get(), {StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
-                           StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT});
+    Recorder rec(p.get(),
+        { StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
+            StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT });
     ActionResponseModel failed;
     failed.status = ActionResponseModel::STATUS_FAILED;
     failed.so_id = "10042";
     QTest::ignoreMessage(QtDebugMsg, "Received status FAILED for order 10042");
     p->sendActionResponseNotice(failed);
-    QCOMPARE(rec.seen, QStringList{"orderActionResponseEvent"});
+    QCOMPARE(rec.seen, QStringList { "orderActionResponseEvent" });
     QCOMPARE(p->status(), "PENDING");
     QVERIFY(p->isProcessingAction());
     QCOMPARE(p->currentState(), OrderPresenter::alertState);
@@ -457,7 +482,7 @@ void TestOrderPresenter::topupConfirmationShowsReady()
     auto order = makeOrder("TOPUP-PENDING");
     ProductModel line;
     line.productName = "20.00";
-    order->products = {line};
+    order->products = { line };
     OrderPresenter p(order);
     QCOMPARE(p.getOrderStatus(), "topup");
     p.sendTopupAccept();
@@ -478,7 +503,7 @@ void TestOrderPresenter::statusWriteOfTheHeldValueIsQuiet()
     TestPlatform platform;
     auto order = makeOrder("REJECTED-VENDOR");
     OrderPresenter p(order);
-    Recorder rec(&p, {StatusChangedEvent::STATUS_CHANGED});
+    Recorder rec(&p, { StatusChangedEvent::STATUS_CHANGED });
     p.setStatus("REJECTED-VENDOR");
     p.setStatus("REJECTED"); // the reading it already shows
     QVERIFY(rec.seen.isEmpty());
@@ -498,9 +523,9 @@ void TestOrderPresenter::handleExpiryRaisesExpired()
 {
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING", 0, "321"));
-    Recorder rec(&p, {StatusChangedEvent::STATUS_CHANGED, TimerAlertEvent::ORDER_EXPIRED_EVENT});
+    Recorder rec(&p, { StatusChangedEvent::STATUS_CHANGED, TimerAlertEvent::ORDER_EXPIRED_EVENT });
     p.handleExpiry();
-    QCOMPARE(rec.seen, (QStringList{"StatusChanged", "orderExpiredEvent"}));
+    QCOMPARE(rec.seen, (QStringList { "StatusChanged", "orderExpiredEvent" }));
     const auto *expired = rec.events[1]->as<TimerAlertEvent>();
     QCOMPARE(expired->hackOrderId, "321");
     QCOMPARE(expired->alert.elapsedTimeEnd, 0.0);
@@ -511,11 +536,13 @@ void TestOrderPresenter::connectionNoticesAreReRaised()
 {
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING"));
-    Recorder rec(&p, {"connectionLostEvent", "connectionSuccessfulEvent", OrderPresenter::IS_SELECTED_ORDER_EVENT});
+    Recorder rec(
+        &p, { "connectionLostEvent", "connectionSuccessfulEvent", OrderPresenter::IS_SELECTED_ORDER_EVENT });
     p.sendDisconnectNotice(Event("connectionLostEvent"));
     p.sendConnectSuccessNotice(Event("connectionSuccessfulEvent"));
     p.sendIsSelectedOrderNotification();
-    QCOMPARE(rec.seen, (QStringList{"connectionLostEvent", "connectionSuccessfulEvent", "isSelectedOrderEvent"}));
+    QCOMPARE(rec.seen,
+        (QStringList { "connectionLostEvent", "connectionSuccessfulEvent", "isSelectedOrderEvent" }));
 }
 
 QTEST_GUILESS_MAIN(TestOrderPresenter)

@@ -72,10 +72,10 @@ struct Recorder
     EventSubscriptions subs;
 };
 
-const QStringList requestTypes{
-    StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
-    StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
-    StatusActionRequestEvent::ORDER_EXPIRED_REQUEST_EVENT};
+const QStringList requestTypes { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+    StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
+    StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
+    StatusActionRequestEvent::ORDER_EXPIRED_REQUEST_EVENT };
 } // namespace
 
 void TestOrdersList::init()
@@ -83,8 +83,8 @@ void TestOrdersList::init()
     platform = std::make_unique<TestPlatform>();
     platform->scheduler.setNow(3'600'000);
     list = std::make_unique<OrdersListPresenter>();
-    tester = std::make_unique<QAbstractItemModelTester>(list->ordersList(),
-                                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+    tester = std::make_unique<QAbstractItemModelTester>(
+        list->ordersList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 void TestOrdersList::cleanup()
@@ -96,7 +96,8 @@ void TestOrdersList::cleanup()
 
 QJsonObject TestOrdersList::order(const QString &id, const QString &status, int age, const QString &product)
 {
-    return {{"so_id", id}, {"status", status}, {"age", age}, {"items", QJsonArray{QJsonObject{{"product", product}}}}};
+    return { { "so_id", id }, { "status", status }, { "age", age },
+        { "items", QJsonArray { QJsonObject { { "product", product } } } } };
 }
 
 void TestOrdersList::merge(const QList<QJsonObject> &orders)
@@ -104,7 +105,8 @@ void TestOrdersList::merge(const QList<QJsonObject> &orders)
     QJsonArray array;
     for (const QJsonObject &o : orders)
         array.append(o);
-    const auto records = OrderModel::fromJSON(QString::fromUtf8(QJsonDocument(QJsonObject{{"order", array}}).toJson()));
+    const auto records
+        = OrderModel::fromJSON(QString::fromUtf8(QJsonDocument(QJsonObject { { "order", array } }).toJson()));
     QVERIFY(records);
     list->beginOrderUpdates();
     for (const OrderModelPtr &r : *records)
@@ -143,9 +145,9 @@ void TestOrdersList::firstMergeOrdersYoungestFirst()
     QTest::ignoreMessage(QtDebugMsg, "Added Order 10");
     QTest::ignoreMessage(QtDebugMsg, "Added Order 50");
     QTest::ignoreMessage(QtDebugMsg, "Added Order 5");
-    merge({order("10", "PENDING", 10), order("50", "PENDING", 50), order("5", "PENDING", 5)});
-    QCOMPARE(queueIds(), (QStringList{"5", "10", "50"}));
-    QCOMPARE(newIds(), (QStringList{"5", "10", "50"}));
+    merge({ order("10", "PENDING", 10), order("50", "PENDING", 50), order("5", "PENDING", 5) });
+    QCOMPARE(queueIds(), (QStringList { "5", "10", "50" }));
+    QCOMPARE(newIds(), (QStringList { "5", "10", "50" }));
     QCOMPARE(modelIds(), queueIds());
     QCOMPARE(list->getNewestNewOrder()->so_id(), "5");
     QCOMPARE(list->getOldestNewOrder()->so_id(), "50");
@@ -160,27 +162,27 @@ void TestOrdersList::firstMergeOrdersYoungestFirst()
 
 void TestOrdersList::knownOrderReportedAcceptedLeavesNewOrders()
 {
-    merge({order("1", "PENDING", 0)});
+    merge({ order("1", "PENDING", 0) });
     OrderPresenter *p = list->getPresenterForOrderId("1");
-    Recorder fromOrder(p, {StatusChangedEvent::STATUS_CHANGED});
+    Recorder fromOrder(p, { StatusChangedEvent::STATUS_CHANGED });
     Recorder forwarded(list.get(), requestTypes);
 
     platform->scheduler.advance(10'000);
-    merge({order("1", "ACCEPTED", 10)});
+    merge({ order("1", "ACCEPTED", 10) });
     QCOMPARE(p->status(), "ACCEPTED");
-    QCOMPARE(fromOrder.seen, QStringList{"StatusChanged"});
+    QCOMPARE(fromOrder.seen, QStringList { "StatusChanged" });
     QVERIFY(!list->containsNewOrder());
 
     p->sendOrderAccept();
     p->sendOrderReject();
     QVERIFY(forwarded.seen.isEmpty());
     p->sendOrderReady();
-    QCOMPARE(forwarded.seen, QStringList{"orderReadyRequestEvent"});
+    QCOMPARE(forwarded.seen, QStringList { "orderReadyRequestEvent" });
 }
 
 void TestOrdersList::localAcceptSurvivesAPendingPoll()
 {
-    merge({order("1", "PENDING", 0)});
+    merge({ order("1", "PENDING", 0) });
     OrderPresenter *p = list->getPresenterForOrderId("1");
     p->sendOrderAccept(10);
     ActionResponseModel ok;
@@ -192,7 +194,7 @@ void TestOrdersList::localAcceptSurvivesAPendingPoll()
     QCOMPARE(p->status(), "ACCEPTED");
 
     QTest::ignoreMessage(QtDebugMsg, "new order status: PENDING");
-    merge({order("1", "PENDING", 10, "Mocha")});
+    merge({ order("1", "PENDING", 10, "Mocha") });
     QCOMPARE(p->status(), "ACCEPTED");
     QCOMPARE(p->getOrderStatus(), "accepted");
     // Only the lines are taken over.
@@ -201,7 +203,7 @@ void TestOrdersList::localAcceptSurvivesAPendingPoll()
 
 void TestOrdersList::topupsAreNeverNew()
 {
-    merge({order("1", "TOPUP-PENDING", 0), order("2", "TOPUP-PENDING", 5)});
+    merge({ order("1", "TOPUP-PENDING", 0), order("2", "TOPUP-PENDING", 5) });
     QCOMPARE(list->getNumberOfOrderItems(), 2);
     QVERIFY(!list->containsNewOrder());
     QCOMPARE(list->getNewestNewOrder(), nullptr);
@@ -209,7 +211,7 @@ void TestOrdersList::topupsAreNeverNew()
     Recorder forwarded(list.get(), requestTypes);
     OrderPresenter *p = list->getPresenterForOrderId("1");
     p->sendTopupAccept();
-    QCOMPARE(forwarded.seen, QStringList{"orderTopupRequestEvent"});
+    QCOMPARE(forwarded.seen, QStringList { "orderTopupRequestEvent" });
 
     // The service's status always applies to a top-up, so a poll that still reports it
     // pending after a confirmation shows it as a top-up again.
@@ -218,33 +220,32 @@ void TestOrdersList::topupsAreNeverNew()
     ok.so_id = "1";
     list->sendOrderActionResponseNotice(ok);
     QCOMPARE(p->getOrderStatus(), "ready");
-    merge({order("1", "TOPUP-PENDING", 20)});
+    merge({ order("1", "TOPUP-PENDING", 20) });
     QCOMPARE(p->getOrderStatus(), "topup");
     QVERIFY(!list->containsNewOrder());
 }
 
 void TestOrdersList::firstSeenAcceptedOrderForwardsOnlyReady()
 {
-    merge({order("1", "ACCEPTED", 0)});
+    merge({ order("1", "ACCEPTED", 0) });
     QVERIFY(!list->containsNewOrder());
     Recorder forwarded(list.get(), requestTypes);
     OrderPresenter *p = list->getPresenterForOrderId("1");
     p->sendOrderAccept();
     p->sendTopupAccept();
     p->sendOrderReady();
-    QCOMPARE(forwarded.seen, QStringList{"orderReadyRequestEvent"});
-    QCOMPARE(modelIds(), QStringList{"1"});
+    QCOMPARE(forwarded.seen, QStringList { "orderReadyRequestEvent" });
+    QCOMPARE(modelIds(), QStringList { "1" });
 }
 
 void TestOrdersList::requestsLeaveNewOrdersBeforeTheyArePassedOn()
 {
-    merge({order("1", "PENDING", 0), order("2", "PENDING", 3), order("3", "PENDING", 6)});
+    merge({ order("1", "PENDING", 0), order("2", "PENDING", 3), order("3", "PENDING", 6) });
     QStringList heard;
     bool stillNewWhenHeard = true;
     Recorder forwarded(list.get(), requestTypes);
-    list->addEventListener(StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, [&](const Event &) {
-        stillNewWhenHeard = newIds().contains("2");
-    });
+    list->addEventListener(StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+        [&](const Event &) { stillNewWhenHeard = newIds().contains("2"); });
     list->getPresenterForOrderId("2")->sendOrderAccept(7);
     QVERIFY(!stillNewWhenHeard);
     const auto *request = forwarded.events.at(0)->as<StatusActionRequestEvent>();
@@ -253,43 +254,44 @@ void TestOrdersList::requestsLeaveNewOrdersBeforeTheyArePassedOn()
 
     list->getPresenterForOrderId("1")->sendOrderReject("closing");
     list->getPresenterForOrderId("3")->sendOrderReady();
-    QCOMPARE(forwarded.seen, (QStringList{"orderAcceptRequestEvent", "orderRejectRequestEvent", "orderReadyRequestEvent"}));
+    QCOMPARE(forwarded.seen,
+        (QStringList { "orderAcceptRequestEvent", "orderRejectRequestEvent", "orderReadyRequestEvent" }));
     QCOMPARE(forwarded.events.at(1)->as<StatusActionRequestEvent>()->message, "closing");
     QVERIFY(!list->containsNewOrder());
 }
 
 void TestOrdersList::expiryBecomesAnExpiredRequest()
 {
-    merge({order("1", "PENDING", 0), order("2", "PENDING", 5)});
+    merge({ order("1", "PENDING", 0), order("2", "PENDING", 5) });
     Recorder forwarded(list.get(), requestTypes);
     list->getPresenterForOrderId("2")->handleExpiry();
-    QCOMPARE(forwarded.seen, QStringList{"orderExpiredRequestEvent"});
+    QCOMPARE(forwarded.seen, QStringList { "orderExpiredRequestEvent" });
     const auto *request = forwarded.events.at(0)->as<StatusActionRequestEvent>();
     QCOMPARE(request->action, "expired");
     QVERIFY(request->orderId.isEmpty());
-    QCOMPARE(newIds(), QStringList{"1"});
+    QCOMPARE(newIds(), QStringList { "1" });
 }
 
 void TestOrdersList::timedOutOrderReportedPendingLeavesNewOrders()
 {
-    merge({order("1", "PENDING", 0)});
+    merge({ order("1", "PENDING", 0) });
     OrderPresenter *p = list->getPresenterForOrderId("1");
     // The record holds the timeout while the order is still listed as new (written past the
     // presenter, so no status event removes it first).
     p->order()->setStatus("REJECTED-TIMEOUT");
-    QCOMPARE(newIds(), QStringList{"1"});
+    QCOMPARE(newIds(), QStringList { "1" });
     QTest::ignoreMessage(QtDebugMsg, "new order status: PENDING");
-    merge({order("1", "PENDING", 40)});
+    merge({ order("1", "PENDING", 40) });
     QVERIFY(!list->containsNewOrder());
     QCOMPARE(p->status(), "REJECTED-TIMEOUT");
 }
 
 void TestOrdersList::missingOrderStaysAndKeepsAging()
 {
-    merge({order("1", "PENDING", 0), order("2", "ACCEPTED", 20)});
+    merge({ order("1", "PENDING", 0), order("2", "ACCEPTED", 20) });
     platform->scheduler.advance(40'000);
-    merge({order("3", "PENDING", 0)});
-    QCOMPARE(queueIds(), (QStringList{"3", "1", "2"}));
+    merge({ order("3", "PENDING", 0) });
+    QCOMPARE(queueIds(), (QStringList { "3", "1", "2" }));
     QCOMPARE(list->getPresenterForOrderId("1")->age(), 40);
     QCOMPARE(list->getPresenterForOrderId("2")->age(), 60);
     QCOMPARE(list->getPresenterForOrderId("1")->getOrderStatus(), "warning");
@@ -300,21 +302,23 @@ void TestOrdersList::newestOrderId_data()
     QTest::addColumn<QList<QJsonObject>>("orders"); // youngest first after the merge
     QTest::addColumn<qint64>("expected");
     auto o = [this](const QString &id, const QString &status, int age) { return order(id, status, age); };
-    QTest::newRow("empty") << QList<QJsonObject>{} << qint64(0);
+    QTest::newRow("empty") << QList<QJsonObject> {} << qint64(0);
     QTest::newRow("pending then two older done")
-        << QList<QJsonObject>{o("103", "PENDING", 1), o("102", "ACCEPTED", 2), o("101", "READY", 3)} << qint64(102);
+        << QList<QJsonObject> { o("103", "PENDING", 1), o("102", "ACCEPTED", 2), o("101", "READY", 3) }
+        << qint64(102);
     QTest::newRow("done then older pending")
-        << QList<QJsonObject>{o("202", "ACCEPTED", 1), o("201", "PENDING", 2)} << qint64(0);
-    QTest::newRow("no pending")
-        << QList<QJsonObject>{o("302", "ACCEPTED", 1), o("301", "REJECTED-VENDOR", 2)} << qint64(302);
+        << QList<QJsonObject> { o("202", "ACCEPTED", 1), o("201", "PENDING", 2) } << qint64(0);
+    QTest::newRow("no pending") << QList<QJsonObject> { o("302", "ACCEPTED", 1),
+        o("301", "REJECTED-VENDOR", 2) }
+                                << qint64(302);
     QTest::newRow("top-up counts as new")
-        << QList<QJsonObject>{o("404", "TOPUP-PENDING", 1), o("403", "ACCEPTED", 2), o("402", "READY", 3)}
+        << QList<QJsonObject> { o("404", "TOPUP-PENDING", 1), o("403", "ACCEPTED", 2), o("402", "READY", 3) }
         << qint64(403);
-    QTest::newRow("beyond 32 bits")
-        << QList<QJsonObject>{o("9007199254740993", "ACCEPTED", 1)} << qint64(9007199254740993LL);
+    QTest::newRow("beyond 32 bits") << QList<QJsonObject> { o("9007199254740993", "ACCEPTED", 1) }
+                                    << qint64(9007199254740993LL);
     QTest::newRow("beyond 64 bits reads 0")
-        << QList<QJsonObject>{o("99999999999999999999", "ACCEPTED", 1)} << qint64(0);
-    QTest::newRow("other characters read 0") << QList<QJsonObject>{o("12a", "ACCEPTED", 1)} << qint64(0);
+        << QList<QJsonObject> { o("99999999999999999999", "ACCEPTED", 1) } << qint64(0);
+    QTest::newRow("other characters read 0") << QList<QJsonObject> { o("12a", "ACCEPTED", 1) } << qint64(0);
 }
 
 void TestOrdersList::newestOrderId()
@@ -327,23 +331,24 @@ void TestOrdersList::newestOrderId()
 
 void TestOrdersList::selectionFollowsNewOrders()
 {
-    Recorder selected(list.get(), {NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT});
-    merge({order("1", "PENDING", 0)});
+    Recorder selected(list.get(), { NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT });
+    merge({ order("1", "PENDING", 0) });
     QVERIFY(selected.seen.isEmpty());
     QCOMPARE(list->selectedId(), "1");
 
     // The selected order is still new: a later one does not take the selection.
     platform->scheduler.advance(10'000);
-    merge({order("2", "PENDING", 0)});
+    merge({ order("2", "PENDING", 0) });
     QVERIFY(selected.seen.isEmpty());
     QCOMPARE(list->selectedOrder()->so_id(), "1");
 
     // Once the selection is no longer new, the next new order takes it, with the event.
-    merge({order("1", "ACCEPTED", 10)});
+    merge({ order("1", "ACCEPTED", 10) });
     platform->scheduler.advance(10'000);
-    merge({order("3", "PENDING", 0)});
-    QCOMPARE(selected.seen, QStringList{"newOrderSelectedEvent"});
-    QCOMPARE(selected.events.at(0)->as<NewOrderSelectedEvent>()->orderPresenter, list->getPresenterForOrderId("3"));
+    merge({ order("3", "PENDING", 0) });
+    QCOMPARE(selected.seen, QStringList { "newOrderSelectedEvent" });
+    QCOMPARE(selected.events.at(0)->as<NewOrderSelectedEvent>()->orderPresenter,
+        list->getPresenterForOrderId("3"));
     QCOMPARE(list->selectedId(), "3");
     QCOMPARE(list->previouslySelectedId(), "1");
     QCOMPARE(list->previouslySelectedOrder()->so_id(), "1");
@@ -358,9 +363,9 @@ void TestOrdersList::selectionNavigation()
     QVERIFY(!list->hasPreviousOrderAvailable());
     QVERIFY(!list->hasNextOrderAvailable());
 
-    merge({order("1", "ACCEPTED", 30), order("2", "ACCEPTED", 20), order("3", "ACCEPTED", 10)});
-    Recorder selected(list.get(), {NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT});
-    QCOMPARE(queueIds(), (QStringList{"3", "2", "1"}));
+    merge({ order("1", "ACCEPTED", 30), order("2", "ACCEPTED", 20), order("3", "ACCEPTED", 10) });
+    Recorder selected(list.get(), { NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT });
+    QCOMPARE(queueIds(), (QStringList { "3", "2", "1" }));
     QCOMPARE(list->getSelectedOrderPositionLabel(), "1/3");
     QVERIFY(!list->hasPreviousOrderAvailable());
     QVERIFY(list->hasNextOrderAvailable());
@@ -386,7 +391,7 @@ void TestOrdersList::selectionNavigation()
 
 void TestOrdersList::actionAnswersReachTheirOrder()
 {
-    merge({order("1", "PENDING", 0)});
+    merge({ order("1", "PENDING", 0) });
     ActionResponseModel unknown;
     unknown.status = "SUCCESS";
     unknown.so_id = "999";
@@ -398,20 +403,20 @@ void TestOrdersList::actionAnswersReachTheirOrder()
 
 void TestOrdersList::connectionNoticesReachNewOrdersOnly()
 {
-    merge({order("1", "PENDING", 0), order("2", "ACCEPTED", 0), order("3", "TOPUP-PENDING", 0)});
-    Recorder a(list->getPresenterForOrderId("1"), {"connectionLostEvent", "connectionSuccessfulEvent"});
-    Recorder b(list->getPresenterForOrderId("2"), {"connectionLostEvent", "connectionSuccessfulEvent"});
-    Recorder c(list->getPresenterForOrderId("3"), {"connectionLostEvent", "connectionSuccessfulEvent"});
+    merge({ order("1", "PENDING", 0), order("2", "ACCEPTED", 0), order("3", "TOPUP-PENDING", 0) });
+    Recorder a(list->getPresenterForOrderId("1"), { "connectionLostEvent", "connectionSuccessfulEvent" });
+    Recorder b(list->getPresenterForOrderId("2"), { "connectionLostEvent", "connectionSuccessfulEvent" });
+    Recorder c(list->getPresenterForOrderId("3"), { "connectionLostEvent", "connectionSuccessfulEvent" });
     list->sendDisconnectNotice(Event("connectionLostEvent"));
     list->sendConnectSuccessNotice(Event("connectionSuccessfulEvent"));
-    QCOMPARE(a.seen, (QStringList{"connectionLostEvent", "connectionSuccessfulEvent"}));
+    QCOMPARE(a.seen, (QStringList { "connectionLostEvent", "connectionSuccessfulEvent" }));
     QVERIFY(b.seen.isEmpty());
     QCOMPARE(c.seen.size(), 2);
 }
 
 void TestOrdersList::clearEmptiesTheQueue()
 {
-    merge({order("1", "PENDING", 0), order("2", "PENDING", 5)});
+    merge({ order("1", "PENDING", 0), order("2", "PENDING", 5) });
     list->setSelectedOrder(list->getPresenterForOrderId("2"));
     QSignalSpy reset(list->ordersList(), &QAbstractItemModel::modelReset);
     list->clear();
@@ -424,9 +429,9 @@ void TestOrdersList::clearEmptiesTheQueue()
 
     // Seen again for the first time, with a receipt time computed anew.
     platform->scheduler.advance(1'000);
-    merge({order("2", "PENDING", 7)});
+    merge({ order("2", "PENDING", 7) });
     QCOMPARE(list->getOrderForOrderId("2")->recv_timestamp_millis, Clock::now() - 7'000);
-    QCOMPARE(newIds(), QStringList{"2"});
+    QCOMPARE(newIds(), QStringList { "2" });
     QCOMPARE(list->selectedOrder()->so_id(), "2");
 }
 
@@ -451,7 +456,7 @@ void TestOrdersList::listNotificationsAreHeldUntilTheEndOfAMerge()
 
     // A merge that adds nothing rebuilds nothing; the rows' data is refreshed once.
     data.clear();
-    merge({order("1", "PENDING", 0, "Tea"), order("2", "ACCEPTED", 0)});
+    merge({ order("1", "PENDING", 0, "Tea"), order("2", "ACCEPTED", 0) });
     QCOMPARE(reset.count(), 1);
     QCOMPARE(layout.count(), 0);
     QCOMPARE(data.count(), 1);
@@ -463,13 +468,13 @@ void TestOrdersList::listNotificationsAreHeldUntilTheEndOfAMerge()
 void TestOrdersList::tiedAgesKeepAStableTotalOrder()
 {
     // Same service age in the same payload: receipt times tie and the id decides.
-    merge({order("7", "PENDING", 10), order("12", "PENDING", 10), order("9", "PENDING", 10)});
+    merge({ order("7", "PENDING", 10), order("12", "PENDING", 10), order("9", "PENDING", 10) });
     const QStringList first = queueIds();
-    QCOMPARE(first, (QStringList{"12", "9", "7"}));
+    QCOMPARE(first, (QStringList { "12", "9", "7" }));
     QSignalSpy layout(list->ordersList(), &QAbstractItemModel::layoutChanged);
     for (int poll = 0; poll < 5; ++poll) {
         platform->scheduler.advance(10'000);
-        merge({order("9", "PENDING", 0), order("7", "PENDING", 0), order("12", "PENDING", 0)});
+        merge({ order("9", "PENDING", 0), order("7", "PENDING", 0), order("12", "PENDING", 0) });
         QCOMPARE(queueIds(), first);
         QCOMPARE(modelIds(), first);
     }
@@ -478,7 +483,7 @@ void TestOrdersList::tiedAgesKeepAStableTotalOrder()
 
 void TestOrdersList::reorderWithoutAddIsReported()
 {
-    merge({order("1", "ACCEPTED", 30), order("2", "ACCEPTED", 20), order("3", "ACCEPTED", 10)});
+    merge({ order("1", "ACCEPTED", 30), order("2", "ACCEPTED", 20), order("3", "ACCEPTED", 10) });
     QAbstractItemModel *model = list->ordersList();
     const QPersistentModelIndex tracked = model->index(0, 0); // order 3
     QSignalSpy layout(model, &QAbstractItemModel::layoutChanged);
@@ -486,7 +491,7 @@ void TestOrdersList::reorderWithoutAddIsReported()
     // Order 3 now counts as received before all others.
     list->getOrderForOrderId("3")->recv_timestamp_millis -= 100'000;
     merge({});
-    QCOMPARE(queueIds(), (QStringList{"2", "1", "3"}));
+    QCOMPARE(queueIds(), (QStringList { "2", "1", "3" }));
     QCOMPARE(modelIds(), queueIds());
     QCOMPARE(layout.count(), 1);
     QCOMPARE(reset.count(), 0);
@@ -502,13 +507,14 @@ void TestOrdersList::oneDisplayTimerAdvancesAgesBetweenPolls()
     QCOMPARE(platform->scheduler.armedTimers(), 1);
 
     OrderPresenter *youngest = list->getPresenterForOrderId("1000");
-    Recorder rec(youngest, {OrderPresenter::TIMER_EVENT, TimerAlertEvent::ORDER_ATTENTION_EVENT,
-                            TimerAlertEvent::ORDER_URGENT_EVENT});
+    Recorder rec(youngest,
+        { OrderPresenter::TIMER_EVENT, TimerAlertEvent::ORDER_ATTENTION_EVENT,
+            TimerAlertEvent::ORDER_URGENT_EVENT });
     QSignalSpy data(list->ordersList(), &QAbstractItemModel::dataChanged);
     platform->scheduler.advance(OrderPresenter::DISPLAY_UPDATE_INTERVAL);
     QCOMPARE(youngest->age(), 5);
     QCOMPARE(youngest->age_human(), "00:00:05");
-    QCOMPARE(rec.seen, QStringList{"timer"});
+    QCOMPARE(rec.seen, QStringList { "timer" });
     QCOMPARE(data.count(), 1);
 
     platform->scheduler.advance(100'000 - 5'000);
@@ -526,9 +532,9 @@ void TestOrdersList::oneDisplayTimerAdvancesAgesBetweenPolls()
 void TestOrdersList::agesStayRightPastTwoToThe31Milliseconds()
 {
     platform->scheduler.setNow((qint64(1) << 31) - 3'000);
-    merge({order("1", "PENDING", 25)});
+    merge({ order("1", "PENDING", 25) });
     platform->scheduler.advance(10'000);
-    merge({order("1", "PENDING", 35)});
+    merge({ order("1", "PENDING", 35) });
     QVERIFY(Clock::now() > (qint64(1) << 31));
     OrderPresenter *p = list->getPresenterForOrderId("1");
     QCOMPARE(p->age(), 35);

@@ -24,12 +24,12 @@ QList<QRgb> rgb(const QList<QColor> &colors)
 void TestStateColor::listsHoldTheColourPairs()
 {
     const StateColorModel *m = StateColorModel::getInstance();
-    QCOMPARE(rgb(m->defaultBg()), (QList<QRgb>{0xFFFFFFFF, 0xFFFFFFFF}));
-    QCOMPARE(rgb(m->alertBg()), (QList<QRgb>{0xFFF3B325, 0xFFF3C33F}));
-    QCOMPARE(rgb(m->urgentBg()), (QList<QRgb>{0xFFF75F56, 0xFFF77F76}));
-    QCOMPARE(rgb(m->topupBg()), (QList<QRgb>{0xFFDDDDDD, 0xFFDDDDDD}));
-    QCOMPARE(m->defaultRatio(), (QList<int>{0, 255}));
-    QCOMPARE(m->defaultAlphas(), (QList<qreal>{1, 1}));
+    QCOMPARE(rgb(m->defaultBg()), (QList<QRgb> { 0xFFFFFFFF, 0xFFFFFFFF }));
+    QCOMPARE(rgb(m->alertBg()), (QList<QRgb> { 0xFFF3B325, 0xFFF3C33F }));
+    QCOMPARE(rgb(m->urgentBg()), (QList<QRgb> { 0xFFF75F56, 0xFFF77F76 }));
+    QCOMPARE(rgb(m->topupBg()), (QList<QRgb> { 0xFFDDDDDD, 0xFFDDDDDD }));
+    QCOMPARE(m->defaultRatio(), (QList<int> { 0, 255 }));
+    QCOMPARE(m->defaultAlphas(), (QList<qreal> { 1, 1 }));
     // What QML binds to.
     QCOMPARE(m->property("alertBg").toList().value(1).value<QColor>(), QColor(0xF3C33F));
 }
@@ -42,8 +42,7 @@ void TestStateColor::isOneSharedObject()
         StateColorModel second;
         QFAIL("a second construction must fail");
     } catch (const std::logic_error &e) {
-        QCOMPARE(QString::fromUtf8(e.what()),
-                 "Please call StateColorModel.getInstance() instead of new.");
+        QCOMPARE(QString::fromUtf8(e.what()), "Please call StateColorModel.getInstance() instead of new.");
     }
     QCOMPARE(StateColorModel::getInstance(), first);
 }

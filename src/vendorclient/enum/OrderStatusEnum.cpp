@@ -13,6 +13,6 @@ bool OrderStatusEnum::containsTopup(const QString &status)
 bool OrderStatusEnum::isKnown(const QString &status)
 {
     return status == ORDER_PENDING || status == ORDER_TOPUP_PENDING || status == ORDER_ACCEPTED
-        || status == ORDER_READY || status == ORDER_REJECTED_VENDOR
-        || status == ORDER_REJECTED_TIMEOUT || status == ORDER_PAYMENT_RECEIVED;
+        || status == ORDER_READY || status == ORDER_REJECTED_VENDOR || status == ORDER_REJECTED_TIMEOUT
+        || status == ORDER_PAYMENT_RECEIVED;
 }

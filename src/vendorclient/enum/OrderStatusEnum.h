@@ -3,7 +3,7 @@
 #include <QString>
 
 // The service's status strings for an order. They are compared exactly and case-sensitively;
-// the few tests on a part of a status ("PENDING", "TOPUP") are helpers here so that every
+// the few substring tests on a status ("PENDING", "TOPUP") are helpers here so that every
 // caller reads them the same way.
 class OrderStatusEnum
 {

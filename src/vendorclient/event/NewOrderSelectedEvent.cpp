@@ -3,5 +3,5 @@
 
 QVariantMap NewOrderSelectedEvent::toVariantMap() const
 {
-    return {{QStringLiteral("orderPresenter"), QVariant::fromValue<QObject *>(orderPresenter)}};
+    return { { QStringLiteral("orderPresenter"), QVariant::fromValue<QObject *>(orderPresenter) } };
 }

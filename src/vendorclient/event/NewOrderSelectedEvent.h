@@ -10,9 +10,9 @@ class NewOrderSelectedEvent : public Event
 public:
     static inline const QString NEW_ORDER_SELECTED_EVENT = QStringLiteral("newOrderSelectedEvent");
 
-    explicit NewOrderSelectedEvent(OrderPresenter *orderPresenter,
-                                   QString type = NEW_ORDER_SELECTED_EVENT)
-        : Event(std::move(type)), orderPresenter(orderPresenter)
+    explicit NewOrderSelectedEvent(OrderPresenter *orderPresenter, QString type = NEW_ORDER_SELECTED_EVENT)
+        : Event(std::move(type))
+        , orderPresenter(orderPresenter)
     {
     }
     CORVELLA_EVENT_CLONE(NewOrderSelectedEvent)

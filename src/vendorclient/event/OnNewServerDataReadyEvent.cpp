@@ -4,5 +4,5 @@ QVariantMap OnNewServerDataReadyEvent::toVariantMap() const
 {
     if (data.isUndefined())
         return {};
-    return {{QStringLiteral("data"), data.toVariant()}};
+    return { { QStringLiteral("data"), data.toVariant() } };
 }

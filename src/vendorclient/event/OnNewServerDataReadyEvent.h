@@ -14,7 +14,8 @@ public:
     static inline const QString ALL_ORDERS_SERVICED = QStringLiteral("allOrdersServiced");
 
     explicit OnNewServerDataReadyEvent(QString type, QJsonValue data = QJsonValue(QJsonValue::Undefined))
-        : Event(std::move(type)), data(std::move(data))
+        : Event(std::move(type))
+        , data(std::move(data))
     {
     }
     CORVELLA_EVENT_CLONE(OnNewServerDataReadyEvent)

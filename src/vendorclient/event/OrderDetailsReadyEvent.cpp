@@ -3,6 +3,6 @@
 
 QVariantMap OrderDetailsReadyEvent::toVariantMap() const
 {
-    return {{QStringLiteral("orderPresenter"), QVariant::fromValue<QObject *>(orderPresenter)},
-            {QStringLiteral("renderer"), QVariant::fromValue<QObject *>(renderer)}};
+    return { { QStringLiteral("orderPresenter"), QVariant::fromValue<QObject *>(orderPresenter) },
+        { QStringLiteral("renderer"), QVariant::fromValue<QObject *>(renderer) } };
 }

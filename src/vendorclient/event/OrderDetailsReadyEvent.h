@@ -11,9 +11,11 @@ class OrderDetailsReadyEvent : public Event
 public:
     static inline const QString ORDER_DETAILS_READY = QStringLiteral("orderDetailsReady");
 
-    OrderDetailsReadyEvent(OrderPresenter *orderPresenter, QObject *renderer = nullptr,
-                           QString type = ORDER_DETAILS_READY)
-        : Event(std::move(type)), orderPresenter(orderPresenter), renderer(renderer)
+    OrderDetailsReadyEvent(
+        OrderPresenter *orderPresenter, QObject *renderer = nullptr, QString type = ORDER_DETAILS_READY)
+        : Event(std::move(type))
+        , orderPresenter(orderPresenter)
+        , renderer(renderer)
     {
     }
     CORVELLA_EVENT_CLONE(OrderDetailsReadyEvent)

@@ -2,8 +2,6 @@
 
 QVariantMap StatusActionRequestEvent::toVariantMap() const
 {
-    return {{QStringLiteral("action"), action},
-            {QStringLiteral("orderId"), orderId},
-            {QStringLiteral("value"), value},
-            {QStringLiteral("message"), message}};
+    return { { QStringLiteral("action"), action }, { QStringLiteral("orderId"), orderId },
+        { QStringLiteral("value"), value }, { QStringLiteral("message"), message } };
 }

@@ -12,10 +12,13 @@ public:
     static inline const QString ORDER_TOPUP_REQUEST_EVENT = QStringLiteral("orderTopupRequestEvent");
     static inline const QString ORDER_EXPIRED_REQUEST_EVENT = QStringLiteral("orderExpiredRequestEvent");
 
-    StatusActionRequestEvent(QString type, QString action, QString orderId, int value = 0,
-                             QString message = QStringLiteral(""))
-        : Event(std::move(type)), action(std::move(action)), orderId(std::move(orderId)),
-          value(value), message(std::move(message))
+    StatusActionRequestEvent(
+        QString type, QString action, QString orderId, int value = 0, QString message = QStringLiteral(""))
+        : Event(std::move(type))
+        , action(std::move(action))
+        , orderId(std::move(orderId))
+        , value(value)
+        , message(std::move(message))
     {
     }
     CORVELLA_EVENT_CLONE(StatusActionRequestEvent)

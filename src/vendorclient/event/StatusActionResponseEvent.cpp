@@ -2,7 +2,6 @@
 
 QVariantMap StatusActionResponseEvent::toVariantMap() const
 {
-    return {{QStringLiteral("status"), response.status},
-            {QStringLiteral("so_id"), response.so_id},
-            {QStringLiteral("so_status"), response.so_status}};
+    return { { QStringLiteral("status"), response.status }, { QStringLiteral("so_id"), response.so_id },
+        { QStringLiteral("so_status"), response.so_status } };
 }

@@ -9,9 +9,10 @@ class StatusActionResponseEvent : public Event
 public:
     static inline const QString ORDER_ACTION_RESPONSE_EVENT = QStringLiteral("orderActionResponseEvent");
 
-    explicit StatusActionResponseEvent(ActionResponseModel response,
-                                       QString type = ORDER_ACTION_RESPONSE_EVENT)
-        : Event(std::move(type)), response(std::move(response))
+    explicit StatusActionResponseEvent(
+        ActionResponseModel response, QString type = ORDER_ACTION_RESPONSE_EVENT)
+        : Event(std::move(type))
+        , response(std::move(response))
     {
     }
     CORVELLA_EVENT_CLONE(StatusActionResponseEvent)

@@ -3,7 +3,6 @@
 
 QVariantMap StatusChangedEvent::toVariantMap() const
 {
-    return {{QStringLiteral("oldStatus"), oldStatus},
-            {QStringLiteral("newStatus"), newStatus},
-            {QStringLiteral("presenter"), QVariant::fromValue<QObject *>(presenter)}};
+    return { { QStringLiteral("oldStatus"), oldStatus }, { QStringLiteral("newStatus"), newStatus },
+        { QStringLiteral("presenter"), QVariant::fromValue<QObject *>(presenter) } };
 }

@@ -10,10 +10,12 @@ class StatusChangedEvent : public Event
 public:
     static inline const QString STATUS_CHANGED = QStringLiteral("StatusChanged");
 
-    StatusChangedEvent(QString oldStatus, QString newStatus, OrderPresenter *presenter,
-                       QString type = STATUS_CHANGED)
-        : Event(std::move(type)), oldStatus(std::move(oldStatus)),
-          newStatus(std::move(newStatus)), presenter(presenter)
+    StatusChangedEvent(
+        QString oldStatus, QString newStatus, OrderPresenter *presenter, QString type = STATUS_CHANGED)
+        : Event(std::move(type))
+        , oldStatus(std::move(oldStatus))
+        , newStatus(std::move(newStatus))
+        , presenter(presenter)
     {
     }
     CORVELLA_EVENT_CLONE(StatusChangedEvent)

@@ -2,6 +2,6 @@
 
 QVariantMap TimerAlertEvent::toVariantMap() const
 {
-    return {{QStringLiteral("alert"), alert.toVariantMap()},
-            {QStringLiteral("hackOrderId"), hackOrderId}};
+    return { { QStringLiteral("alert"), alert.toVariantMap() },
+        { QStringLiteral("hackOrderId"), hackOrderId } };
 }

@@ -12,7 +12,9 @@ public:
     static inline const QString ORDER_EXPIRED_EVENT = QStringLiteral("orderExpiredEvent");
 
     TimerAlertEvent(QString type, Alert alert, QString hackOrderId)
-        : Event(std::move(type)), alert(std::move(alert)), hackOrderId(std::move(hackOrderId))
+        : Event(std::move(type))
+        , alert(std::move(alert))
+        , hackOrderId(std::move(hackOrderId))
     {
     }
     CORVELLA_EVENT_CLONE(TimerAlertEvent)

@@ -42,8 +42,8 @@ int leadingInteger(const QJsonValue &value)
     }
     if (negative)
         result = -result;
-    return int(qBound(qint64(std::numeric_limits<int>::min()), result,
-                      qint64(std::numeric_limits<int>::max())));
+    return int(
+        qBound(qint64(std::numeric_limits<int>::min()), result, qint64(std::numeric_limits<int>::max())));
 }
 
 // A boolean as the service's loose clients wrote it: non-booleans count by truthiness.

@@ -24,17 +24,19 @@ class OrderModel : public EventDispatcher
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
     Q_PROPERTY(QString age_human READ age_human WRITE setAge_human NOTIFY age_humanChanged)
 public:
-    explicit OrderModel(QObject *parent = nullptr) : EventDispatcher(parent) {}
+    explicit OrderModel(QObject *parent = nullptr)
+        : EventDispatcher(parent)
+    {
+    }
 
     // Parses the complete text of an orders payload into records, in payload order.
     // Rejected whole, with std::nullopt and a reason in `error`, when the text is not JSON or
     // its order list is malformed: the root is not an object, "order" is neither an array nor
     // null, or one of its elements is not an object. A caller then keeps what it had rather
-    // than acting on part of a payload. Inside an order a member of the wrong kind counts as
+    // than acting on a fragment of a payload. Inside an order a member of the wrong kind counts as
     // missing: "items" or "discounts" that is not an array, a line or discount that is not an
     // object (skipped), a text member that is an object or an array.
-    static std::optional<QList<OrderModelPtr>> fromJSON(const QString &json,
-                                                        QString *error = nullptr);
+    static std::optional<QList<OrderModelPtr>> fromJSON(const QString &json, QString *error = nullptr);
 
     QString so_id = QStringLiteral("");
     QString customer_name = QStringLiteral("");

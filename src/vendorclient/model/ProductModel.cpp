@@ -11,9 +11,8 @@ QString ProductModel::productDescription() const
 
 QVariantMap ProductModel::toVariantMap() const
 {
-    return {{QStringLiteral("productId"), productId},
-            {QStringLiteral("productName"), productName},
-            {QStringLiteral("productOptionsString"), productOptionsString},
-            {QStringLiteral("productCostString"), productCostString},
-            {QStringLiteral("productDescription"), productDescription()}};
+    return { { QStringLiteral("productId"), productId }, { QStringLiteral("productName"), productName },
+        { QStringLiteral("productOptionsString"), productOptionsString },
+        { QStringLiteral("productCostString"), productCostString },
+        { QStringLiteral("productDescription"), productDescription() } };
 }

@@ -14,7 +14,8 @@ StateColorModel *StateColorModel::getInstance()
     return sharedInstance;
 }
 
-StateColorModel::StateColorModel(QObject *parent) : QObject(parent)
+StateColorModel::StateColorModel(QObject *parent)
+    : QObject(parent)
 {
     if (sharedInstance)
         throw std::logic_error(SECOND_INSTANCE_ERROR.toStdString());

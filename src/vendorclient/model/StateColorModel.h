@@ -23,8 +23,8 @@ class StateColorModel : public QObject
     Q_PROPERTY(QList<int> defaultRatio READ defaultRatio CONSTANT)
     Q_PROPERTY(QList<qreal> defaultAlphas READ defaultAlphas CONSTANT)
 public:
-    static inline const QString SECOND_INSTANCE_ERROR =
-        QStringLiteral("Please call StateColorModel.getInstance() instead of new.");
+    static inline const QString SECOND_INSTANCE_ERROR
+        = QStringLiteral("Please call StateColorModel.getInstance() instead of new.");
 
     static StateColorModel *getInstance();
 
@@ -49,10 +49,10 @@ private:
     QVariantList urgentBgList() const { return toVariantList(_urgentBg); }
     QVariantList topupBgList() const { return toVariantList(_topupBg); }
 
-    const QList<QColor> _defaultBg{QColor(0xFFFFFF), QColor(0xFFFFFF)};
-    const QList<QColor> _alertBg{QColor(0xF3B325), QColor(0xF3C33F)};
-    const QList<QColor> _urgentBg{QColor(0xF75F56), QColor(0xF77F76)};
-    const QList<QColor> _topupBg{QColor(0xDDDDDD), QColor(0xDDDDDD)};
-    const QList<int> _defaultRatio{0, 255};
-    const QList<qreal> _defaultAlphas{1.0, 1.0};
+    const QList<QColor> _defaultBg { QColor(0xFFFFFF), QColor(0xFFFFFF) };
+    const QList<QColor> _alertBg { QColor(0xF3B325), QColor(0xF3C33F) };
+    const QList<QColor> _urgentBg { QColor(0xF75F56), QColor(0xF77F76) };
+    const QList<QColor> _topupBg { QColor(0xDDDDDD), QColor(0xDDDDDD) };
+    const QList<int> _defaultRatio { 0, 255 };
+    const QList<qreal> _defaultAlphas { 1.0, 1.0 };
 };

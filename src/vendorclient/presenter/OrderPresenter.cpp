@@ -13,7 +13,8 @@
 #include <limits>
 
 OrderPresenter::OrderPresenter(OrderModelPtr order, QObject *parent)
-    : EventDispatcher(parent), _order(order ? std::move(order) : std::make_shared<OrderModel>())
+    : EventDispatcher(parent)
+    , _order(order ? std::move(order) : std::make_shared<OrderModel>())
 {
     _dateSubmitted = _order->date_submitted;
     _previousBgColors = StateColorModel::getInstance()->defaultBg();
@@ -118,8 +119,8 @@ void OrderPresenter::setProducts(const QList<ProductModel> &value)
     const QList<ProductModel> old = _order->products;
     _order->products = value;
     emit productsChanged();
-    dispatchEvent(PropertyChangeEvent(QStringLiteral("products"), QVariant::fromValue(old),
-                                      QVariant::fromValue(value)));
+    dispatchEvent(PropertyChangeEvent(
+        QStringLiteral("products"), QVariant::fromValue(old), QVariant::fromValue(value)));
 }
 
 ProductModel OrderPresenter::productAt(int index) const
@@ -293,8 +294,8 @@ void OrderPresenter::setProcessing(bool value)
     emit isProcessingActionChanged();
 }
 
-void OrderPresenter::requestAction(const QString &type, const QString &action,
-                                   const QString &target, int value, const QString &message)
+void OrderPresenter::requestAction(
+    const QString &type, const QString &action, const QString &target, int value, const QString &message)
 {
     setProcessing(true);
     if (_newStatus != target) {
@@ -307,25 +308,25 @@ void OrderPresenter::requestAction(const QString &type, const QString &action,
 void OrderPresenter::sendOrderAccept(int minutes)
 {
     requestAction(StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, QStringLiteral("accept"),
-                  OrderStatusEnum::ORDER_ACCEPTED, minutes, QStringLiteral(""));
+        OrderStatusEnum::ORDER_ACCEPTED, minutes, QStringLiteral(""));
 }
 
 void OrderPresenter::sendOrderReady()
 {
     requestAction(StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, QStringLiteral("ready"),
-                  OrderStatusEnum::ORDER_READY, 0, QStringLiteral(""));
+        OrderStatusEnum::ORDER_READY, 0, QStringLiteral(""));
 }
 
 void OrderPresenter::sendOrderReject(const QString &reason)
 {
     requestAction(StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, QStringLiteral("reject"),
-                  OrderStatusEnum::ORDER_REJECTED_VENDOR, 0, reason);
+        OrderStatusEnum::ORDER_REJECTED_VENDOR, 0, reason);
 }
 
 void OrderPresenter::sendTopupAccept()
 {
     requestAction(StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, QStringLiteral("topup"),
-                  OrderStatusEnum::ORDER_PAYMENT_RECEIVED, 0, QStringLiteral(""));
+        OrderStatusEnum::ORDER_PAYMENT_RECEIVED, 0, QStringLiteral(""));
 }
 
 void OrderPresenter::sendIsSelectedOrderNotification()
@@ -335,8 +336,8 @@ void OrderPresenter::sendIsSelectedOrderNotification()
 
 void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &response)
 {
-    qDebug().noquote() << QStringLiteral("Received status ") + response.status
-            + QStringLiteral(" for order ") + response.so_id;
+    qDebug().noquote() << QStringLiteral("Received status ") + response.status + QStringLiteral(" for order ")
+            + response.so_id;
     if (response.status == ActionResponseModel::STATUS_SUCCESS) {
         setProcessing(false);
         resetBackground();
@@ -357,8 +358,8 @@ void OrderPresenter::updateAge()
     const QString before = getOrderStatus();
     // 64-bit throughout: the receipt time and the clock both outgrow 32 bits within a month.
     const qint64 elapsed = Clock::now() - _order->recv_timestamp_millis;
-    const int age = int(qBound(qint64(std::numeric_limits<int>::min()), elapsed / 1000,
-                               qint64(std::numeric_limits<int>::max())));
+    const int age = int(qBound(
+        qint64(std::numeric_limits<int>::min()), elapsed / 1000, qint64(std::numeric_limits<int>::max())));
     const bool ageChangedNow = _order->age != age;
     _order->age = age;
     // The record announces its own age text; the presenter only tells QML bindings, since
@@ -378,14 +379,12 @@ void OrderPresenter::updateAge()
         if (!_attentionRaised && age >= TIMER_ATTENTION_AMOUNT) {
             _attentionRaised = true;
             dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_ATTENTION_EVENT,
-                                          Alert(TIMER_ATTENTION_AMOUNT * 1000.0, Alert::ATTENTION),
-                                          _order->so_id));
+                Alert(TIMER_ATTENTION_AMOUNT * 1000.0, Alert::ATTENTION), _order->so_id));
         }
         if (!_urgentRaised && age >= TIMER_URGENT_AMOUNT) {
             _urgentRaised = true;
             dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_URGENT_EVENT,
-                                          Alert(TIMER_URGENT_AMOUNT * 1000.0, Alert::URGENT),
-                                          _order->so_id));
+                Alert(TIMER_URGENT_AMOUNT * 1000.0, Alert::URGENT), _order->so_id));
         }
     }
     dispatchEvent(Event(TIMER_EVENT));
@@ -404,6 +403,6 @@ void OrderPresenter::sendDisconnectNotice(const Event &event)
 void OrderPresenter::handleExpiry()
 {
     setStatus(OrderStatusEnum::ORDER_REJECTED_TIMEOUT);
-    dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_EXPIRED_EVENT, Alert(0, Alert::EXPIRED),
-                                  _order->so_id));
+    dispatchEvent(
+        TimerAlertEvent(TimerAlertEvent::ORDER_EXPIRED_EVENT, Alert(0, Alert::EXPIRED), _order->so_id));
 }

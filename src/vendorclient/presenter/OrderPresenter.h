@@ -160,8 +160,8 @@ private:
     // A successful answer or a status outside the pending group: keep the colours in force as
     // the previous ones and go back to the default background.
     void resetBackground();
-    void requestAction(const QString &type, const QString &action, const QString &target,
-                       int value, const QString &message);
+    void requestAction(
+        const QString &type, const QString &action, const QString &target, int value, const QString &message);
     void announceDisplayState(const QString &before);
 
     const OrderModelPtr _order;

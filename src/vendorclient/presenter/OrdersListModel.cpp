@@ -36,10 +36,9 @@ QVariant OrdersListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> OrdersListModel::roleNames() const
 {
-    return {{PresenterRole, "presenter"},      {SoIdRole, "so_id"},
-            {OrderIdDisplayRole, "orderId_display"}, {DisplayStateRole, "displayState"},
-            {StatusRole, "status"},            {AgeHumanRole, "age_human"},
-            {CustomerNameRole, "customer_name"}};
+    return { { PresenterRole, "presenter" }, { SoIdRole, "so_id" }, { OrderIdDisplayRole, "orderId_display" },
+        { DisplayStateRole, "displayState" }, { StatusRole, "status" }, { AgeHumanRole, "age_human" },
+        { CustomerNameRole, "customer_name" } };
 }
 
 OrderPresenter *OrdersListModel::get(int row) const
@@ -63,7 +62,7 @@ void OrdersListModel::reorder(const QList<OrderPresenter *> &rows)
         return;
     if (rows.size() != _rows.size()
         || QSet<OrderPresenter *>(rows.begin(), rows.end())
-               != QSet<OrderPresenter *>(_rows.begin(), _rows.end())) {
+            != QSet<OrderPresenter *>(_rows.begin(), _rows.end())) {
         reset(rows);
         return;
     }

@@ -28,7 +28,10 @@ public:
     };
     Q_ENUM(Roles)
 
-    explicit OrdersListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit OrdersListModel(QObject *parent = nullptr)
+        : QAbstractListModel(parent)
+    {
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -12,7 +12,8 @@
 #include <algorithm>
 
 OrdersListPresenter::OrdersListPresenter(QObject *parent)
-    : EventDispatcher(parent), _ordersList(new OrdersListModel(this))
+    : EventDispatcher(parent)
+    , _ordersList(new OrdersListModel(this))
 {
 }
 
@@ -67,26 +68,26 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
     auto &subs = _subscriptions[presenter];
     subs = std::make_unique<Subscriptions>();
     subs->always.add(presenter, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
-                     [this](const Event &e) { forwardRequest(e); });
+        [this](const Event &e) { forwardRequest(e); });
     startDisplayTimer();
     emit queueChanged();
 
     const QString &status = order->status();
     if (OrderStatusEnum::containsTopup(status)) {
         subs->always.add(presenter, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
-                         [this](const Event &e) { dispatchEvent(e); });
+            [this](const Event &e) { dispatchEvent(e); });
     } else if (OrderStatusEnum::isPending(status)) {
         OrderPresenter *selected = selectedOrder();
         if (selected && !selected->isNewOrder())
             setSelectedOrder(presenter);
         subs->pending.add(presenter, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
-                          [this](const Event &e) { forwardRequest(e); });
+            [this](const Event &e) { forwardRequest(e); });
         subs->pending.add(presenter, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
-                          [this](const Event &e) { forwardRequest(e); });
-        subs->pending.add(presenter, TimerAlertEvent::ORDER_EXPIRED_EVENT,
-                          [this](const Event &e) { onOrderExpired(e); });
-        subs->pending.add(presenter, StatusChangedEvent::STATUS_CHANGED,
-                          [this](const Event &e) { onStatusChanged(e); });
+            [this](const Event &e) { forwardRequest(e); });
+        subs->pending.add(
+            presenter, TimerAlertEvent::ORDER_EXPIRED_EVENT, [this](const Event &e) { onOrderExpired(e); });
+        subs->pending.add(
+            presenter, StatusChangedEvent::STATUS_CHANGED, [this](const Event &e) { onStatusChanged(e); });
         qDebug().noquote() << QStringLiteral("Added Order ") + id;
         _newOrders.append(presenter);
         emit newOrdersChanged();
@@ -156,8 +157,8 @@ void OrdersListPresenter::onOrderExpired(const Event &event)
 {
     if (const auto *alert = event.as<TimerAlertEvent>())
         markOrderAsOld(alert->hackOrderId);
-    dispatchEvent(StatusActionRequestEvent(StatusActionRequestEvent::ORDER_EXPIRED_REQUEST_EVENT,
-                                           QStringLiteral("expired"), QString()));
+    dispatchEvent(StatusActionRequestEvent(
+        StatusActionRequestEvent::ORDER_EXPIRED_REQUEST_EVENT, QStringLiteral("expired"), QString()));
 }
 
 void OrdersListPresenter::onStatusChanged(const Event &event)

@@ -26,10 +26,12 @@ class OrdersListPresenter : public EventDispatcher
 {
     Q_OBJECT
     Q_PROPERTY(OrdersListModel *ordersList READ ordersList CONSTANT)
-    Q_PROPERTY(OrderPresenter *selectedOrder READ selectedOrder WRITE setSelectedOrder NOTIFY selectionChanged)
+    Q_PROPERTY(
+        OrderPresenter *selectedOrder READ selectedOrder WRITE setSelectedOrder NOTIFY selectionChanged)
     Q_PROPERTY(OrderPresenter *previouslySelectedOrder READ previouslySelectedOrder NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectionChanged)
-    Q_PROPERTY(QString previouslySelectedId READ previouslySelectedId WRITE setPreviouslySelectedId NOTIFY selectionChanged)
+    Q_PROPERTY(QString previouslySelectedId READ previouslySelectedId WRITE setPreviouslySelectedId NOTIFY
+            selectionChanged)
     Q_PROPERTY(QString selectedOrderPositionLabel READ getSelectedOrderPositionLabel NOTIFY selectionChanged)
     Q_PROPERTY(bool previousOrderAvailable READ hasPreviousOrderAvailable NOTIFY selectionChanged)
     Q_PROPERTY(bool nextOrderAvailable READ hasNextOrderAvailable NOTIFY selectionChanged)

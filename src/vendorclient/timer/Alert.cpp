@@ -2,6 +2,6 @@
 
 QVariantMap Alert::toVariantMap() const
 {
-    return {{QStringLiteral("elapsedTimeEnd"), elapsedTimeEnd},
-            {QStringLiteral("alertName"), alertName}};
+    return { { QStringLiteral("elapsedTimeEnd"), elapsedTimeEnd },
+        { QStringLiteral("alertName"), alertName } };
 }

@@ -13,7 +13,8 @@ public:
 
     Alert() = default;
     Alert(double elapsedTimeEnd, QString alertName)
-        : elapsedTimeEnd(elapsedTimeEnd), alertName(std::move(alertName))
+        : elapsedTimeEnd(elapsedTimeEnd)
+        , alertName(std::move(alertName))
     {
     }
 
