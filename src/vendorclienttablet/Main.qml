@@ -13,18 +13,29 @@ ApplicationWindow {
 
     onWidthChanged: DeviceInfo.setApplicationSize(width, height)
     onHeightChanged: DeviceInfo.setApplicationSize(width, height)
-    Component.onCompleted: DeviceInfo.setApplicationSize(width, height)
+    Component.onCompleted: {
+        DeviceInfo.setApplicationSize(width, height)
+        WindowControl.setWindow(window)
+    }
+
+    // Closing the window while order actions still wait would drop them as signing out
+    // does: the orders screen asks first, and closes the window once staff confirm.
+    onClosing: close => {
+        const orders = navigator.find(item => item.objectName === "ordersView")
+        if (orders && AppModel.appController.pendingActionCount > 0) {
+            close.accepted = false
+            orders.logout(true)
+        }
+    }
 
     StackView {
         id: navigator
         objectName: "navigator"
         anchors.fill: parent
-        initialItem: Item {
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("Corvella Vendor")
-                font.pixelSize: 32
-            }
-        }
+        initialItem: LoginView {}
+
+        // Cross-fades between the screens.
+        replaceEnter: Transition { OpacityAnimator { from: 0; to: 1; duration: 250 } }
+        replaceExit: Transition { OpacityAnimator { from: 1; to: 0; duration: 250 } }
     }
 }

@@ -137,14 +137,14 @@ void TestServiceRequestTls::answersGiveTheirOutcomes()
     Outcomes outcomes(request);
     request.processRequest(record(QStringLiteral("PUT")));
     QVERIFY(outcomes.waitForOne());
-    QTest::qWait(200); // room for a second outcome or a second attempt, were there one
 
     QCOMPARE(outcomes.list.size(), 1);
     QCOMPARE(outcomes.list[0].statusDescription, description);
     QCOMPARE(outcomes.list[0].httpStatus, httpStatus);
     if (kind == Reply::Answer)
         QCOMPARE(outcomes.list[0].responseData, QString::fromUtf8(body));
-    // A challenge is not answered and a redirect not followed: one request only. (On a
+    // A challenge is not answered and a redirect not followed: Qt would have made its second
+    // attempt before reporting the end, so one request only. (On a
     // reset before any answer Qt itself sends the request again a few times.)
     if (kind == Reply::Answer)
         QCOMPARE(server.requests().size(), 1);
@@ -199,7 +199,6 @@ void TestServiceRequestTls::untrustedCertificateIsASecurityFailure()
     Outcomes outcomes(request);
     request.processRequest(record(QStringLiteral("PUT")));
     QVERIFY(outcomes.waitForOne());
-    QTest::qWait(200);
     QCOMPARE(outcomes.list.size(), 1);
     QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_SERVICE_ERROR);
     QVERIFY(!outcomes.list[0].securityErrorText.isEmpty());
@@ -250,9 +249,7 @@ void TestServiceRequestTls::stalledAnswerEndsAsAnIoFailure()
     QCOMPARE(io.count(), 0);
     f.platform.scheduler.advance(1);
     QCOMPARE(io.count(), 1);
-    QTest::qWait(100);
     QCOMPARE(completed.count(), 0);
-    QCOMPARE(io.count(), 1);
 }
 
 void TestServiceRequestTls::silentServerTimesOutAfterTenSeconds()

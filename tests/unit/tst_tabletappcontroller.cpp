@@ -131,6 +131,7 @@ private slots:
     void acceptWritesADocketInModeOne_data();
     void acceptWritesADocketInModeOne();
     void actionRetriedThroughAnOutage();
+    void rejectWithoutAReasonSendsAnEmptyBody();
     void secondSignInLeavesOneConnectionPolling();
     void signOutIgnoresLaterAnswersAndClearsTheQueue();
     void waitTimeAndReportAnswersReachTheScreens();
@@ -340,6 +341,21 @@ void TestTabletAppController::actionRetriedThroughAnOutage()
     const auto requests = f.p.transport.requests();
     QCOMPARE(QJsonDocument::fromJson(requests.last().body).object().value("reason").toString(),
              QString("Out of stock"));
+}
+
+void TestTabletAppController::rejectWithoutAReasonSendsAnEmptyBody()
+{
+    Fixture f;
+    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.signIn();
+    AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId("1001")->sendOrderReject();
+    f.p.scheduler.advance(500);
+    const auto requests = f.p.transport.requests();
+    auto reject = std::find_if(requests.begin(), requests.end(), [](const HttpRequestSpec &r) {
+        return r.url.path() == "/1.0/orders/reject/1001";
+    });
+    QVERIFY(reject != requests.end());
+    QCOMPARE(reject->body, QByteArray("{}"));
 }
 
 void TestTabletAppController::secondSignInLeavesOneConnectionPolling()

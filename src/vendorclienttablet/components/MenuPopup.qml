@@ -165,7 +165,8 @@ Popup {
                         height: landscapeEntries.height
                         entryName: modelData.name
                         text: modelData.text
-                        font.pixelSize: 14
+                        font.pixelSize: 13
+                        padding: 2
                     }
                 }
             }

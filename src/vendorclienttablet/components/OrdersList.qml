@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
-import "../renderer"
 
 // The queue of orders as the orders screen shows it, the most recently received first.
 // A tap on an entry (not on its buttons) opens its details when the settings ask for that.

@@ -164,7 +164,13 @@ Item {
         id: tapArea
         objectName: "entryTapArea"
         anchors.fill: parent
-        onClicked: entry.itemClicked(entry.presenter)
+        // Presses on the button row stop there, even on a button that is disabled.
+        onClicked: mouse => {
+            const inRow = tapArea.mapToItem(btnGroup, mouse.x, mouse.y)
+            if (btnGroup.contains(inRow))
+                return
+            entry.itemClicked(entry.presenter)
+        }
     }
 
     GridLayout {

@@ -152,7 +152,7 @@ Page {
             objectName: "noticeBtn"
             width: reportsView.width
             height: parent.height
-            text: qsTr("New order waiting - tap to go to the orders")
+            text: qsTr("New order - back to orders")
             flat: true
             font.pixelSize: 18
             font.bold: true

@@ -120,7 +120,9 @@ Page {
         property string selected: ""
         signal picked(string value)
         spacing: 4
-        width: parent ? parent.width : 0
+        // Wraps within the column rather than widening it.
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
         Repeater {
             model: group.choices
             RadioButton {
@@ -135,7 +137,10 @@ Page {
     component Caption: Label {
         font.bold: true
         color: "#222222"
+        wrapMode: Text.WordWrap
         Layout.topMargin: 10
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
     }
 
     component ListFrame: Rectangle {

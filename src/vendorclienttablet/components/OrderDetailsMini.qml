@@ -1,0 +1,421 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vendorclienttablet
+import "OrderActions.js" as OrderActions
+
+// The details of the selected order inside the details pop-up: number, customer, age,
+// status, the product rows and the buttons that fit the order's state, in its colours.
+Page {
+    id: details
+    objectName: "orderDetailsMini"
+
+    readonly property var ordersPresenter: AppModel.ordersListPresenter
+    property var presenter: null
+    property var vendorSettings: null
+    property bool isTablet: DeviceInfo.isTablet()
+    property var productsArray: []
+    property var acceptPopup: null
+    property var rejectPopup: null
+    // Follows the order's events only while it was new when the view was set up.
+    property bool subscribed: false
+
+    // Which buttons the row shows: "none", "acceptReject", "topup", "ready".
+    property string buttonSet: "none"
+    // The row keeps its room even when it shows nothing (an accepted order without ready).
+    property bool buttonRowRoom: false
+    property bool spinnerShown: false
+
+    property color textColor: "#263238"
+    property color textShadow: "transparent"
+    property color viewColor: "#FFFFFF"
+    property color statusBoxColor: "#263238"
+    property bool statusBoxShown: false
+
+    state: presenter ? presenter.displayState : "new"
+
+    background: Rectangle { color: details.viewColor }
+
+    Component.onCompleted: setUp()
+    StackView.onRemoved: removeEventListening()
+    Component.onDestruction: removeEventListening()
+
+    function setUp() {
+        vendorSettings = StoredSettings.fetch()
+        buttonSet = "none"
+        buttonRowRoom = false
+        spinnerShown = false
+        const selected = ordersPresenter ? ordersPresenter.selectedOrder : null
+        if (selected) {
+            subscribed = selected.isNewOrder()
+            loadData(selected)
+            selected.sendIsSelectedOrderNotification()
+        }
+    }
+
+    function removeEventListening() {
+        subscribed = false
+    }
+
+    function rowText(index, description) {
+        if (presenter && presenter.isTopupOrder())
+            return "CASH TOP-UP REQUEST OF $" + description
+        if (presenter && presenter.productCount > 5)
+            return (index + 1) + ") " + description
+        return description
+    }
+
+    function itemCountText(count) {
+        return "(" + count + " item" + (count > 1 ? "s" : "") + ")"
+    }
+
+    function loadData(orderPresenter) {
+        presenter = orderPresenter
+        if (!presenter)
+            return
+        const rows = []
+        const products = presenter.products
+        for (let i = 0; i < products.length; ++i)
+            rows.push(products[i].productDescription || "")
+        if (presenter.note !== "")
+            rows.push(presenter.note)
+        productsArray = rows
+        fill()
+    }
+
+    function fill() {
+        if (!presenter)
+            return
+        if (presenter.isNewOrder()) {
+            buttonSet = presenter.isTopupOrder() ? "topup" : "acceptReject"
+            buttonRowRoom = true
+        } else if (presenter.showReadyButton()) {
+            showReadyChoice()
+        } else {
+            buttonSet = "none"
+            buttonRowRoom = false
+        }
+    }
+
+    // The ready button alone, when the setting allows it; the row keeps its room either way.
+    function showReadyChoice() {
+        buttonSet = vendorSettings && vendorSettings.showReadyButton ? "ready" : "none"
+        buttonRowRoom = true
+    }
+
+    function hideAllButtons() {
+        buttonSet = "none"
+    }
+
+    function acceptPressed() {
+        if (!presenter)
+            return
+        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
+                                                 vendorSettings.globalWaitTimeMins)
+        if (action.kind === "send") {
+            showReadyChoice()
+            spinnerShown = true
+            presenter.sendOrderAccept(action.minutes)
+        } else if (action.kind === "popup") {
+            acceptPopup = OrderActions.openPopup(acceptPopupComponent, Overlay.overlay,
+                                                 { orderNumber: presenter.orderId_display },
+                                                 function (type, popup) {
+                if (type === "AcceptWithTime" && details.presenter)
+                    details.presenter.sendOrderAccept(popup.selectedTimeMins)
+                OrderActions.removePopup(popup)
+                details.acceptPopup = null
+            })
+        }
+    }
+
+    function rejectPressed() {
+        if (!presenter)
+            return
+        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
+        if (action.kind === "send") {
+            hideAllButtons()
+            spinnerShown = true
+            presenter.sendOrderReject()
+        } else if (action.kind === "popup") {
+            rejectPopup = OrderActions.openPopup(rejectPopupComponent, Overlay.overlay,
+                                                 { orderNumber: presenter.orderId_display },
+                                                 function (type, popup) {
+                if (type === "RejectWithReason" && details.presenter)
+                    details.presenter.sendOrderReject(popup.selectedReason)
+                OrderActions.removePopup(popup)
+                details.rejectPopup = null
+            })
+        }
+    }
+
+    function topupPressed() {
+        if (!presenter)
+            return
+        spinnerShown = true
+        hideAllButtons()
+        presenter.sendTopupAccept()
+    }
+
+    function readyPressed() {
+        if (!presenter)
+            return
+        spinnerShown = false
+        hideAllButtons()
+        presenter.sendOrderReady()
+    }
+
+    Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
+    Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
+
+    Connections {
+        target: details.presenter
+        enabled: details.subscribed
+        ignoreUnknownSignals: true
+        function onEventDispatched(type, payload) {
+            const p = details.presenter
+            if (type === "orderActionResponseEvent") {
+                details.spinnerShown = false
+                if (payload.status === "SUCCESS") {
+                    details.hideAllButtons()
+                    details.buttonRowRoom = false
+                    details.removeEventListening()
+                } else {
+                    details.fill()
+                }
+            } else if (type === "StatusChanged") {
+                const processing = p.isProcessingAction
+                details.spinnerShown = processing && p.isNewOrder()
+                if (!p.isNewOrder() || processing) {
+                    if (p.showReadyButton())
+                        details.showReadyChoice()
+                    else
+                        details.hideAllButtons()
+                } else {
+                    details.fill()
+                }
+                if (!p.isNewOrder())
+                    details.removeEventListening()
+            } else if (type === "orderExpiredEvent") {
+                details.removeEventListening()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: details.isTablet ? 16 : 10
+        spacing: details.isTablet ? 10 : 6
+        visible: details.presenter !== null
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            ColumnLayout {
+                spacing: 0
+                Label {
+                    id: orderIdLabel
+                    objectName: "orderIdLabel"
+                    text: details.presenter ? "Order " + details.presenter.orderId_display : ""
+                    font.pixelSize: details.isTablet ? 40 : 28
+                    font.bold: true
+                    color: details.textColor
+                    style: Text.Raised
+                    styleColor: details.textShadow
+                }
+                Label {
+                    text: qsTr("Customer")
+                    font.pixelSize: 14
+                    color: details.textColor
+                    opacity: 0.8
+                }
+                Label {
+                    id: nameLabel
+                    objectName: "nameLabel"
+                    Layout.maximumWidth: details.width * 0.5
+                    elide: Text.ElideRight
+                    text: details.presenter ? details.presenter.customer_name : ""
+                    font.pixelSize: details.isTablet ? 24 : 19
+                    font.bold: true
+                    color: details.textColor
+                    style: Text.Raised
+                    styleColor: details.textShadow
+                }
+            }
+            Item { Layout.fillWidth: true }
+            ColumnLayout {
+                spacing: 2
+                Label {
+                    text: qsTr("Waiting")
+                    Layout.alignment: Qt.AlignRight
+                    font.pixelSize: 14
+                    color: details.textColor
+                    opacity: 0.8
+                }
+                Label {
+                    id: timeLabel
+                    objectName: "timeLabel"
+                    Layout.alignment: Qt.AlignRight
+                    text: details.presenter ? details.presenter.age_human : ""
+                    font.pixelSize: details.isTablet ? 34 : 24
+                    font.bold: true
+                    font.family: "DejaVu Sans Mono"
+                    color: details.textColor
+                    style: Text.Raised
+                    styleColor: details.textShadow
+                }
+                // A box around the status in the final states.
+                Rectangle {
+                    id: statusBorder
+                    objectName: "statusBorder"
+                    readonly property bool shown: details.statusBoxShown
+                    Layout.alignment: Qt.AlignRight
+                    implicitWidth: statusLabel.implicitWidth + 20
+                    implicitHeight: statusLabel.implicitHeight + 8
+                    color: "transparent"
+                    radius: 6
+                    border.width: shown ? 2 : 0
+                    border.color: details.statusBoxColor
+                    Label {
+                        id: statusLabel
+                        objectName: "statusLabel"
+                        anchors.centerIn: parent
+                        text: details.presenter ? details.presenter.status : ""
+                        font.pixelSize: details.isTablet ? 20 : 16
+                        font.bold: true
+                        color: details.statusBoxShown ? details.statusBoxColor : details.textColor
+                    }
+                }
+            }
+        }
+
+        Label {
+            id: descriptionLabel
+            objectName: "descriptionLabel"
+            // Takes no room on phones.
+            visible: details.isTablet
+            text: details.presenter ? details.itemCountText(details.presenter.productCount) : ""
+            font.pixelSize: 18
+            color: details.textColor
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            radius: 8
+            color: "#FFFFFF"
+            border.color: "#CFD8DC"
+            ListView {
+                id: productsList
+                objectName: "productsList"
+                anchors.fill: parent
+                anchors.margins: 4
+                clip: true
+                model: details.productsArray
+                ScrollBar.vertical: ScrollBar {}
+                delegate: OrderDetailsMiniRender {
+                    width: ListView.view.width
+                    text: details.rowText(index, modelData)
+                    large: details.isTablet
+                }
+            }
+        }
+
+        RowLayout {
+            id: buttonGrp
+            objectName: "buttonGrp"
+            Layout.fillWidth: true
+            Layout.preferredHeight: details.buttonRowRoom ? (details.isTablet ? 65 : 48) : 0
+            visible: details.buttonRowRoom
+            spacing: 10
+            Item { Layout.fillWidth: true }
+            BusyIndicator {
+                id: busyIndicator
+                objectName: "busyIndicator"
+                visible: details.spinnerShown
+                running: visible
+                Layout.preferredWidth: 48
+                Layout.preferredHeight: 48
+            }
+            ActionButton {
+                id: acceptBtn
+                objectName: "acceptBtn"
+                visible: details.buttonSet === "acceptReject"
+                text: qsTr("Accept")
+                styleName: details.isTablet ? "greenButton" : "greenButtonPhone"
+                visualWidth: details.isTablet ? 160 : 120
+                visualHeight: details.isTablet ? 65 : 40
+                onClicked: details.acceptPressed()
+            }
+            ActionButton {
+                id: rejectBtn
+                objectName: "rejectBtn"
+                visible: details.buttonSet === "acceptReject"
+                text: qsTr("Reject")
+                styleName: details.isTablet ? "redButton" : "redButtonPhone"
+                visualWidth: details.isTablet ? 110 : 90
+                visualHeight: details.isTablet ? 65 : 40
+                onClicked: details.rejectPressed()
+            }
+            ActionButton {
+                id: readyBtn
+                objectName: "readyBtn"
+                visible: details.buttonSet === "ready"
+                text: qsTr("Ready")
+                styleName: details.isTablet ? "blueButton" : "blueButtonPhone"
+                visualWidth: details.isTablet ? 160 : 120
+                visualHeight: details.isTablet ? 65 : 40
+                onClicked: details.readyPressed()
+            }
+            ActionButton {
+                id: topupBtn
+                objectName: "topupBtn"
+                visible: details.buttonSet === "topup"
+                text: qsTr("Cash received")
+                styleName: details.isTablet ? "greenButton" : "greenButtonPhone"
+                visualWidth: details.isTablet ? 200 : 150
+                visualHeight: details.isTablet ? 65 : 40
+                onClicked: details.topupPressed()
+            }
+            Item {
+                id: buttonSpacer
+                objectName: "buttonSpacer"
+                visible: details.isTablet
+                Layout.preferredWidth: details.isTablet ? 4 : 0
+            }
+        }
+    }
+
+    Label {
+        anchors.centerIn: parent
+        visible: details.presenter === null
+        text: qsTr("No order selected.")
+        font.pixelSize: 20
+        color: "#78909C"
+    }
+
+    states: [
+        State { name: "new" },
+        State { name: "topup" },
+        State {
+            name: "warning"
+            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#8C6200" }
+        },
+        State {
+            name: "danger"
+            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233" }
+        },
+        State { name: "accepted" },
+        State {
+            name: "ready"
+            PropertyChanges { target: details; statusBoxShown: true }
+        },
+        State {
+            name: "rejected"
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#C26161" }
+        },
+        State {
+            name: "rejectedTimeout"
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#B354A2" }
+        }
+    ]
+}

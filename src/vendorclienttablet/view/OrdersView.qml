@@ -1,0 +1,548 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vendorclienttablet
+import "../components/OrderActions.js" as OrderActions
+
+// The main screen: the queue of orders, the outlet's wait time, the connection state and the
+// ways to the other screens. It brings a desktop window forward while new orders wait, opens
+// the order details by the settings, and lets the window go once they are answered.
+Page {
+    id: ordersView
+    objectName: "ordersView"
+
+    readonly property var controller: AppModel.appController
+    readonly property var ordersPresenter: AppModel.ordersListPresenter
+    property var vendorSettings: StoredSettings.fetch()
+    property var detailsPopup: null
+    property var lastOrderPres: null
+    property var confirmPopup: null
+    property bool listening: false
+    property bool connected: true
+    property bool waitTimeShown: true
+    readonly property bool isTablet: DeviceInfo.isTablet()
+
+    readonly property string titleText: isTablet
+        ? "Unable to connect to Corvella.  Please check your internet connection."
+        : "Not Connected"
+    readonly property string refusedStatusText:
+        qsTr("Corvella refused this account. Orders can't come in: sign out and sign in again.")
+    readonly property string lostStatusText:
+        qsTr("Connection lost. Retrying by itself; new orders and actions wait until it's back.")
+
+    // The lost-connection fade: colour and opacity of the screen and the list.
+    property color fadeColor: "#FFFFFF"
+    property real fadeOpacity: 1
+    readonly property int fadeTicks: 10
+    readonly property int fadeTickMs: 50
+
+    state: "landscapeTablet"
+
+    background: Item {
+        Rectangle { anchors.fill: parent; color: "#FFFFFF" }
+        Rectangle {
+            objectName: "screenBackground"
+            anchors.fill: parent
+            color: ordersView.fadeColor
+            opacity: ordersView.fadeOpacity
+        }
+    }
+
+    Component.onCompleted: {
+        titleBar.visible = !controller.loggedIn
+        statusLabel.visible = titleBar.visible
+        statusLabel.text = qsTr("Connecting to Corvella…")
+        applyVariant()
+        busyIndicator.visible = true
+        vendorSettings = StoredSettings.fetch()
+        ordersList.loadData(ordersPresenter)
+        busyIndicator.visible = false
+        waitTimeShown = vendorSettings.popupOnAcceptOrderMode !== 0
+        activeSlider().value = vendorSettings.globalWaitTimeMins
+        if (StackView.status === StackView.Active || StackView.status === StackView.Activating
+                || !StackView.view)
+            setupEventListening()
+    }
+
+    onWidthChanged: applyVariant()
+    onHeightChanged: applyVariant()
+    StackView.onActivating: setupEventListening()
+    StackView.onActivated: setupEventListening()
+    StackView.onDeactivating: removeEventListening()
+    StackView.onRemoved: removeEventListening()
+
+    function applyVariant() {
+        const variant = DeviceInfo.currentState()
+        if (variant !== state) {
+            state = variant
+            activeSlider().value = vendorSettings ? vendorSettings.globalWaitTimeMins : 0
+        }
+        ordersList.state = variant
+    }
+
+    function setupEventListening() { listening = true }
+    function removeEventListening() { listening = false }
+
+    function isPhoneVariant() { return state === "landscapePhone" || state === "portraitPhone" }
+    function activeSlider() { return isPhoneVariant() ? estimatedWaitTimeSlider2 : estimatedWaitTimeSlider }
+
+    // Text of the wait-time label for the stored minutes.
+    function waitTimeText(minutes) { return StoredSettings.waitTimeLabel(minutes) }
+
+    function userChangedWaitTime(value) {
+        const minutes = Math.round(value)
+        vendorSettings = StoredSettings.fetch()
+        vendorSettings.globalWaitTimeMins = minutes
+        StoredSettings.save()
+        controller.sendGlobalWaitTime(minutes)
+    }
+
+    function waitTimeReceivedHandler(payload) {
+        const minutes = StoredSettings.waitTimeFrom(payload)
+        const slider = activeSlider()
+        if (slider.value !== minutes)
+            slider.value = minutes
+        vendorSettings = StoredSettings.fetch()
+        vendorSettings.globalWaitTimeMins = minutes
+        StoredSettings.save()
+    }
+
+    function setNavigationEnabled(all) {
+        reportsBtn.enabled = all
+        settingsBtn.enabled = all
+        dashboardBtn.enabled = all
+        logoutBtn.enabled = true
+    }
+
+    function showConnectionLost(statusText) {
+        connected = false
+        setNavigationEnabled(false)
+        titleBar.visible = true
+        statusLabel.text = statusText
+        statusLabel.visible = true
+        fadeIn("#ffaea8")
+    }
+
+    function showConnected() {
+        connected = true
+        setNavigationEnabled(true)
+        statusLabel.visible = false
+        titleBar.visible = false
+        fadeIn("#ffffff")
+    }
+
+    function fadeIn(colour) {
+        fadeColor = colour
+        fadeOpacity = 0
+        fadeTimer.restart()
+    }
+
+    function newOrdersWaiting() {
+        vendorSettings = StoredSettings.fetch()
+        if (vendorSettings.bringToFrontOnNewOrders && WindowControl.hasDesktopWindow())
+            WindowControl.bringToFront()
+        if (vendorSettings.popupOnNewOrderMode === 2 && ordersPresenter) {
+            const newest = ordersPresenter.getNewestNewOrder()
+            if (newest && !detailsPopup && newest !== lastOrderPres) {
+                if (openDetailsPopup(newest))
+                    lastOrderPres = newest
+            }
+        }
+    }
+
+    function orderDetailsAsked(orderPresenter) {
+        vendorSettings = StoredSettings.fetch()
+        const mode = vendorSettings.popupOnNewOrderMode
+        if (mode === 1 || mode === 2)
+            openDetailsPopup(orderPresenter)
+    }
+
+    function orderAcceptedOrRejected() {
+        vendorSettings = StoredSettings.fetch()
+        if (vendorSettings.sendToBackOnOrderAcceptReject && ordersPresenter
+                && !ordersPresenter.containsNewOrder() && WindowControl.hasDesktopWindow())
+            WindowControl.sendToBack()
+    }
+
+    function allOrdersServiced() {
+        if (!WindowControl.hasDesktopWindow())
+            return
+        WindowControl.releaseFront()
+        vendorSettings = StoredSettings.fetch()
+        if (vendorSettings.sendToBackOnOrderAcceptReject)
+            WindowControl.sendToBack()
+    }
+
+    // Opens the details of an order; never a second pop-up over an open one.
+    function openDetailsPopup(orderPresenter) {
+        if (!orderPresenter || detailsPopup)
+            return false
+        const popup = detailsComponent.createObject(ordersView, { variant: state })
+        if (!popup)
+            return false
+        detailsPopup = popup
+        popup.popupEvent.connect(function (type) {
+            if (type === "RemovePopup" && detailsPopup === popup) {
+                detailsPopup = null
+                popup.close()
+                popup.destroy()
+            }
+        })
+        popup.loadPresenter(orderPresenter)
+        popup.open()
+        return true
+    }
+
+    function openPopupFrom(url, properties) {
+        const component = Qt.createComponent(url)
+        if (component.status !== Component.Ready)
+            return null
+        const popup = component.createObject(Overlay.overlay, properties)
+        if (!popup)
+            return null
+        popup.closed.connect(function () { popup.destroy() })
+        popup.open()
+        return popup
+    }
+
+    function openMenu() {
+        const menu = openPopupFrom(Qt.resolvedUrl("../components/MenuPopup.qml"),
+                                   { navigator: StackView.view, parentView: ordersView })
+        if (menu && menu.logoutRequested)
+            menu.logoutRequested.connect(function () { ordersView.logout() })
+        return menu
+    }
+
+    function openSupport() {
+        return openPopupFrom(Qt.resolvedUrl("../components/SupportPopup.qml"),
+                             { state: DeviceInfo.currentDevice() })
+    }
+
+    function pushScreen(file) {
+        const nav = StackView.view
+        if (nav)
+            nav.push(Qt.resolvedUrl(file))
+    }
+
+    // Signs out; when order actions have not yet reached the service, staff confirm first,
+    // since signing out drops them. `thenQuit` ends the application afterwards (window closed).
+    function logout(thenQuit) {
+        const pending = controller.pendingActionCount
+        if (pending > 0) {
+            if (!confirmPopup)
+                confirmPopup = confirmComponent.createObject(ordersView,
+                                                             { pendingCount: pending, thenQuit: !!thenQuit })
+            if (confirmPopup)
+                confirmPopup.open()
+            return false
+        }
+        signOut(thenQuit)
+        return true
+    }
+
+    function signOut(thenQuit) {
+        busyIndicator.visible = true
+        controller.stopService()
+        busyIndicator.visible = false
+        removeEventListening()
+        const settings = StoredSettings.fetch()
+        settings.doAutoSignIn = false
+        StoredSettings.save()
+        if (detailsPopup) {
+            detailsPopup.destroy()
+            detailsPopup = null
+        }
+        if (thenQuit) {
+            Qt.quit()
+            return
+        }
+        const nav = StackView.view
+        if (nav)
+            nav.replace(ordersView, Qt.resolvedUrl("LoginView.qml"), {}, StackView.PopTransition)
+    }
+
+    Component { id: detailsComponent; OrderDetailsPopup {} }
+
+    Component {
+        id: confirmComponent
+        Popup {
+            id: confirm
+            objectName: "logoutConfirmPopup"
+            property int pendingCount: 0
+            property bool thenQuit: false
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            closePolicy: Popup.CloseOnEscape
+            width: Math.min(parent.width * 0.9, 560)
+            padding: 20
+            onClosed: { ordersView.confirmPopup = null; destroy() }
+            background: Rectangle { radius: 12; color: "#FFFFFF"; border.color: "#B3261E"; border.width: 2 }
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 16
+                Label {
+                    objectName: "logoutConfirmText"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 20
+                    text: (confirm.pendingCount === 1
+                           ? qsTr("1 order action has not reached Corvella yet.")
+                           : qsTr("%1 order actions have not reached Corvella yet.").arg(confirm.pendingCount))
+                          + " " + qsTr("If you sign out now, they will be lost.")
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Button {
+                        objectName: "stayBtn"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 56
+                        font.pixelSize: 18
+                        text: qsTr("Stay signed in")
+                        onClicked: confirm.close()
+                    }
+                    Button {
+                        objectName: "confirmLogoutBtn"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 56
+                        font.pixelSize: 18
+                        text: qsTr("Sign out anyway")
+                        onClicked: {
+                            const quit = confirm.thenQuit
+                            confirm.close()
+                            ordersView.signOut(quit)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    SchedulerTimer {
+        id: fadeTimer
+        objectName: "fadeTimer"
+        interval: ordersView.fadeTickMs
+        repeatCount: ordersView.fadeTicks
+        onTriggered: ordersView.fadeOpacity = Math.min(1, currentCount / ordersView.fadeTicks)
+        onCompleted: ordersView.fadeOpacity = 1
+    }
+
+    Connections {
+        target: ordersView.controller
+        enabled: ordersView.listening
+        function onEventDispatched(type, payload) {
+            switch (type) {
+            case "connectionLostEvent":
+                ordersView.showConnectionLost(ordersView.lostStatusText)
+                break
+            case "loginUnsuccessfulEvent":
+                ordersView.showConnectionLost(ordersView.refusedStatusText)
+                break
+            case "connectionSuccessfulEvent":
+                ordersView.showConnected()
+                break
+            case "newOrderReadyEvent":
+                ordersView.newOrdersWaiting()
+                break
+            case "allOrdersServiced":
+                ordersView.allOrdersServiced()
+                break
+            case "waitTimeReceivedEvent":
+                ordersView.waitTimeReceivedHandler(payload.data)
+                break
+            }
+        }
+    }
+    Connections {
+        target: ordersView.ordersPresenter
+        enabled: ordersView.listening
+        function onEventDispatched(type, payload) {
+            if (type === "orderAcceptRequestEvent" || type === "orderRejectRequestEvent"
+                    || type === "orderExpiredRequestEvent")
+                ordersView.orderAcceptedOrRejected()
+        }
+    }
+    Connections {
+        target: AppModel
+        enabled: ordersView.listening
+        function onEventDispatched(type, payload) {
+            if (type === "orderDetailsReady")
+                ordersView.orderDetailsAsked(payload.orderPresenter)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Top bar: logo and the ways to the other screens.
+        Rectangle {
+            id: topBar
+            objectName: "topBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 70
+            color: "#263238"
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 8
+                spacing: 6
+                Text {
+                    text: "Corvella <font color='#8BD3A0'>Vendor</font>"
+                    textFormat: Text.StyledText
+                    color: "#FFFFFF"
+                    font.pixelSize: ordersView.isPhoneVariant() ? 22 : 28
+                    font.bold: true
+                }
+                Item { Layout.fillWidth: true }
+                Row {
+                    id: tabletButtons
+                    objectName: "tabletButtons"
+                    spacing: 6
+                    Layout.alignment: Qt.AlignVCenter
+                    TopBarButton { id: dashboardBtn; objectName: "dashboardBtn"; text: qsTr("Dashboard"); onClicked: ordersView.pushScreen("DashboardView.qml") }
+                    TopBarButton { id: reportsBtn; objectName: "reportsBtn"; text: qsTr("Reports"); onClicked: ordersView.pushScreen("ReportsView.qml") }
+                    TopBarButton { id: settingsBtn; objectName: "settingsBtn"; text: qsTr("Settings"); onClicked: ordersView.pushScreen("SettingsView.qml") }
+                    TopBarButton { id: supportBtn; objectName: "supportBtn"; text: qsTr("Support"); onClicked: ordersView.openSupport() }
+                    TopBarButton { id: logoutBtn; objectName: "logoutBtn"; text: qsTr("Sign out"); onClicked: ordersView.logout() }
+                }
+                TopBarButton {
+                    id: menuBtn
+                    objectName: "menuBtn"
+                    visible: false
+                    text: "\u2630  " + qsTr("Menu")
+                    onClicked: ordersView.openMenu()
+                }
+            }
+        }
+
+        // Shown while not signed in and after the connection is lost: hard to miss.
+        Rectangle {
+            id: titleBar
+            objectName: "titleBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: visible ? titleText.implicitHeight + 20 : 0
+            color: "#C62828"
+            Label {
+                id: titleText
+                objectName: "titleText"
+                anchors.centerIn: parent
+                width: parent.width - 24
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "\u26A0  " + ordersView.titleText
+                color: "#FFFFFF"
+                font.pixelSize: ordersView.isPhoneVariant() ? 18 : 22
+                font.bold: true
+            }
+        }
+
+        Label {
+            id: statusLabel
+            objectName: "statusLabel"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 6
+            wrapMode: Text.WordWrap
+            font.pixelSize: ordersView.isPhoneVariant() ? 16 : 18
+            font.bold: true
+            color: "#8E1B1B"
+        }
+
+        BusyIndicator {
+            id: busyIndicator
+            objectName: "busyIndicator"
+            Layout.alignment: Qt.AlignHCenter
+            visible: false
+            running: visible
+        }
+
+        // Wait time, tablets: label and slider side by side.
+        RowLayout {
+            id: slider1
+            objectName: "slider1"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            spacing: 16
+            visible: ordersView.waitTimeShown && !ordersView.isPhoneVariant()
+            Label {
+                id: globalWaitTimeLabel
+                objectName: "globalWaitTimeLabel"
+                Layout.preferredWidth: 260
+                text: ordersView.waitTimeText(ordersView.vendorSettings ? ordersView.vendorSettings.globalWaitTimeMins : 0)
+                font.pixelSize: 24
+                font.bold: true
+                color: "#263238"
+            }
+            WaitTimeSlider {
+                id: estimatedWaitTimeSlider
+                objectName: "estimatedWaitTimeSlider"
+                Layout.fillWidth: true
+                onReleasedByUser: v => ordersView.userChangedWaitTime(v)
+            }
+            Item { id: sliderSpacer; objectName: "sliderSpacer"; Layout.preferredWidth: 8 }
+        }
+
+        // Wait time, phones: label above the slider.
+        ColumnLayout {
+            id: slider2
+            objectName: "slider2"
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 6
+            spacing: 0
+            visible: false
+            Label {
+                id: globalWaitTimeLabel2
+                objectName: "globalWaitTimeLabel2"
+                text: globalWaitTimeLabel.text
+                font.pixelSize: 20
+                font.bold: true
+                color: "#263238"
+            }
+            WaitTimeSlider {
+                id: estimatedWaitTimeSlider2
+                objectName: "estimatedWaitTimeSlider2"
+                Layout.fillWidth: true
+                onReleasedByUser: v => ordersView.userChangedWaitTime(v)
+            }
+        }
+
+        OrdersList {
+            id: ordersList
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 8
+            bgColor: ordersView.fadeColor
+            bgOpacity: ordersView.fadeOpacity
+        }
+    }
+
+    states: [
+        State {
+            name: "landscapeTablet"
+        },
+        State {
+            name: "portraitTablet"
+        },
+        State {
+            name: "landscapePhone"
+            PropertyChanges { target: topBar; Layout.preferredHeight: 50 }
+            PropertyChanges { target: tabletButtons; visible: false }
+            PropertyChanges { target: menuBtn; visible: true }
+            PropertyChanges { target: slider2; visible: ordersView.waitTimeShown }
+        },
+        State {
+            name: "portraitPhone"
+            PropertyChanges { target: topBar; Layout.preferredHeight: 50 }
+            PropertyChanges { target: tabletButtons; visible: false }
+            PropertyChanges { target: menuBtn; visible: true }
+            PropertyChanges { target: slider2; visible: ordersView.waitTimeShown }
+        }
+    ]
+}

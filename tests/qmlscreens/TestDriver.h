@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <memory>
+
+class TestHttpsServer;
+struct TestPlatform;
+
+// What the QML tests reach of the world around the screens: the device profile, the
+// scripted network that the report requests go to, the orders queue, the controller's
+// announcements, screenshots, and HTTPS servers for the dashboard page.
+class TestDriver : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestDriver(TestPlatform *platform);
+    ~TestDriver() override;
+
+    // A phone or tablet runtime ("AND 6.4.2"), or a desktop; the size in layout units.
+    Q_INVOKABLE void setMobile(bool mobile);
+    Q_INVOKABLE void setAppSize(qreal width, qreal height);
+
+    // Makes the service facade, so that report requests go out on the scripted network.
+    Q_INVOKABLE void signIn();
+    // Paths of the requests that are still waiting for an answer.
+    Q_INVOKABLE QStringList openRequestPaths() const;
+    // Answers the open request whose path ends with `pathEnd` with `body`; false when none.
+    Q_INVOKABLE bool answer(const QString &pathEnd, const QString &body, int status = 200);
+    // Lets the open request whose path ends with `pathEnd` fail at the network.
+    Q_INVOKABLE bool failRequest(const QString &pathEnd);
+    // Puts a pending order into the orders queue.
+    Q_INVOKABLE void addNewOrder(const QString &id);
+    Q_INVOKABLE void clearOrders();
+    // The controller announces `type`, as it does for the service's news.
+    Q_INVOKABLE void announce(const QString &type);
+
+    Q_INVOKABLE void setVendorId(const QString &id);
+    Q_INVOKABLE void setAppVersion(const QString &version);
+    Q_INVOKABLE int storedSaves() const;
+    // The stored fields of the settings record as they were last written.
+    Q_INVOKABLE QVariantMap storedSettings() const;
+
+    Q_INVOKABLE QString screenshotPath(const QString &name) const;
+
+    // An HTTPS server for the dashboard page. `trusted`: its certificate comes from the CA
+    // that the run is told to trust; otherwise from a CA that nobody trusts.
+    Q_INVOKABLE QString startHttps(bool trusted);
+    // Requests the servers saw: {method, path, headers (map, lower-case names), body}.
+    Q_INVOKABLE QVariantList httpsRequests() const;
+    // A base address where nothing listens.
+    Q_INVOKABLE QString deadBase() const;
+    Q_INVOKABLE void setWebBase(const QString &base);
+
+private:
+    bool makeCertificates();
+
+    TestPlatform *_platform;
+    QTemporaryDir _certDir;
+    bool _certsMade = false;
+    std::vector<std::unique_ptr<TestHttpsServer>> _servers;
+};

@@ -1,0 +1,45 @@
+#include "TestDriver.h"
+
+#include "SoundPlayer.h"
+#include "TestPlatform.h"
+#include "settings/VendorSettings.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtPlugin>
+#include <QtQuickTest>
+#include <QtWebEngineQuick>
+
+Q_IMPORT_QML_PLUGIN(vendorclienttabletPlugin)
+
+// Each test file runs in its own process: the fakes and the driver live for that run.
+class Setup : public QObject
+{
+    Q_OBJECT
+public:
+    Setup()
+    {
+        // Before the application object exists, as the web engine requires.
+        QtWebEngineQuick::initialize();
+        _platform = std::make_unique<TestPlatform>();
+        SoundPlayer::setInstance(&_sound);
+        VendorSettings::registerType(&_platform->persistence);
+        _driver = std::make_unique<TestDriver>(_platform.get());
+    }
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->rootContext()->setContextProperty(QStringLiteral("Driver"), _driver.get());
+    }
+
+private:
+    std::unique_ptr<TestPlatform> _platform;
+    CountingSoundPlayer _sound;
+    std::unique_ptr<TestDriver> _driver;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(qmlscreens, Setup)
+
+#include "main.moc"

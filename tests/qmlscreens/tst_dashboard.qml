@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vendorclienttablet
+
+// The dashboard screen with a real web engine against HTTPS servers inside the test.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item { objectName: "ordersStub" }
+    }
+
+    TestCase {
+        name: "Dashboard"
+        when: windowShown
+
+        property var view: null
+
+        function cleanup() {
+            tryCompare(stack, "busy", false)
+            while (stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+        }
+        function open() {
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/DashboardView.qml"), {}, StackView.Immediate)
+            return view
+        }
+        function browserInWindow() {
+            return findChild(root.Window.window.contentItem, "dashboardBrowser")
+        }
+
+        function test_loads_vendor_page() {
+            const base = Driver.startHttps(true)
+            verify(base !== "")
+            Driver.setWebBase(base)
+            Driver.setVendorId("57")
+            open()
+            verify(findChild(view, "busySpinner").visible)
+            const browser = view.browser
+            verify(browser)
+            compare(String(browser.url), base + "/vendor-dashboard/57")
+            tryVerify(() => !findChild(view, "busySpinner").visible, 20000)
+            const page = Driver.httpsRequests().filter(r => r.path === "/vendor-dashboard/57" && "https://" + r.headers["host"] === base)
+            compare(page.length, 1)
+            compare(page[0].method, "GET")
+            compare(page[0].body, "")
+            verify(page[0].headers["authorization"] === undefined)
+            // Placed in window coordinates: 40 below the top of the web area, to the bottom.
+            const top = Math.round(findChild(view, "webView").mapToItem(null, 0, 0).y) + 40
+            compare(browser.y, top)
+            compare(browser.width, root.Window.window.width)
+            compare(browser.height, root.Window.window.height - top)
+            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath("dashboard-landscape-tablet")) }))
+            wait(100)
+            mouseClick(findChild(view, "backButton"))
+            compare(stack.depth, 1)
+            tryVerify(() => browserInWindow() === null)
+        }
+
+        function test_escape_with_page_focused() {
+            Driver.setWebBase(Driver.startHttps(true))
+            Driver.setVendorId("57")
+            open()
+            tryVerify(() => !findChild(view, "busySpinner").visible, 20000)
+            view.browser.forceActiveFocus()
+            mouseClick(view.browser, 100, 100)
+            keyClick(Qt.Key_Escape)
+            tryCompare(stack, "depth", 1)
+            tryVerify(() => browserInWindow() === null)
+        }
+
+        function test_failed_load_keeps_indicator_data() {
+            return [
+                { tag: "nothing listening", trusted: null },
+                { tag: "untrusted certificate", trusted: false }
+            ]
+        }
+
+        function test_failed_load_keeps_indicator(data) {
+            Driver.setWebBase(data.trusted === null ? Driver.deadBase() : Driver.startHttps(false))
+            Driver.setVendorId("57")
+            open()
+            tryVerify(() => view.lastLoadStatus === loadFailedStatus(), 20000)
+            verify(findChild(view, "busySpinner").visible)
+        }
+        // WebEngineView.LoadFailedStatus, without importing the web engine into the test.
+        function loadFailedStatus() { return 3 }
+
+        function test_unusable_vendor_id_data() {
+            return [
+                { tag: "none", id: "" },
+                { tag: "dot dot", id: ".." },
+                { tag: "dot", id: "." },
+                { tag: "slash", id: "57/../admin" },
+                { tag: "query", id: "57?x=1" },
+                { tag: "fragment", id: "57#top" }
+            ]
+        }
+
+        function test_unusable_vendor_id(data) {
+            Driver.setVendorId(data.id)
+            open()
+            verify(findChild(view, "noVendorMessage").visible)
+            verify(!findChild(view, "busySpinner").visible)
+            verify(view.browser === null)
+            verify(browserInWindow() === null)
+        }
+
+        function test_phone_screenshot() {
+            Driver.setMobile(true)
+            Driver.setAppSize(360, 740)
+            root.width = 360
+            root.height = 740
+            Driver.setVendorId("")
+            open()
+            compare(view.state, "phone")
+            compare(findChild(view, "headerRow").height, 50)
+            wait(50)
+            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath("dashboard-portrait-phone")) }))
+            wait(100)
+            Driver.setMobile(false)
+            root.width = 1280
+            root.height = 800
+        }
+    }
+}

@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vendorclienttablet
+
+// The reports screen with the real controller and report presenter; the report requests
+// go out on the scripted network and are answered by the test.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item { objectName: "ordersStub" }
+    }
+
+    Component {
+        id: stubComponent
+        Item { objectName: "ordersStub" }
+    }
+    Component {
+        id: reportsComponent
+        ReportsView {}
+    }
+
+    readonly property string yesterdayBody: '{"row":[{"product_code":"Yesterday pie","product_count":4,"product_total":"20","row_order":1}]}'
+    readonly property string accruedBody: '{"row":[{"product_code":"Accrued coffee","product_count":2.5,"product_total":3,"row_order":1},{"product_code":"Total muffins","product_count":1,"product_total":2,"row_order":1}]}'
+
+    TestCase {
+        name: "Reports"
+        when: windowShown
+
+        property var view: null
+
+        function initTestCase() { Driver.signIn() }
+
+        function init() {
+            Driver.clearOrders()
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+        }
+        function cleanup() {
+            // A screen that went back by itself slides out; the stack takes no input meanwhile.
+            tryCompare(stack, "busy", false)
+            while (stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+            for (const p of Driver.openRequestPaths())
+                Driver.failRequest(p)
+        }
+
+        function control(name) { return findChild(view, name) }
+        function rowTexts() {
+            const list = findChild(control("reportsList"), "itemList")
+            list.forceLayout()
+            const texts = []
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                texts.push(findChild(row, "productDescLabel").text)
+            }
+            return texts
+        }
+
+        function test_opening_asks_for_today() {
+            compare(Driver.openRequestPaths().filter(p => p.endsWith("/orders/accrued/today")).length, 1)
+            verify(control("busyIndicator").visible)
+            verify(!control("topBar").visible)
+            verify(Driver.answer("/orders/accrued/today", yesterdayBody))
+            verify(!control("busyIndicator").visible)
+            compare(rowTexts(), ["Yesterday pie", "Total (inc GST)"])
+        }
+
+        function test_last_choice_wins() {
+            Driver.answer("/orders/accrued/today", '{"row":[]}')
+            mouseClick(control("yesterdayBtn"))
+            mouseClick(control("accruedBtn"))
+            // The earlier request is replaced; an answer to it would come too late anyway.
+            Driver.answer("/orders/accrued/yesterday", yesterdayBody)
+            verify(Driver.answer("/orders/accrued/since-last-payment", accruedBody))
+            compare(rowTexts(), ["Accrued coffee", "Total muffins", "Total (inc GST)"])
+            verify(Qt.colorEqual(control("accruedBtn").tint, "#0584B4"))
+            verify(Qt.colorEqual(control("yesterdayBtn").tint, "#3EC0E9"))
+            verify(Qt.colorEqual(control("todayBtn").tint, "#3EC0E9"))
+        }
+
+        function test_failed_report_keeps_rows_and_indicator() {
+            Driver.answer("/orders/accrued/today", yesterdayBody)
+            mouseClick(control("accruedBtn"))
+            verify(Driver.failRequest("/orders/accrued/since-last-payment"))
+            compare(rowTexts(), ["Yesterday pie", "Total (inc GST)"])
+            verify(control("busyIndicator").visible)
+            verify(Qt.colorEqual(control("accruedBtn").tint, "#0584B4"))
+        }
+
+        function test_row_content() {
+            Driver.answer("/orders/accrued/today", accruedBody)
+            const list = findChild(control("reportsList"), "itemList")
+            list.forceLayout()
+            const byName = {}
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                byName[findChild(row, "productDescLabel").text] = row
+            }
+            const coffee = byName["Accrued coffee"]
+            compare(findChild(coffee, "qtyLabel").text, "2.5")
+            compare(findChild(coffee, "amtLabel").text, "3.00")
+            compare(findChild(coffee, "amtLabel").font.bold, false)
+            verify(Qt.colorEqual(findChild(coffee, "amtLabel").color, "#555555"))
+            for (const name of ["Total muffins", "Total (inc GST)"]) {
+                const label = findChild(byName[name], "qtyLabel")
+                verify(label.font.bold, name)
+                verify(Qt.colorEqual(label.color, "#222222"), name)
+            }
+            compare(findChild(byName["Total (inc GST)"], "qtyLabel").text, "3.5")
+            const w = coffee.width
+            compare(findChild(coffee, "productDescLabel").width, Math.floor(w * 0.34))
+            compare(findChild(coffee, "qtyLabel").x, 10 + Math.floor(w * 0.34))
+            compare(coffee.height, Math.floor(findChild(coffee, "productDescLabel").implicitHeight + 44))
+        }
+
+        function test_new_order_waiting_on_opening() {
+            stack.pop(null, StackView.Immediate)
+            Driver.addNewOrder("so-1")
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+            verify(control("topBar").visible)
+            compare(control("noticeBtn").width, view.width)
+            mouseClick(control("noticeBtn"))
+            compare(stack.depth, 1)
+        }
+
+        function test_new_order_announced_later() {
+            verify(!control("topBar").visible)
+            Driver.announce("newOrderReadyEvent")
+            verify(control("topBar").visible)
+            Driver.announce("connectionSuccessfulEvent")
+            compare(stack.depth, 2)
+        }
+
+        function test_connection_lost_goes_back() {
+            Driver.announce("connectionLostEvent")
+            compare(stack.depth, 1)
+        }
+
+        // A screen kept alive after it was left must not leave the orders screen later.
+        function test_left_screen_no_longer_listens() {
+            stack.pop(null, StackView.Immediate)
+            const kept = createTemporaryObject(reportsComponent, root)
+            stack.push(kept, {}, StackView.Immediate)
+            mouseClick(findChild(kept, "backButton"))
+            compare(stack.depth, 1)
+            stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/SettingsView.qml"), {}, StackView.Immediate)
+            Driver.announce("connectionLostEvent")
+            compare(stack.depth, 2)
+            verify(!findChild(kept, "busyIndicator").visible)
+        }
+
+        function test_back_as_only_screen() {
+            stack.pop(null, StackView.Immediate)
+            const alone = stack.replace(null, Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+            verify(findChild(alone, "busyIndicator").visible)
+            mouseClick(findChild(alone, "backButton"))
+            compare(stack.depth, 1)
+            compare(stack.currentItem, alone)
+            verify(!findChild(alone, "busyIndicator").visible)
+            stack.replace(null, stubComponent, {}, StackView.Immediate)
+        }
+
+        function test_screenshots_data() {
+            return [
+                { tag: "tablet", mobile: false, w: 1280, h: 800, name: "reports-landscape-tablet", state: "landscapeTablet", prefix: "" },
+                { tag: "phone", mobile: true, w: 360, h: 740, name: "reports-portrait-phone", state: "portraitPhone", prefix: "1" }
+            ]
+        }
+
+        function test_screenshots(data) {
+            stack.pop(null, StackView.Immediate)
+            Driver.setMobile(data.mobile)
+            Driver.setAppSize(data.w, data.h)
+            root.width = data.w
+            root.height = data.h
+            Driver.addNewOrder("so-2")
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+            compare(view.state, data.state)
+            compare(control("reportsList").state, data.state)
+            mouseClick(control("accruedBtn" + data.prefix))
+            Driver.answer("/orders/accrued/since-last-payment", accruedBody)
+            verify(Qt.colorEqual(control("accruedBtn" + data.prefix).tint, "#0584B4"))
+            verify(!control("busyIndicator" + data.prefix).visible)
+            wait(400)
+            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
+            wait(100)
+            Driver.setMobile(false)
+            Driver.setAppSize(1280, 800)
+            root.width = 1280
+            root.height = 800
+        }
+    }
+}

@@ -1,0 +1,232 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vendorclienttablet
+
+// The settings screen over the shared, stored settings record.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item { objectName: "ordersStub" }
+    }
+
+    TestCase {
+        name: "Settings"
+        when: windowShown
+
+        property var view: null
+        property QtObject settings: null
+
+        function init() {
+            settings = StoredSettings.fetch()
+            settings.rejectReasons = []
+            settings.presetWaitTimes = []
+            settings.orderSoundInterval = 10000
+            settings.posIntegrationMode = 0
+            openScreen()
+        }
+        function cleanup() {
+            // A screen that went back by itself slides out; the stack takes no input meanwhile.
+            tryCompare(stack, "busy", false)
+            while (stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+        }
+        function openScreen() {
+            while (stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/SettingsView.qml"), {}, StackView.Immediate)
+            verify(view)
+        }
+        function control(name) { return findChild(view, name) }
+        // Scrolls the form so that `item` can be clicked.
+        function reveal(item) {
+            const flick = control("settingsFlickable")
+            const at = item.mapToItem(flick.contentItem, 0, 0)
+            flick.contentY = Math.max(0, Math.min(at.y - 20, flick.contentHeight - flick.height))
+            return item
+        }
+        function click(item) { mouseClick(reveal(item)) }
+        function typeInto(field, text) {
+            field.text = ""
+            click(field)
+            for (const c of text)
+                keyClick(c)
+        }
+        function presetLabels() { return settings.presetWaitTimes.map(p => p.label) }
+        function clickRow(list, name) {
+            const row = findChild(control(list), name)
+            verify(row, name)
+            click(row)
+        }
+
+        function test_opening() {
+            compare(view.title, "Settings")
+            compare(view.styleName, "mediumLabel")
+            compare(settings.rejectReasons, ["Out of stock", "Sold out of food item, please re-order",
+                                             "Breakfast has finished for the day"])
+            compare(view.state, "tablet")
+            verify(findChild(control("soundIntervals"), "choice_10").checked)
+        }
+
+        function test_defaults_come_back_after_every_reason_is_deleted() {
+            const saves = Driver.storedSaves()
+            for (let i = 0; i < 3; ++i) {
+                clickRow("rejectReasonList", "reason_0")
+                click(control("delRejectReasonButton"))
+            }
+            compare(settings.rejectReasons.length, 0)
+            compare(Driver.storedSaves(), saves, "list edits do not store by themselves")
+            openScreen()
+            compare(settings.rejectReasons.length, 3)
+            compare(settings.rejectReasons[0], "Out of stock")
+        }
+
+        function test_defaults_are_stored_with_next_store() {
+            click(findChild(control("popupOnRejectOrderMode"), "choice_0"))
+            compare(Driver.storedSettings().popupOnRejectOrderMode, 0)
+            verify(String(Driver.storedSettings().rejectReasons).indexOf("Out of stock") !== -1)
+        }
+
+        function test_add_preset_data() {
+            return [
+                { tag: "one minute", text: "1", labels: ["1 minutes", "15 minutes"], field: "" },
+                { tag: "kept in order", text: "5", labels: ["5 minutes", "15 minutes"], field: "" },
+                { tag: "leading number", text: "20min", labels: ["15 minutes", "20 minutes"], field: "" },
+                { tag: "existing", text: "15", labels: ["15 minutes"], field: "15" },
+                { tag: "not a number", text: "abc", labels: ["15 minutes"], field: "abc" },
+                { tag: "zero", text: "0", labels: ["15 minutes"], field: "0" },
+                { tag: "negative", text: "-1", labels: ["15 minutes"], field: "-1" },
+                { tag: "beyond 32 bits", text: "4294967311", labels: ["15 minutes"], field: "4294967311" }
+            ]
+        }
+
+        function test_add_preset(data) {
+            settings.presetWaitTimes = [{ value: 15, label: "15 minutes" }]
+            typeInto(control("presetField"), data.text)
+            verify(control("addPresetWaitTimeButton").enabled)
+            click(control("addPresetWaitTimeButton"))
+            compare(presetLabels(), data.labels)
+            compare(control("presetField").text, data.field)
+        }
+
+        function test_presets_ordered_on_opening_and_tap_fills_field() {
+            settings.presetWaitTimes = [{ value: 30, label: "30 minutes" }, { value: 5, label: "5 minutes" }]
+            openScreen()
+            compare(presetLabels(), ["5 minutes", "30 minutes"])
+            verify(!control("delPresetWaitTimeButton").enabled)
+            verify(!control("addPresetWaitTimeButton").enabled)
+            clickRow("presetWaitTimes", "preset_1")
+            compare(control("presetField").text, "30")
+            verify(control("delPresetWaitTimeButton").enabled)
+            click(control("delPresetWaitTimeButton"))
+            compare(presetLabels(), ["5 minutes"])
+            compare(control("presetField").text, "")
+        }
+
+        function test_reason_add_clears_field() {
+            const add = control("addRejectReasonButton")
+            verify(!add.enabled)
+            typeInto(control("rejectReasonField"), "Kitchen closed")
+            verify(add.enabled)
+            click(add)
+            compare(control("rejectReasonField").text, "")
+            verify(!add.enabled)
+            compare(settings.rejectReasons[3], "Kitchen closed")
+        }
+
+        function test_move_buttons_data() {
+            return [
+                { tag: "first", row: 0, up: false, down: true },
+                { tag: "middle", row: 1, up: true, down: true },
+                { tag: "last", row: 2, up: true, down: false }
+            ]
+        }
+
+        function test_move_buttons(data) {
+            clickRow("rejectReasonList", "reason_" + data.row)
+            compare(control("rejectReasonField").text, settings.rejectReasons[data.row])
+            compare(control("upReasonButton").enabled, data.up)
+            compare(control("downReasonButton").enabled, data.down)
+            verify(control("delRejectReasonButton").enabled)
+        }
+
+        function test_move_keeps_selection() {
+            clickRow("rejectReasonList", "reason_1")
+            click(control("upReasonButton"))
+            compare(settings.rejectReasons[0], "Sold out of food item, please re-order")
+            compare(view.selectedReason, 0)
+            verify(!control("upReasonButton").enabled)
+            click(control("downReasonButton"))
+            click(control("downReasonButton"))
+            compare(settings.rejectReasons[2], "Sold out of food item, please re-order")
+            verify(!control("downReasonButton").enabled)
+        }
+
+        function test_choices_are_stored_at_once_data() {
+            return [
+                { tag: "sound 20 s", group: "soundIntervals", choice: "choice_20", field: "orderSoundInterval", value: 20000 },
+                { tag: "new-order pop-up", group: "popupOnNewOrderMode", choice: "choice_2", field: "popupOnNewOrderMode", value: 2 },
+                { tag: "accept pop-up", group: "popupOnAcceptOrderMode", choice: "choice_0", field: "popupOnAcceptOrderMode", value: 0 },
+                { tag: "reject pop-up", group: "popupOnRejectOrderMode", choice: "choice_0", field: "popupOnRejectOrderMode", value: 0 },
+                { tag: "pos mode", group: "posModes", choice: "choice_1", field: "posIntegrationMode", value: 1 }
+            ]
+        }
+
+        function test_choices_are_stored_at_once(data) {
+            const saves = Driver.storedSaves()
+            click(findChild(control(data.group), data.choice))
+            compare(settings[data.field], data.value)
+            compare(Driver.storedSaves(), saves + 1)
+            compare(Number(Driver.storedSettings()[data.field]), data.value)
+        }
+
+        function test_switch_is_stored_at_once() {
+            settings.showReadyButton = true
+            openScreen()
+            const toggle = control("showReadyButtonToggle")
+            verify(toggle.checked)
+            click(toggle)
+            compare(settings.showReadyButton, false)
+            compare(String(Driver.storedSettings().showReadyButton), "false")
+        }
+
+        function test_opening_shows_stored_choices() {
+            settings.orderSoundInterval = 7000
+            settings.posIntegrationMode = 1
+            openScreen()
+            const sound = control("soundIntervals")
+            for (const s of SettingsEditor.soundIntervalChoices)
+                verify(!findChild(sound, "choice_" + s).checked, s)
+            verify(findChild(control("posModes"), "choice_1").checked)
+        }
+
+        function test_screenshots_data() {
+            return [
+                { tag: "tablet", mobile: false, w: 1280, h: 800, name: "settings-landscape-tablet", state: "tablet" },
+                { tag: "phone", mobile: true, w: 360, h: 740, name: "settings-portrait-phone", state: "phone" }
+            ]
+        }
+
+        function test_screenshots(data) {
+            Driver.setMobile(data.mobile)
+            Driver.setAppSize(data.w, data.h)
+            root.width = data.w
+            root.height = data.h
+            settings.presetWaitTimes = [{ value: 10, label: "10 minutes" }, { value: 20, label: "20 minutes" }]
+            openScreen()
+            compare(view.state, data.state)
+            wait(50)
+            const grabbed = view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) })
+            verify(grabbed)
+            wait(100)
+            Driver.setMobile(false)
+            root.width = 1280
+            root.height = 800
+        }
+    }
+}

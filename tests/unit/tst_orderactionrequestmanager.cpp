@@ -1,0 +1,322 @@
+#include "LogCapture.h"
+#include "RuntimeConfig.h"
+#include "TestPlatform.h"
+#include "event/OrderServiceEvent.h"
+#include "service/OrderActionRequestManager.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The order action queue in virtual time: one action per 500 ms tick in the order taken,
+// the pool of 15, and what each outcome does (handed on, dropped, retried).
+namespace {
+
+using Transfer = ScriptedHttpTransport::Transfer;
+const QByteArray SUCCESS = R"({"status":"SUCCESS","so_id":"11","so_status":"ACCEPTED"})";
+
+struct Fixture
+{
+    Fixture()
+    {
+        RuntimeConfig::setApiHost(QStringLiteral("api.test.example"));
+        for (const QString &type : OrderServiceEvent::allTypes())
+            manager.addEventListener(type, [this](const Event &e) {
+                events.append(*e.as<OrderServiceEvent>());
+            });
+    }
+    void tick() { platform.scheduler.advance(OrderActionRequestManager::REQUEST_QUEUE_CHECK_INTERVAL); }
+    QStringList sentPaths() const
+    {
+        QStringList paths;
+        for (const HttpRequestSpec &r : platform.transport.requests())
+            paths.append(r.url.path());
+        return paths;
+    }
+    QStringList types() const
+    {
+        QStringList t;
+        for (const OrderServiceEvent &e : events)
+            t.append(e.type());
+        return t;
+    }
+
+    TestPlatform platform;
+    LogCapture log;
+    OrderActionRequestManager manager{QStringLiteral("u"), QStringLiteral("p")};
+    QList<OrderServiceEvent> events;
+};
+
+enum class Outcome { Success, BadRequest, ServerError, Timeout, Refused, Io, Security };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+class TestOrderActionRequestManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void actionsTakenInOneTickLeaveOnSuccessiveTicksInOrder();
+    void nothingLeavesBeforeStartOrAfterStop();
+    void outcomeOfAnAttempt_data();
+    void outcomeOfAnAttempt();
+    void actionRetriedThroughAnOutageIsDeliveredOnce();
+    void fifteenInFlightAtMost();
+    void transferThatCannotStartIsRequeued();
+    void twoActionsForOneOrderEachGetTheirOutcome();
+    void idThatCannotBeAPathSegmentIsDropped();
+    void pendingCountFollowsTheQueue();
+    void logLinesOfASuccess();
+};
+
+void TestOrderActionRequestManager::actionsTakenInOneTickLeaveOnSuccessiveTicksInOrder()
+{
+    Fixture f;
+    f.manager.startQueueManager();
+    f.manager.sendOrderAccepted(QStringLiteral("1"), 0);
+    f.manager.sendOrderRejected(QStringLiteral("2"), QStringLiteral("Sold out"));
+    f.manager.sendOrderReady(QStringLiteral("3"));
+    f.manager.sendTopupOrder(QStringLiteral("4"));
+    f.manager.sendOrderRejected(QStringLiteral("5"));
+    f.manager.sendOrderAccepted(QStringLiteral("6"));
+    QCOMPARE(f.platform.transport.count(), 0); // nothing before the next tick
+    for (int i = 1; i <= 6; ++i) {
+        f.tick();
+        QCOMPARE(f.platform.transport.count(), i);
+    }
+    QCOMPARE(f.sentPaths(), (QStringList{"/1.0/orders/accept/1", "/1.0/orders/reject/2", "/1.0/orders/ready/3",
+                                         "/1.0/orders/topup/4", "/1.0/orders/reject/5", "/1.0/orders/accept/6"}));
+    QList<QByteArray> bodies;
+    for (const HttpRequestSpec &r : f.platform.transport.requests()) {
+        QCOMPARE(r.method, QByteArray("PUT"));
+        bodies.append(r.body);
+    }
+    QCOMPARE(bodies, (QList<QByteArray>{R"({"eta":0})", R"({"reason":"Sold out"})", "{}", "{}", "{}", "{}"}));
+    QVERIFY(f.log.contains("adding request to queue for /orders/accept/1"));
+    QCOMPARE(f.log.matching("adding request to queue for ").size(), 2); // accepts only
+}
+
+void TestOrderActionRequestManager::nothingLeavesBeforeStartOrAfterStop()
+{
+    Fixture f;
+    f.manager.sendOrderReady(QStringLiteral("1"));
+    f.manager.sendOrderReady(QStringLiteral("2"));
+    f.platform.scheduler.advance(5000);
+    QCOMPARE(f.platform.transport.count(), 0);
+    f.manager.startQueueManager();
+    QVERIFY(f.log.contains("OrderAction standby queue started"));
+    f.tick();
+    f.manager.stopQueueManager();
+    QVERIFY(f.log.contains("OrderAction standby queue stopped"));
+    f.manager.sendOrderReady(QStringLiteral("3"));
+    f.platform.scheduler.advance(5000);
+    QCOMPARE(f.platform.transport.count(), 1);
+    f.manager.startQueueManager();
+    f.tick();
+    f.tick();
+    QCOMPARE(f.sentPaths(), (QStringList{"/1.0/orders/ready/1", "/1.0/orders/ready/2", "/1.0/orders/ready/3"}));
+}
+
+void TestOrderActionRequestManager::outcomeOfAnAttempt_data()
+{
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("retried");
+    QTest::newRow("success") << Outcome::Success << QStringList{"actionResponseRetrievedEvent"} << false;
+    // Dropped, yet the order hears that its action failed.
+    QTest::newRow("400") << Outcome::BadRequest << QStringList{"cancelRequestEvent"} << false;
+    QTest::newRow("500") << Outcome::ServerError << QStringList{} << true;
+    QTest::newRow("timeout") << Outcome::Timeout << QStringList{} << true;
+    QTest::newRow("401") << Outcome::Refused << QStringList{} << true;
+    QTest::newRow("io failure") << Outcome::Io << QStringList{"cancelRequestEvent"} << true;
+    QTest::newRow("security failure") << Outcome::Security << QStringList{"serviceErrorEvent"} << true;
+}
+
+void TestOrderActionRequestManager::outcomeOfAnAttempt()
+{
+    QFETCH(Outcome, outcome);
+    QFETCH(QStringList, events);
+    QFETCH(bool, retried);
+
+    Fixture f;
+    f.manager.startQueueManager();
+    f.manager.sendOrderAccepted(QStringLiteral("11"), 5);
+    f.manager.sendOrderReady(QStringLiteral("12")); // queued behind it
+    f.tick();
+    Transfer *t = f.platform.transport.last();
+    switch (outcome) {
+    case Outcome::Success: t->respond(200, SUCCESS); break;
+    case Outcome::BadRequest: t->respond(400, "bad"); break;
+    case Outcome::ServerError: t->respond(500, "oops"); break;
+    case Outcome::Timeout: f.platform.scheduler.advance(10000); break; // the ticks in between send #12
+    case Outcome::Refused: t->respond(401, "no"); break;
+    case Outcome::Io: t->failIo(); break;
+    case Outcome::Security: t->failSecurity(3, QStringLiteral("certificate untrusted")); break;
+    }
+    QCOMPARE(f.types(), events);
+    for (const OrderServiceEvent &e : f.events) {
+        if (e.type() == OrderServiceEvent::ACTION_RESPONSE_RECEIVED) {
+            QCOMPARE(e.orderId, QStringLiteral("11"));
+            QCOMPARE(e.dataText(), QString::fromUtf8(SUCCESS));
+            QCOMPARE(e.actionResponseModel.status, QStringLiteral("SUCCESS"));
+        } else if (e.type() == OrderServiceEvent::CANCELING_REQUEST_EVENT) {
+            QCOMPARE(e.orderId, QStringLiteral("11"));
+            QCOMPARE(e.dataText(), QString());
+        } else if (e.type() == OrderServiceEvent::SERVICE_ERROR_EVENT) {
+            QCOMPARE(e.dataText(), QStringLiteral("certificate untrusted"));
+            QVERIFY(e.actionResponseModel.status.isEmpty());
+        }
+    }
+    QCOMPARE(f.manager.idleRequestCount() + f.manager.inFlightCount(), 15);
+
+    // A retried action goes to the end of the queue, behind #12, with the same body.
+    f.platform.scheduler.advance(2000);
+    QStringList expected{"/1.0/orders/accept/11", "/1.0/orders/ready/12"};
+    if (retried)
+        expected.append("/1.0/orders/accept/11");
+    QCOMPARE(f.sentPaths().mid(0, expected.size()), expected);
+    QCOMPARE(f.sentPaths().count("/1.0/orders/accept/11"), retried ? 2 : 1);
+    if (retried)
+        QCOMPARE(f.platform.transport.requests().at(2).body, QByteArray(R"({"eta":5})"));
+}
+
+void TestOrderActionRequestManager::actionRetriedThroughAnOutageIsDeliveredOnce()
+{
+    Fixture f;
+    bool networkUp = false;
+    f.platform.transport.setResponder([&](Transfer &t) {
+        if (networkUp)
+            t.respond(200, SUCCESS);
+        else
+            t.failIo();
+    });
+    f.manager.startQueueManager();
+    f.manager.sendOrderAccepted(QStringLiteral("11"), 10);
+    f.platform.scheduler.advance(5000);
+    const int attempts = f.platform.transport.count();
+    QVERIFY(attempts >= 5);
+    QCOMPARE(f.types(), QStringList(attempts, "cancelRequestEvent"));
+    networkUp = true;
+    f.platform.scheduler.advance(5000);
+    QCOMPARE(f.types().count("actionResponseRetrievedEvent"), 1);
+    QCOMPARE(f.types().last(), QStringLiteral("actionResponseRetrievedEvent"));
+    QCOMPARE(f.manager.pendingActionCount(), 0);
+}
+
+void TestOrderActionRequestManager::fifteenInFlightAtMost()
+{
+    Fixture f;
+    f.manager.startQueueManager();
+    for (int i = 0; i < 17; ++i)
+        f.manager.sendOrderReady(QString::number(i));
+    f.platform.scheduler.advance(20 * 500);
+    QCOMPARE(f.platform.transport.count(), 15);
+    QCOMPARE(f.manager.inFlightCount(), 15);
+    QCOMPARE(f.manager.standbyCount(), 2);
+    f.platform.transport.transfers().at(3)->respond(200, SUCCESS);
+    QCOMPARE(f.manager.idleRequestCount(), 1);
+    f.tick();
+    QCOMPARE(f.platform.transport.count(), 16);
+    QCOMPARE(f.platform.transport.last()->request.url.path(), QStringLiteral("/1.0/orders/ready/15"));
+}
+
+void TestOrderActionRequestManager::transferThatCannotStartIsRequeued()
+{
+    Fixture f;
+    f.platform.transport.setStartFailure(QStringLiteral("no route"));
+    f.manager.startQueueManager();
+    f.manager.sendOrderReady(QStringLiteral("1"));
+    f.manager.sendOrderReady(QStringLiteral("2"));
+    f.platform.scheduler.advance(2000);
+    QCOMPARE(f.manager.pendingActionCount(), 2);
+    QCOMPARE(f.manager.idleRequestCount(), 15);
+    QCOMPARE(f.manager.inFlightCount(), 0);
+    QCOMPARE(f.platform.transport.requests().size(), 4); // 1, 2, 1, 2
+    QCOMPARE(f.platform.transport.requests().at(2).url.path(), QStringLiteral("/1.0/orders/ready/1"));
+    f.platform.transport.setStartFailure(QString());
+    f.platform.transport.setResponder([](Transfer &t) { t.respond(200, SUCCESS); });
+    f.platform.scheduler.advance(2000);
+    QCOMPARE(f.manager.pendingActionCount(), 0);
+}
+
+void TestOrderActionRequestManager::twoActionsForOneOrderEachGetTheirOutcome()
+{
+    Fixture f;
+    f.manager.startQueueManager();
+    f.manager.sendOrderAccepted(QStringLiteral("11"), 5);
+    f.manager.sendOrderReady(QStringLiteral("11"));
+    f.tick();
+    f.tick();
+    QCOMPARE(f.manager.inFlightCount(), 2);
+    f.platform.transport.transfers().at(1)->respond(200, R"({"status":"SUCCESS","so_status":"READY"})");
+    f.platform.transport.transfers().at(0)->respond(200, R"({"status":"SUCCESS","so_status":"ACCEPTED"})");
+    QCOMPARE(f.events.size(), 2);
+    QCOMPARE(f.events[0].actionResponseModel.so_status, QStringLiteral("READY"));
+    QCOMPARE(f.events[1].actionResponseModel.so_status, QStringLiteral("ACCEPTED"));
+    QCOMPARE(f.manager.idleRequestCount(), 15);
+}
+
+void TestOrderActionRequestManager::idThatCannotBeAPathSegmentIsDropped()
+{
+    Fixture f;
+    f.manager.startQueueManager();
+    f.manager.sendOrderAccepted(QStringLiteral(".."), 5);
+    f.manager.sendOrderReady(QStringLiteral("2/../../x"));
+    f.tick();
+    QCOMPARE(f.platform.transport.count(), 0);
+    QCOMPARE(f.types(), QStringList{"cancelRequestEvent"});
+    QCOMPARE(f.events[0].orderId, QStringLiteral(".."));
+    f.tick();
+    QCOMPARE(f.platform.transport.last()->request.url.path(QUrl::FullyEncoded),
+             QStringLiteral("/1.0/orders/ready/2%2F..%2F..%2Fx"));
+}
+
+void TestOrderActionRequestManager::pendingCountFollowsTheQueue()
+{
+    Fixture f;
+    QSignalSpy changed(&f.manager, &OrderActionRequestManager::pendingActionCountChanged);
+    f.manager.startQueueManager();
+    f.manager.sendOrderAccepted(QStringLiteral("1"), 5);
+    f.manager.sendOrderReady(QStringLiteral("2"));
+    QCOMPARE(f.manager.pendingActionCount(), 2);
+    f.tick(); // in flight still counts
+    QCOMPARE(f.manager.pendingActionCount(), 2);
+    f.platform.transport.last()->respond(500, "x"); // back in the queue: still two
+    QCOMPARE(f.manager.pendingActionCount(), 2);
+    f.tick();
+    f.platform.transport.last()->respond(200, SUCCESS);
+    QCOMPARE(f.manager.pendingActionCount(), 1);
+    f.tick();
+    f.platform.transport.last()->respond(400, "bad");
+    QCOMPARE(f.manager.pendingActionCount(), 0);
+    QList<int> counts;
+    for (const QList<QVariant> &args : changed)
+        counts.append(args.at(0).toInt());
+    QCOMPARE(counts, (QList<int>{1, 2, 1, 0}));
+}
+
+void TestOrderActionRequestManager::logLinesOfASuccess()
+{
+    Fixture f;
+    f.manager.startQueueManager();
+    f.manager.sendOrderReady(QStringLiteral("9"));
+    f.tick();
+    QVERIFY(f.log.contains("processing request /orders/ready/9, requestQueue size is now 14"));
+    f.platform.transport.last()->respond(200, SUCCESS);
+    QVERIFY(f.log.contains("Request /orders/ready/9 completed successfuly."));
+    QVERIFY(f.log.contains("Dispatching OrderServiceEvent for order 9"));
+    QVERIFY(f.log.contains("Finished processing request /orders/ready/9, re-adding OrderActionRequest to queue"));
+    QVERIFY(f.log.contains("RequestQueue size is now 15"));
+
+    f.manager.sendOrderReady(QStringLiteral("8"));
+    f.tick();
+    f.platform.transport.last()->failIo();
+    QVERIFY(f.log.contains("Sending CancelingRequestEvent for 8"));
+    QVERIFY(f.log.contains("Request attempt not successful, re-adding /orders/ready/8 to standby queue"));
+    f.tick();
+    f.platform.transport.last()->respond(400, "bad");
+    QVERIFY(f.log.contains("/orders/ready/8 returned a bad request, so throwing away request"));
+}
+
+QTEST_GUILESS_MAIN(TestOrderActionRequestManager)
+#include "tst_orderactionrequestmanager.moc"
