@@ -60,7 +60,9 @@ Order OrderGenerator::make(qint64 soId, const QString &vendorId, const QDateTime
         static const int amounts[] = {1000, 2000, 2000, 5000};
         o.topup = true;
         o.status = OrderStatus::TOPUP_PENDING;
-        o.items.append({QString::number(soId) + "01", "Cash topup", "", 1, amounts[rng.bounded(4)]});
+        // A top-up's one line names the amount, which staff read as "CASH TOP-UP REQUEST OF $20.00".
+        const int cents = amounts[rng.bounded(4)];
+        o.items.append({QString::number(soId) + "01", moneyText(cents), "", 1, cents});
         return o;
     }
 
