@@ -148,7 +148,8 @@ void TabletAppController::stopService()
 
 int TabletAppController::pendingActionCount() const
 {
-    return _vendorService ? _vendorService->pendingActionCount() : 0;
+    // A stopped connection's queue is dropped with it.
+    return _vendorService && !_loggingOut ? _vendorService->pendingActionCount() : 0;
 }
 
 void TabletAppController::sendGlobalWaitTime(int minutes)

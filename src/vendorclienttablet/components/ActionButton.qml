@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import vendorclienttablet
 
@@ -31,6 +32,9 @@ T.Button {
 
     implicitWidth: Math.max(minimumTouch, visualWidth)
     implicitHeight: Math.max(minimumTouch, visualHeight)
+    // Rows never squeeze a button below its drawn size.
+    Layout.minimumWidth: implicitWidth
+    Layout.minimumHeight: implicitHeight
     leftInset: Math.max(0, (width - visualWidth) / 2)
     rightInset: leftInset
     topInset: Math.max(0, (height - visualHeight) / 2)

@@ -38,7 +38,12 @@ Page {
 
     Component.onCompleted: setUp()
     StackView.onRemoved: removeEventListening()
-    Component.onDestruction: removeEventListening()
+    Component.onDestruction: {
+        removeEventListening()
+        // A choice pop-up never outlives the view that opened it.
+        OrderActions.removePopup(acceptPopup)
+        OrderActions.removePopup(rejectPopup)
+    }
 
     function setUp() {
         vendorSettings = StoredSettings.fetch()

@@ -41,6 +41,11 @@ Item {
 
     onPresenterChanged: takeOrder()
     Component.onCompleted: takeOrder()
+    // A list rebuilt under an open choice pop-up takes the pop-up with the entry.
+    Component.onDestruction: {
+        OrderActions.removePopup(acceptPopup)
+        OrderActions.removePopup(rejectPopup)
+    }
 
     function takeOrder() {
         vendorSettings = StoredSettings.fetch()
@@ -301,6 +306,8 @@ Item {
             Layout.alignment: entry.isTabletMode ? Qt.AlignVCenter | Qt.AlignRight : Qt.AlignRight
             // Fixed room in every variant: no jump when the buttons change.
             Layout.preferredWidth: entry.isTabletMode ? 320 : -1
+            Layout.minimumWidth: entry.isTabletMode ? 320 : 0
+            Layout.maximumWidth: entry.isTabletMode ? 320 : Number.POSITIVE_INFINITY
             Layout.preferredHeight: entry.isTabletMode ? 65 : 48
             spacing: 8
 
@@ -352,8 +359,9 @@ Item {
                 visible: false
                 text: qsTr("Ready")
                 styleName: entry.isTabletMode ? "blueButton" : "blueButtonPhone"
-                // Half the row on phones.
-                visualWidth: entry.isTabletMode ? 135 : Math.max(48, btnGroup.width / 2)
+                // Half the row on phones (from the entry's width: the row's own width
+                // depends on its buttons).
+                visualWidth: entry.isTabletMode ? 135 : Math.max(48, (entry.width - 20) / 2)
                 visualHeight: entry.isTabletMode ? 65 : 40
                 onClicked: entry.readyPressed()
             }

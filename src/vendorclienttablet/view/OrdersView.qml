@@ -20,6 +20,9 @@ Page {
     property bool listening: false
     property bool connected: true
     property bool waitTimeShown: true
+    // What this screen last did to the desktop window, so each move is made once.
+    property bool windowInFront: false
+    property bool windowSentBack: false
     readonly property bool isTablet: DeviceInfo.isTablet()
 
     readonly property string titleText: isTablet
@@ -139,8 +142,11 @@ Page {
 
     function newOrdersWaiting() {
         vendorSettings = StoredSettings.fetch()
-        if (vendorSettings.bringToFrontOnNewOrders && WindowControl.hasDesktopWindow())
+        if (vendorSettings.bringToFrontOnNewOrders && WindowControl.hasDesktopWindow()) {
             WindowControl.bringToFront()
+            windowInFront = true
+            windowSentBack = false
+        }
         if (vendorSettings.popupOnNewOrderMode === 2 && ordersPresenter) {
             const newest = ordersPresenter.getNewestNewOrder()
             if (newest && !detailsPopup && newest !== lastOrderPres) {
@@ -160,17 +166,29 @@ Page {
     function orderAcceptedOrRejected() {
         vendorSettings = StoredSettings.fetch()
         if (vendorSettings.sendToBackOnOrderAcceptReject && ordersPresenter
-                && !ordersPresenter.containsNewOrder() && WindowControl.hasDesktopWindow())
-            WindowControl.sendToBack()
+                && !ordersPresenter.containsNewOrder())
+            sendWindowBack()
     }
 
+    function sendWindowBack() {
+        if (windowSentBack || !WindowControl.hasDesktopWindow())
+            return
+        WindowControl.sendToBack()
+        windowSentBack = true
+        windowInFront = false
+    }
+
+    // No new order waits any more (answered or expired, as the service reports).
     function allOrdersServiced() {
         if (!WindowControl.hasDesktopWindow())
             return
-        WindowControl.releaseFront()
+        if (windowInFront) {
+            WindowControl.releaseFront()
+            windowInFront = false
+        }
         vendorSettings = StoredSettings.fetch()
         if (vendorSettings.sendToBackOnOrderAcceptReject)
-            WindowControl.sendToBack()
+            sendWindowBack()
     }
 
     // Opens the details of an order; never a second pop-up over an open one.

@@ -1,0 +1,237 @@
+#include "TestDriver.h"
+
+#include "DeviceInfo.h"
+#include "RuntimeInfo.h"
+#include "control/TabletAppController.h"
+#include "model/AppModel.h"
+#include "model/OrderModel.h"
+#include "presenter/OrdersListPresenter.h"
+#include "settings/VendorSettings.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+
+TestDriver::TestDriver(QObject *parent) : QObject(parent)
+{
+    Scheduler::setInstance(&_scheduler);
+    PersistenceService::setInstance(&_persistence);
+    SecureStore::setInstance(&_secureStore);
+    SoundPlayer::setInstance(&_sound);
+    WindowControl::setInstance(&_window);
+    installTransport();
+    VendorSettings::registerType(&_persistence);
+    RuntimeInfo::setAppVersion(QStringLiteral("1.0.0"));
+    setDevice(QStringLiteral("LNX 6.4.2"), 1280, 800);
+}
+
+TestDriver::~TestDriver()
+{
+    shutdown();
+}
+
+void TestDriver::shutdown()
+{
+    if (!_transport)
+        return;
+    // The application model stays: the QML engine may still hold its objects.
+    Scheduler::setInstance(nullptr);
+    HttpTransport::setInstance(nullptr);
+    PersistenceService::setInstance(nullptr);
+    SecureStore::setInstance(nullptr);
+    SoundPlayer::setInstance(nullptr);
+    WindowControl::setInstance(nullptr);
+    _retired.push_back(std::move(_transport));
+}
+
+void TestDriver::installTransport()
+{
+    if (_transport)
+        _retired.push_back(std::move(_transport));
+    _transport = std::make_unique<ScriptedHttpTransport>();
+    _transport->setResponder([this](ScriptedHttpTransport::Transfer &transfer) {
+        // The transport calls this at the scheduler's next turn (the next `advance`).
+        if (_networkDown)
+            transfer.failIo();
+    });
+    HttpTransport::setInstance(_transport.get());
+}
+
+void TestDriver::reset()
+{
+    AppModel *model = AppModel::getInstance();
+    TabletAppController *controller = model->appController();
+    controller->stopService();
+    if (OrdersListPresenter *orders = model->ordersListPresenter())
+        orders->clear();
+    _networkDown = false;
+    installTransport();
+
+    VendorSettings *shared = VendorSettings::loadOrCreate(&_persistence);
+    VendorSettings defaults;
+    QVariantMap fields = defaults.toStored();
+    shared->fromStored(fields);
+    shared->setPassword(QString());
+    VendorSettings::save(&_persistence);
+
+    _window.reset();
+    _window.desktop = true;
+    setDevice(QStringLiteral("LNX 6.4.2"), 1280, 800);
+}
+
+void TestDriver::advance(int ms)
+{
+    _scheduler.advance(ms);
+}
+
+qint64 TestDriver::now() const
+{
+    return _scheduler.now();
+}
+
+namespace {
+QByteArray headerOf(const HttpRequestSpec &request, const QByteArray &name)
+{
+    for (const auto &[key, value] : request.headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+} // namespace
+
+QVariantMap TestDriver::describe(const HttpRequestSpec &request)
+{
+    return {{QStringLiteral("method"), QString::fromLatin1(request.method)},
+            {QStringLiteral("path"), request.url.path()},
+            {QStringLiteral("url"), request.url.toString()},
+            {QStringLiteral("body"), QString::fromUtf8(request.body)},
+            {QStringLiteral("authorization"), QString::fromLatin1(headerOf(request, "Authorization"))}};
+}
+
+QVariantList TestDriver::requests() const
+{
+    QVariantList list;
+    for (const HttpRequestSpec &request : _transport->requests())
+        list.append(describe(request));
+    return list;
+}
+
+QVariantList TestDriver::openRequests() const
+{
+    QVariantList list;
+    for (ScriptedHttpTransport::Transfer *transfer : _transport->open())
+        list.append(describe(transfer->request));
+    return list;
+}
+
+int TestDriver::respond(const QString &pathPart, int status, const QString &body)
+{
+    int answered = 0;
+    for (ScriptedHttpTransport::Transfer *transfer : _transport->open()) {
+        if (!transfer->request.url.path().contains(pathPart))
+            continue;
+        transfer->respond(status, body.toUtf8(),
+                          {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}});
+        ++answered;
+    }
+    return answered;
+}
+
+int TestDriver::failIo(const QString &pathPart)
+{
+    int failed = 0;
+    for (ScriptedHttpTransport::Transfer *transfer : _transport->open()) {
+        if (!transfer->request.url.path().contains(pathPart))
+            continue;
+        transfer->failIo();
+        ++failed;
+    }
+    return failed;
+}
+
+void TestDriver::setNetworkDown(bool down)
+{
+    _networkDown = down;
+    if (down)
+        failIo(QString());
+}
+
+QString TestDriver::ordersPayload(const QVariantList &orders, bool isOpen) const
+{
+    QJsonArray list;
+    for (const QVariant &order : orders) {
+        QVariant plain = order;
+        if (plain.canConvert<QJSValue>())
+            plain = plain.value<QJSValue>().toVariant();
+        list.append(QJsonObject::fromVariantMap(plain.toMap()));
+    }
+    QJsonObject root{{QStringLiteral("user_id"), QStringLiteral("7")},
+                     {QStringLiteral("vendor_id"), QStringLiteral("42")},
+                     {QStringLiteral("business_name"), QStringLiteral("Test Café")},
+                     {QStringLiteral("is_open"), isOpen},
+                     {QStringLiteral("order"), list}};
+    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+void TestDriver::feedOrders(const QString &payload)
+{
+    OrdersListPresenter *orders = AppModel::getInstance()->ordersListPresenter();
+    if (!orders) {
+        AppModel::getInstance()->appController();
+        orders = AppModel::getInstance()->ordersListPresenter();
+    }
+    const auto records = OrderModel::fromJSON(payload);
+    if (!records)
+        return;
+    orders->beginOrderUpdates();
+    for (const OrderModelPtr &record : *records)
+        orders->addOrder(record);
+    orders->endOrderUpdates();
+}
+
+void TestDriver::answerAction(const QString &soId, const QString &status)
+{
+    ActionResponseModel response;
+    response.so_id = soId;
+    response.status = status;
+    if (OrdersListPresenter *orders = AppModel::getInstance()->ordersListPresenter())
+        orders->sendOrderActionResponseNotice(response);
+}
+
+QObject *TestDriver::settings() const
+{
+    VendorSettings *record = VendorSettings::loadOrCreate(const_cast<MemoryPersistenceService *>(&_persistence));
+    QQmlEngine::setObjectOwnership(record, QQmlEngine::CppOwnership);
+    return record;
+}
+
+void TestDriver::saveSettings()
+{
+    VendorSettings::save(&_persistence);
+}
+
+void TestDriver::setDevice(const QString &versionText, qreal width, qreal height)
+{
+    RuntimeInfo::setVersionText(versionText);
+    RuntimeInfo::setAppSize(QSizeF(width, height));
+    DeviceInfo::resetForTesting();
+}
+
+void TestDriver::setDesktopWindow(bool present)
+{
+    _window.desktop = present;
+}
+
+QString TestDriver::screenshotDir() const
+{
+    QString dir = qEnvironmentVariable("CORVELLA_SCREENSHOTS");
+    if (dir.isEmpty())
+        dir = QStringLiteral(CORVELLA_DEFAULT_SCREENSHOTS);
+    QDir().mkpath(dir);
+    return dir;
+}

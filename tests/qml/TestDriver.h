@@ -1,0 +1,89 @@
+#pragma once
+
+#include "PersistenceService.h"
+#include "ScriptedHttpTransport.h"
+#include "SecureStore.h"
+#include "SoundPlayer.h"
+#include "VirtualScheduler.h"
+#include "WindowControl.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+// What a screen test drives besides clicks and keys: virtual time, the scripted network
+// (answer, fail or leave hanging each transfer), the stored settings, the device profile and
+// the recording window. Exposed to QML as the context object `TestDriver`.
+class TestDriver : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int windowFronts READ windowFronts)
+    Q_PROPERTY(int windowBacks READ windowBacks)
+    Q_PROPERTY(int windowReleases READ windowReleases)
+    Q_PROPERTY(bool windowKeptInFront READ windowKeptInFront)
+    Q_PROPERTY(bool windowMinimised READ windowMinimised)
+    Q_PROPERTY(int soundPlays READ soundPlays)
+public:
+    explicit TestDriver(QObject *parent = nullptr);
+    ~TestDriver() override;
+
+    // Signs out, empties the queue, forgets the network's transfers and puts the settings,
+    // the device profile and the window back to their defaults.
+    Q_INVOKABLE void reset();
+    Q_INVOKABLE void shutdown();
+
+    Q_INVOKABLE void advance(int ms);
+    Q_INVOKABLE qint64 now() const;
+
+    // Every request started since the last reset: {method, path, url, body}.
+    Q_INVOKABLE QVariantList requests() const;
+    // Transfers not yet answered: the same fields.
+    Q_INVOKABLE QVariantList openRequests() const;
+    // Answers the open transfers whose path contains `pathPart` (all of them with ""), and
+    // returns how many it answered.
+    Q_INVOKABLE int respond(const QString &pathPart, int status, const QString &body);
+    Q_INVOKABLE int failIo(const QString &pathPart);
+    // While down, every transfer fails at once with an I/O error.
+    Q_INVOKABLE void setNetworkDown(bool down);
+
+    // An orders answer for the given orders (each a JSON object as QML writes it).
+    Q_INVOKABLE QString ordersPayload(const QVariantList &orders, bool isOpen = true) const;
+    // Merges an orders answer straight into the queue, as the controller does.
+    Q_INVOKABLE void feedOrders(const QString &payload);
+
+    // Hands the queue an action answer for an order, as the controller does.
+    Q_INVOKABLE void answerAction(const QString &soId, const QString &status);
+
+    Q_INVOKABLE QObject *settings() const;
+    // Stores the settings under their name as the next start would find them.
+    Q_INVOKABLE void saveSettings();
+
+    // Runtime facts of the device: "LNX 6.4.2" is a desktop, "AND 6.4.2" a mobile one.
+    Q_INVOKABLE void setDevice(const QString &versionText, qreal width, qreal height);
+    Q_INVOKABLE void setDesktopWindow(bool present);
+
+    // Where screenshots go: $CORVELLA_SCREENSHOTS, or a folder in the build tree.
+    Q_INVOKABLE QString screenshotDir() const;
+
+    int windowFronts() const { return _window.fronts; }
+    int windowBacks() const { return _window.backs; }
+    int windowReleases() const { return _window.releases; }
+    bool windowKeptInFront() const { return _window.keptInFront; }
+    bool windowMinimised() const { return _window.minimised; }
+    int soundPlays() const { return _sound.plays; }
+
+private:
+    static QVariantMap describe(const HttpRequestSpec &request);
+    void installTransport();
+
+    VirtualScheduler _scheduler;
+    MemoryPersistenceService _persistence;
+    MemorySecureStore _secureStore;
+    CountingSoundPlayer _sound;
+    RecordingWindowControl _window;
+    std::unique_ptr<ScriptedHttpTransport> _transport;
+    // Transports of earlier tests stay alive: requests made with them may still hold transfers.
+    std::vector<std::unique_ptr<ScriptedHttpTransport>> _retired;
+    bool _networkDown = false;
+};

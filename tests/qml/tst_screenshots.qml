@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vendorclienttablet
+import "OrderFixtures.js" as Fx
+
+// Pictures of the screens for people to look at: the login screen, the orders screen with
+// orders in every state, the details pop-up and both choice pop-ups, on a landscape tablet
+// and a portrait phone. They go to the folder TestDriver.screenshotDir() names.
+Item {
+    id: root
+    width: 1280
+    height: 800
+    visible: true
+
+    StackView { id: navigator; anchors.fill: parent }
+    Component { id: loginComponent; LoginView {} }
+    Component { id: ordersComponent; OrdersView {} }
+
+    TestCase {
+        name: "Screenshots"
+        when: windowShown
+
+        function init() {
+            TestDriver.reset()
+            navigator.clear(StackView.Immediate)
+        }
+        function cleanup() {
+            const view = navigator.currentItem
+            if (view && view.detailsPopup)
+                view.detailsPopup.close()
+            navigator.clear(StackView.Immediate)
+            TestDriver.reset()
+        }
+
+        function shoot(name) {
+            waitForRendering(root, 2000)
+            const path = TestDriver.screenshotDir() + "/" + name + ".png"
+            let saved = false
+            // The window's content, so the pop-ups in its overlay are in the picture.
+            root.Window.window.contentItem.grabToImage(function (result) { saved = result.saveToFile(path) })
+            tryVerify(() => saved, 5000, path)
+        }
+
+        function orders() {
+            return [
+                Fx.order("1006", "PENDING", 4, { customer_name: "Ava Chen", note: "Extra hot please" }),
+                Fx.order("1005", "PENDING", 42, { customer_name: "Ben Ortiz" }),
+                Fx.order("1004", "PENDING", 97, { customer_name: "Chloe Park",
+                    items: Fx.products("1004", 3) }),
+                Fx.order("1003", "TOPUP-PENDING", 120, { customer_name: "Dan Wu",
+                    items: [{ soi_id: "t1", product: "", options: "20.00" }] }),
+                Fx.order("1002", "ACCEPTED", 300, { customer_name: "Eve Singh" }),
+                Fx.order("1001", "REJECTED-VENDOR", 500, { customer_name: "Finn Kelly" })
+            ]
+        }
+
+        function openOrders() {
+            AppModel.appController.initService("cafe@example.com", "pw")
+            AppModel.appController.startService()
+            TestDriver.respond("/orders/menu", 200, TestDriver.ordersPayload([]))
+            TestDriver.respond("/vendors/wait-time", 200, JSON.stringify({ waittime: 15 }))
+            navigator.push(ordersComponent, {}, StackView.Immediate)
+            TestDriver.feedOrders(TestDriver.ordersPayload(orders()))
+            return navigator.currentItem
+        }
+
+        function test_screens_data() {
+            return [
+                { tag: "tablet", version: "LNX 6.4.2", width: 1280, height: 800 },
+                { tag: "phone", version: "AND 6.4.2", width: 360, height: 740 }
+            ]
+        }
+        function test_screens(data) {
+            root.width = data.width
+            root.height = data.height
+            TestDriver.setDevice(data.version, data.width, data.height)
+            const s = TestDriver.settings()
+            s.userName = "cafe@example.com"
+            s.password = "secret"
+            s.globalWaitTimeMins = 15
+            s.presetWaitTimes = [{ value: 5, label: "5 minutes" }, { value: 10, label: "10 minutes" }, { value: 20, label: "20 minutes" }]
+            s.rejectReasons = ["Sold out", "Too busy right now", "Closing soon"]
+            s.popupOnNewOrderMode = 1
+            s.popupOnAcceptOrderMode = 2
+            TestDriver.saveSettings()
+
+            navigator.push(loginComponent, {}, StackView.Immediate)
+            shoot("login-" + data.tag)
+            navigator.clear(StackView.Immediate)
+
+            const view = openOrders()
+            shoot("orders-" + data.tag)
+
+            const entry = findChild(view, "orderEntry_1005")
+            verify(entry)
+            mouseClick(entry, 20, 20)
+            verify(view.detailsPopup)
+            tryCompare(view.detailsPopup, "opened", true)
+            tryCompare(findChild(view.detailsPopup.contentItem, "detailsNavigator"), "busy", false)
+            shoot("details-" + data.tag)
+            view.detailsPopup.close()
+
+            mouseClick(findChild(entry, "acceptButton"))
+            verify(entry.acceptPopup)
+            tryCompare(entry.acceptPopup, "opened", true)
+            shoot("accept-popup-" + data.tag)
+            mouseClick(findChild(entry.acceptPopup.contentItem, "closeBtn"))
+
+            mouseClick(findChild(entry, "rejectButton"))
+            verify(entry.rejectPopup)
+            tryCompare(entry.rejectPopup, "opened", true)
+            shoot("reject-popup-" + data.tag)
+            mouseClick(findChild(entry.rejectPopup.contentItem, "closeBtn"))
+
+            TestDriver.setNetworkDown(true)
+            for (let i = 0; i < 6; ++i)
+                TestDriver.advance(60000)
+            TestDriver.advance(600)
+            shoot("orders-connection-lost-" + data.tag)
+        }
+    }
+}
