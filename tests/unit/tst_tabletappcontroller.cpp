@@ -1,8 +1,10 @@
+#include "LogCapture.h"
 #include "SoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "event/OnNewServerDataReadyEvent.h"
 #include "event/OrderServiceEvent.h"
+#include "event/StatusActionRequestEvent.h"
 #include "model/AppModel.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
@@ -60,6 +62,8 @@ struct Fixture
                                     OnNewServerDataReadyEvent::ALL_ORDERS_SERVICED})
             controller->addEventListener(type, [this](const Event &e) { events << e.type(); });
         p.transport.setResponder([this](ScriptedHttpTransport::Transfer &t) { respond(t); });
+        controller->addEventListener("loginSuccessEvent",
+                                     [this](const Event &) { loggedInAtLoginSuccess = controller->loggedIn(); });
     }
     ~Fixture()
     {
@@ -103,13 +107,27 @@ struct Fixture
 
     int count(const QString &type) const { return int(events.count(type)); }
 
+    OrderPresenter *presenter(const QString &id) const
+    {
+        return AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId(id);
+    }
+    // The action answers that reach an order's presenter, by their status.
+    static void collectAnswers(OrderPresenter *presenter, QStringList *statuses)
+    {
+        presenter->addEventListener("orderActionResponseEvent", [statuses](const Event &e) {
+            *statuses << e.toVariantMap().value("status").toString();
+        });
+    }
+
     TestPlatform p;
+    LogCapture log;
     CountingSoundPlayer sound;
     TabletAppController *controller = nullptr;
     QStringList events;
     QByteArray menu = ordersAnswer({});
     std::map<QString, Answer> answers;
     bool down = false;
+    bool loggedInAtLoginSuccess = false;
 };
 
 } // namespace
@@ -127,6 +145,8 @@ private slots:
     void closedOutletPollsEveryMinute();
     void soundStartsRepeatsAndStops();
     void changedSoundIntervalAppliesAfterTheNextSound();
+    void soundPeriodBelowASecondIsHeldToOne_data();
+    void soundPeriodBelowASecondIsHeldToOne();
     void failedActionDoesNotStopTheSound();
     void acceptWritesADocketInModeOne_data();
     void acceptWritesADocketInModeOne();
@@ -135,6 +155,15 @@ private slots:
     void secondSignInLeavesOneConnectionPolling();
     void signOutIgnoresLaterAnswersAndClearsTheQueue();
     void waitTimeAndReportAnswersReachTheScreens();
+    void answersThatAreNotJson();
+    void refusalAfterSignInKeepsPolling();
+    void allOrdersServicedWhenTheLastNewOrderGoes();
+    void failedAttemptTellsTheOrder_data();
+    void failedAttemptTellsTheOrder();
+    void serviceErrorIsLoggedAndPassedOn();
+    void acceptOfAnUnknownOrderGoesOutWithoutADocket();
+    void answersAfterSignOutOrCancelAreIgnored_data();
+    void answersAfterSignOutOrCancelAreIgnored();
 };
 
 void TestTabletAppController::firstOrdersAnswerSignsIn()
@@ -144,6 +173,7 @@ void TestTabletAppController::firstOrdersAnswerSignsIn()
     f.signIn();
     QCOMPARE(f.count("loginSuccessEvent"), 1);
     QVERIFY(f.controller->loggedIn());
+    QVERIFY(f.loggedInAtLoginSuccess);
     QCOMPARE(f.count("newOrderReadyEvent"), 1);
     QCOMPARE(AppModel::getInstance()->ordersListPresenter()->getNumberOfOrderItems(), 1);
     QCOMPARE(VendorSettings::shared()->vendorId(), QString("57"));
@@ -269,6 +299,28 @@ void TestTabletAppController::changedSoundIntervalAppliesAfterTheNextSound()
     QCOMPARE(f.sound.plays, 3);
 }
 
+void TestTabletAppController::soundPeriodBelowASecondIsHeldToOne_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("playsInTenSeconds");
+    QTest::newRow("0") << 0 << 11;
+    QTest::newRow("negative") << -5000 << 11;
+    QTest::newRow("half a second") << 500 << 11;
+    QTest::newRow("two seconds") << 2000 << 6;
+}
+
+void TestTabletAppController::soundPeriodBelowASecondIsHeldToOne()
+{
+    QFETCH(int, stored);
+    QFETCH(int, playsInTenSeconds);
+    Fixture f;
+    VendorSettings::shared()->setOrderSoundInterval(stored);
+    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.signIn();
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.sound.plays, playsInTenSeconds);
+}
+
 void TestTabletAppController::failedActionDoesNotStopTheSound()
 {
     Fixture f;
@@ -390,15 +442,190 @@ void TestTabletAppController::waitTimeAndReportAnswersReachTheScreens()
     f.controller->addEventListener("waitTimeReceivedEvent", [&](const Event &e) {
         waitTime = e.as<OnNewServerDataReadyEvent>()->data;
     });
-    f.answers["/orders/accrued/today"] = [](ScriptedHttpTransport::Transfer &t) {
-        t.respond(200, R"({"row":[{"product_code":"Flat white","quantity":"3","amount":"16.50","row_order":"1"}]})");
-    };
+    const QByteArray report =
+        R"({"row":[{"product_code":"Flat white","product_count":"3","product_total":"16.50","row_order":"1"}]})";
+    f.answers["/orders/accrued/today"] = [report](ScriptedHttpTransport::Transfer &t) { t.respond(200, report); };
     f.signIn();
     QCOMPARE(waitTime.toObject().value("waittime").toInt(), 15);
     f.controller->getTodaysOrderSummary();
     f.p.scheduler.advance(0);
     QCOMPARE(f.count("reportDataReadyEvent"), 1);
-    QVERIFY(AppModel::getInstance()->productSummaryPresenter()->productList()->rowCount() >= 1);
+    QVERIFY(f.log.contains("JSON report data: " + QString::fromUtf8(report)));
+    ProductSummaryList *rows = AppModel::getInstance()->productSummaryPresenter()->productList();
+    QCOMPARE(rows->rowCount(), 2);
+    QCOMPARE(rows->get(0)->productDescription(), QString("Flat white"));
+    QCOMPARE(rows->get(0)->productCount(), 3.0);
+    QCOMPARE(rows->get(1)->productDescription(), QString("Total (inc GST)"));
+    QCOMPARE(rows->get(1)->totalSales(), 16.5);
+}
+
+void TestTabletAppController::answersThatAreNotJson()
+{
+    // A wait-time answer that is no JSON is dropped; a report that is none shows an empty
+    // list, replacing the last one, and is still announced.
+    Fixture f;
+    f.answers["/vendors/wait-time"] = [](ScriptedHttpTransport::Transfer &t) { t.respond(200, "<html>portal</html>"); };
+    f.answers["/orders/accrued/yesterday"] = [](ScriptedHttpTransport::Transfer &t) {
+        t.respond(200, R"({"row":[{"product_code":"Pie","row_order":1}]})");
+    };
+    f.answers["/orders/accrued/since-last-payment"] = [](ScriptedHttpTransport::Transfer &t) {
+        t.respond(200, "<html>502 Bad Gateway</html>");
+    };
+    f.signIn();
+    QCOMPARE(f.count("loginSuccessEvent"), 1);
+    QCOMPARE(f.count("waitTimeReceivedEvent"), 0);
+    ProductSummaryList *rows = AppModel::getInstance()->productSummaryPresenter()->productList();
+    f.controller->getYesterdasOrderSummary();
+    f.p.scheduler.advance(0);
+    QCOMPARE(rows->rowCount(), 2);
+    f.controller->getAccruedOrderSummary();
+    f.p.scheduler.advance(0);
+    QCOMPARE(f.count("reportDataReadyEvent"), 2);
+    QCOMPARE(rows->rowCount(), 0);
+}
+
+void TestTabletAppController::refusalAfterSignInKeepsPolling()
+{
+    // A password changed at the service: every poll is refused and says so, and polling
+    // goes on, so the tablet signs in again once the password is right.
+    Fixture f;
+    f.signIn();
+    QCOMPARE(f.count("loginSuccessEvent"), 1);
+    f.answers["/orders/menu"] = [](ScriptedHttpTransport::Transfer &t) { t.respond(401, ""); };
+    f.p.scheduler.advance(10000);
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.count("loginUnsuccessfulEvent"), 2);
+    const int from = f.p.transport.count();
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.pathsSince(from).filter("/orders/menu").size(), 1);
+    QCOMPARE(f.count("loginUnsuccessfulEvent"), 3);
+    QCOMPARE(f.count("connectionLostEvent"), 0);
+}
+
+void TestTabletAppController::allOrdersServicedWhenTheLastNewOrderGoes()
+{
+    Fixture f;
+    f.menu = ordersAnswer({order("1001", "PENDING"), order("1002", "PENDING")});
+    f.signIn();
+    QCOMPARE(f.count("allOrdersServiced"), 0);
+    f.presenter("1001")->sendOrderAccept(5);
+    QCOMPARE(f.count("allOrdersServiced"), 0); // 1002 still waits
+    f.presenter("1002")->sendOrderReject("Closing early");
+    QCOMPARE(f.count("allOrdersServiced"), 1); // at the action, before any answer
+    f.menu = ordersAnswer({order("1001", "ACCEPTED"), order("1002", "REJECTED")});
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.count("allOrdersServiced"), 1); // nothing waited before this merge
+
+    // A new order answered elsewhere: the merge that no longer shows it pending raises it.
+    f.menu = ordersAnswer({order("1003", "PENDING")});
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.count("allOrdersServiced"), 1);
+    f.menu = ordersAnswer({order("1003", "ACCEPTED")});
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.count("allOrdersServiced"), 2);
+    QVERIFY(!f.controller->orderSoundTimer()->running());
+}
+
+void TestTabletAppController::failedAttemptTellsTheOrder_data()
+{
+    QTest::addColumn<int>("status"); // 0: I/O failure
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<QString>("finalStatus");
+    // Dropped: the order hears FAILED once, so staff can act on it again.
+    QTest::newRow("400") << 400 << QStringList{"FAILED"} << 1 << "PENDING";
+    // Retried: FAILED for the failed attempt, then the answer of the next one.
+    QTest::newRow("io failure") << 0 << QStringList{"FAILED", "SUCCESS"} << 2 << "ACCEPTED";
+    // Retried without a word to the order.
+    QTest::newRow("500") << 500 << QStringList{"SUCCESS"} << 2 << "ACCEPTED";
+}
+
+void TestTabletAppController::failedAttemptTellsTheOrder()
+{
+    QFETCH(int, status);
+    QFETCH(QStringList, answers);
+    QFETCH(int, attempts);
+    QFETCH(QString, finalStatus);
+    Fixture f;
+    f.menu = ordersAnswer({order("1001", "PENDING")});
+    int tries = 0;
+    f.answers["/orders/accept/"] = [&tries, status](ScriptedHttpTransport::Transfer &t) {
+        if (tries++ > 0)
+            return t.respond(200, R"({"status":"SUCCESS"})");
+        if (status == 0)
+            return t.failIo(104, "Connection reset");
+        t.respond(status, "{}");
+    };
+    f.signIn();
+    QStringList statuses;
+    Fixture::collectAnswers(f.presenter("1001"), &statuses);
+    f.presenter("1001")->sendOrderAccept(5);
+    f.p.scheduler.advance(3000);
+    QCOMPARE(statuses, answers);
+    QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/1001"), attempts);
+    QCOMPARE(f.presenter("1001")->status(), finalStatus);
+    QCOMPARE(f.log.matching("Handling cancel request for order 1001").size(), int(answers.count("FAILED")));
+    QCOMPARE(f.controller->pendingActionCount(), 0);
+}
+
+void TestTabletAppController::serviceErrorIsLoggedAndPassedOn()
+{
+    Fixture f;
+    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.answers["/orders/ready/"] = [](ScriptedHttpTransport::Transfer &t) { t.failSecurity(6, "certificate expired"); };
+    f.signIn();
+    AppModel::getInstance()->ordersListPresenter()->dispatchEvent(StatusActionRequestEvent(
+        StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, "ready", "1001"));
+    f.p.scheduler.advance(500);
+    QCOMPARE(f.count("serviceErrorEvent"), 1);
+    QVERIFY(f.log.contains("service error: certificate expired"));
+}
+
+void TestTabletAppController::acceptOfAnUnknownOrderGoesOutWithoutADocket()
+{
+    QTemporaryDir out;
+    Fixture f;
+    VendorSettings::shared()->setPosIntegrationMode(VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
+    VendorSettings::shared()->setPosIntegrationOutputDir(out.path());
+    f.signIn();
+    AppModel::getInstance()->ordersListPresenter()->dispatchEvent(StatusActionRequestEvent(
+        StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, "accept", "4242", 10));
+    f.p.scheduler.advance(500);
+    QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/4242"), 1);
+    QCOMPARE(QJsonDocument::fromJson(f.p.transport.requests().last().body).object().value("eta").toInt(), 10);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestTabletAppController::answersAfterSignOutOrCancelAreIgnored_data()
+{
+    QTest::addColumn<bool>("signOut"); // else the login screen's cancel
+    QTest::newRow("stopService") << true;
+    QTest::newRow("cancelRequest") << false;
+}
+
+void TestTabletAppController::answersAfterSignOutOrCancelAreIgnored()
+{
+    QFETCH(bool, signOut);
+    Fixture f;
+    f.answers["/orders/menu"] = [](ScriptedHttpTransport::Transfer &) {}; // still on its way
+    f.signIn();
+    if (signOut) {
+        f.controller->stopService();
+        QVERIFY(f.log.contains("Stopping service..."));
+    } else {
+        f.controller->cancelRequest();
+    }
+    const auto open = f.p.transport.open();
+    QCOMPARE(open.size(), 1); // cancel ends the wait-time read, started last
+    open.first()->respond(200, ordersAnswer({order("1001", "PENDING")}));
+    QCOMPARE(f.count("loginSuccessEvent"), 0);
+    QCOMPARE(f.count("newOrderReadyEvent"), 0);
+    QVERIFY(!f.controller->loggedIn());
+    QCOMPARE(AppModel::getInstance()->ordersListPresenter()->getNumberOfOrderItems(), 0);
+    QCOMPARE(f.sound.plays, 0);
+    const int requests = f.p.transport.count();
+    f.p.scheduler.advance(60000);
+    QCOMPARE(f.p.transport.count(), requests);
 }
 
 QTEST_GUILESS_MAIN(TestTabletAppController)

@@ -30,7 +30,7 @@ TabletAppController::TabletAppController(AppModel *appModel) : EventDispatcher(a
     _appModel->setProductSummaryPresenter(_reports);
     listenToOrders(_orders);
 
-    _orderSoundTimer = Scheduler::instance()->createTimer(_vendorSettings->orderSoundInterval(), 0, this);
+    _orderSoundTimer = Scheduler::instance()->createTimer(soundPeriod(), 0, this);
     connect(_orderSoundTimer, &Timer::timer, this, &TabletAppController::onSoundTick);
 }
 
@@ -202,8 +202,10 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         return;
     }
     if (!_loggedIn) {
-        dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
+        // Signed in before the news goes out: the orders screen that a listener opens on it
+        // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
+        dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
         if (_loggingOut)
             return; // a listener signed out at once
     }
@@ -229,7 +231,7 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
 void TabletAppController::startSound()
 {
     SoundPlayer::instance()->play();
-    _orderSoundTimer->setDelay(_vendorSettings->orderSoundInterval());
+    _orderSoundTimer->setDelay(soundPeriod());
     _orderSoundTimer->reset();
     _orderSoundTimer->start();
 }
@@ -238,7 +240,12 @@ void TabletAppController::onSoundTick()
 {
     SoundPlayer::instance()->play();
     // A period changed on the settings screen applies from the next interval on.
-    _orderSoundTimer->setDelay(_vendorSettings->orderSoundInterval());
+    _orderSoundTimer->setDelay(soundPeriod());
+}
+
+qint64 TabletAppController::soundPeriod() const
+{
+    return qMax(_vendorSettings->orderSoundInterval(), MIN_ORDER_SOUND_INTERVAL);
 }
 
 void TabletAppController::stopSoundUnlessNewOrders()
