@@ -1,11 +1,119 @@
 #!/usr/bin/env bash
-# Builds the client and opens it.
+# The demo: installs what is missing, builds, starts the stand-in ordering service with a
+# demo account and a steady trickle of orders, starts the stand-in docket printer on a
+# docket folder (its receipts appear in this terminal), and opens the client pointed at
+# both. Closing the client stops the rest.
+#
+#   BUILD_DIR         build folder (default: build/ in the repository)
+#   CORVELLA_DEMO_DIR the demo's folder (default: ~/.cache/corvella-demo); kept between runs,
+#                     so the service's CA, its orders and the client's settings stay the same
+#   DEMO_PORT         the service's port (default: a free one)
+#   ORDER_INTERVAL    seconds between new orders (default 20)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
+DEMO="${CORVELLA_DEMO_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/corvella-demo}"
+PORT="${DEMO_PORT:-0}"
+ORDER_INTERVAL="${ORDER_INTERVAL:-20}"
 
+say() { printf '\n\033[1m%s\033[0m\n' "$*"; }
+
+say "Checking the packages the demo needs..."
 "$ROOT/scripts/install-deps.sh"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+
+say "Building into $BUILD..."
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELLA_BUILD_SIMULATOR=ON >/dev/null
+# Only the three programs the demo runs; the tests are left to scripts/run-tests.sh.
+cmake --build "$BUILD" -j "$(nproc)" --target corvella-vendor corvella-service-sim corvella-docket-print
+
+CLIENT="$BUILD/src/corvella-vendor"
+SIM="$BUILD/simulator/corvella-service-sim"
+PRINTER="$BUILD/simulator/docketprint/corvella-docket-print"
+mkdir -p "$DEMO/service" "$DEMO/dockets" "$DEMO/config"
+SIM_LOG="$DEMO/service.log"
+CLIENT_LOG="$DEMO/client.log"
+
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+say "Starting the ordering service simulator..."
+: >"$SIM_LOG"
+"$SIM" --port "$PORT" --state-dir "$DEMO/service" --order-interval "$ORDER_INTERVAL" \
+  --initial-orders 2 >"$SIM_LOG" 2>&1 &
+pids+=($!)
+SIM_PID=$!
+# Its last start-up line names the port it listens on.
+listening=""
+for _ in $(seq 1 300); do
+  listening="$(grep -m1 -o 'listening on https://127\.0\.0\.1:[0-9]*' "$SIM_LOG" || true)"
+  if [ -n "$listening" ] || ! kill -0 "$SIM_PID" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if [ -z "$listening" ]; then
+  cat "$SIM_LOG" >&2
+  echo "demo: the simulator did not start (see above)." >&2
+  exit 1
+fi
+URL="${listening#listening on }"
+PORT="${URL##*:}"
+CA_FILE="$(sed -n 's/^ca-file: //p' "$SIM_LOG" | head -n1)"
+# From here on its events (new orders, expiries) show in this terminal.
+tail -n +1 -f --pid="$SIM_PID" "$SIM_LOG" > >(sed -u 's/^/[service] /') &
+pids+=($!)
+
+say "Starting the docket printer on $DEMO/dockets..."
+"$PRINTER" --dir "$DEMO/dockets" > >(sed -u 's/^/[printer] /') 2>&1 &
+pids+=($!)
+
+# Without a screen the client still runs, on a virtual one.
+launcher=()
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  say "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the client under xvfb-run, on a virtual screen nobody sees."
+  launcher=(xvfb-run -a -s "-screen 0 1280x800x24")
+fi
+# Without a desktop session bus the client would start one that outlives it, and the keyring
+# it reaches would ask for a new password in the middle of the sign-in. It gets a private bus
+# instead, ended with it, and a keyring of its own in the demo folder, unlocked with a fixed
+# password, so "remember me" works from one demo run to the next.
+session=()
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null \
+  && command -v gnome-keyring-daemon >/dev/null; then
+  mkdir -p "$DEMO/keyring"
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$DEMO/run"
+    mkdir -m700 -p "$XDG_RUNTIME_DIR"
+  fi
+  session=(dbus-run-session -- bash -c '
+    printf %s corvella-demo | XDG_DATA_HOME="$1" gnome-keyring-daemon --unlock --components=secrets >/dev/null
+    shift
+    exec "$@"' keyring "$DEMO/keyring")
+fi
+# Qt WebEngine refuses to run as root with its sandbox on; only then is it turned off.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-exec "$BUILD/src/corvella-vendor" "$@"
+
+cat <<EOF
+
+  The ordering service runs at $URL (a new order every $ORDER_INTERVAL s).
+  Sign in with:   e-mail    demo@cafe.example
+                  password  demo-pass
+  Accept an order and its docket is printed here, marked [printer].
+  The client's own log goes to $CLIENT_LOG.
+  Close the client window to stop the demo.
+
+EOF
+
+set +e
+"${session[@]}" "${launcher[@]}" "$CLIENT" --api-host "127.0.0.1:$PORT" --ca-file "$CA_FILE" --web-base "$URL" \
+  --config-dir "$DEMO/config" --pos-mode 1 --pos-output-dir "$DEMO/dockets" "$@" >"$CLIENT_LOG" 2>&1
+status=$?
+set -e
+say "The client closed (status $status); stopping the simulator and the printer."
+exit "$status"
