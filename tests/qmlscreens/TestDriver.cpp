@@ -13,7 +13,10 @@
 #include "settings/VendorSettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
 
@@ -66,7 +69,15 @@ TestDriver::TestDriver(TestPlatform *platform) : _platform(platform)
     setAppSize(1280, 800);
 }
 
-TestDriver::~TestDriver() = default;
+TestDriver::~TestDriver()
+{
+    if (_sim) {
+        _sim->terminate();
+        if (!_sim->waitForFinished(10000))
+            _sim->kill();
+        _sim->waitForFinished(10000);
+    }
+}
 
 void TestDriver::setMobile(bool mobile)
 {
@@ -173,8 +184,6 @@ bool TestDriver::makeCertificates()
     const QString dir = _certDir.path();
     _certsMade = makeCa(dir, "trusted-ca") && makeServer(dir, "trusted-ca", "trusted-server")
         && makeCa(dir, "other-ca") && makeServer(dir, "other-ca", "other-server");
-    if (_certsMade)
-        RuntimeConfig::setCaFile(dir + "/trusted-ca.pem");
     return _certsMade;
 }
 
@@ -185,6 +194,9 @@ QString TestDriver::startHttps(bool trusted)
     const QString dir = _certDir.path();
     const QString server = trusted ? "trusted-server" : "other-server";
     const QString ca = trusted ? "trusted-ca" : "other-ca";
+    // The simulator may have made its own CA the trusted one earlier in the run.
+    if (trusted)
+        RuntimeConfig::setCaFile(dir + "/trusted-ca.pem");
     auto https = std::make_unique<TestHttpsServer>(
         QSslCertificate(readAll(dir + "/" + server + ".pem")),
         QSslCertificate::fromData(readAll(dir + "/" + ca + ".pem")),
@@ -214,4 +226,87 @@ QString TestDriver::deadBase() const
 void TestDriver::setWebBase(const QString &base)
 {
     RuntimeConfig::setWebBase(base);
+}
+
+bool TestDriver::simulatorBuilt() const
+{
+#ifdef QMLSCREENS_SIM_EXECUTABLE
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString TestDriver::startSimulator()
+{
+#ifdef QMLSCREENS_SIM_EXECUTABLE
+    if (!_simBase.isEmpty()) {
+        RuntimeConfig::setCaFile(_simCa);
+        return _simBase;
+    }
+    if (!_simDir.isValid())
+        return QString();
+    _sim = std::make_unique<QProcess>();
+    _sim->setProcessChannelMode(QProcess::SeparateChannels);
+    _sim->start(QStringLiteral(QMLSCREENS_SIM_EXECUTABLE),
+                {"--port", "0", "--state-dir", _simDir.path(), "--order-interval", "0", "--initial-orders", "0",
+                 "--history-orders", "0"});
+    if (!_sim->waitForStarted(30000)) {
+        qWarning() << "simulator did not start:" << _sim->errorString();
+        return QString();
+    }
+    // The address is the last line of its start-up report; the CA comes before it.
+    const QByteArray listening("listening on ");
+    const QByteArray caFile("ca-file: ");
+    QString ca;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        while (_sim->canReadLine()) {
+            const QByteArray line = _sim->readLine().trimmed();
+            if (line.startsWith(caFile))
+                ca = QString::fromUtf8(line.mid(caFile.size()));
+            if (line.startsWith(listening)) {
+                if (ca.isEmpty() || !RuntimeConfig::setCaFile(ca)) {
+                    qWarning() << "simulator CA unusable:" << ca;
+                    return QString();
+                }
+                _simCa = ca;
+                _simBase = QString::fromUtf8(line.mid(listening.size()));
+                return _simBase;
+            }
+        }
+        if (_sim->state() != QProcess::Running) {
+            qWarning() << "simulator ended:" << _sim->readAllStandardError();
+            return QString();
+        }
+        _sim->waitForReadyRead(1000);
+    }
+    qWarning() << "simulator did not report its address";
+    return QString();
+#else
+    return QString();
+#endif
+}
+
+QVariantList TestDriver::simulatorRequests() const
+{
+    QVariantList all;
+    QFile log(_simDir.path() + QStringLiteral("/requests.jsonl"));
+    if (_simBase.isEmpty() || !log.open(QIODevice::ReadOnly))
+        return all;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.isEmpty())
+            continue;
+        QVariantMap headers;
+        const QJsonObject h = o.value("headers").toObject();
+        for (auto it = h.begin(); it != h.end(); ++it)
+            headers.insert(it.key().toLower(), it.value().toString());
+        all << QVariantMap{{"method", o.value("method").toString()},
+                           {"path", o.value("path").toString()},
+                           {"headers", headers},
+                           {"body", o.value("body").toString()}};
+    }
+    return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <memory>
@@ -53,6 +54,14 @@ public:
     Q_INVOKABLE QString deadBase() const;
     Q_INVOKABLE void setWebBase(const QString &base);
 
+    // The stand-in ordering service, when it was built with the tests: started once per
+    // run with no orders of its own, its CA made the one the run trusts. Returns its base
+    // address, or an empty text when it is not built or does not come up.
+    Q_INVOKABLE bool simulatorBuilt() const;
+    Q_INVOKABLE QString startSimulator();
+    // The requests the simulator logged: {method, path, headers (lower-case names), body}.
+    Q_INVOKABLE QVariantList simulatorRequests() const;
+
 private:
     bool makeCertificates();
 
@@ -60,4 +69,8 @@ private:
     QTemporaryDir _certDir;
     bool _certsMade = false;
     std::vector<std::unique_ptr<TestHttpsServer>> _servers;
+    std::unique_ptr<QProcess> _sim;
+    QTemporaryDir _simDir;
+    QString _simBase;
+    QString _simCa;
 };

@@ -6,6 +6,7 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QtPlugin>
 #include <QtQuickTest>
 #include <QtWebEngineQuick>
@@ -21,6 +22,8 @@ public:
     {
         // Before the application object exists, as the web engine requires.
         QtWebEngineQuick::initialize();
+        // The style the application uses, so sizes and screenshots are the ones staff see.
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
         _platform = std::make_unique<TestPlatform>();
         SoundPlayer::setInstance(&_sound);
         VendorSettings::registerType(&_platform->persistence);

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtTest
 import vendorclienttablet
 
-// The dashboard screen with a real web engine against HTTPS servers inside the test.
+// The dashboard screen with a real web engine: the stand-in service's page, and HTTPS
+// servers inside the test for the focused page and for refused loads.
 Item {
     id: root
     width: 1280
@@ -14,6 +15,8 @@ Item {
         anchors.fill: parent
         initialItem: Item { objectName: "ordersStub" }
     }
+
+    LayoutProbe { id: probe }
 
     TestCase {
         name: "Dashboard"
@@ -34,9 +37,12 @@ Item {
             return findChild(root.Window.window.contentItem, "dashboardBrowser")
         }
 
-        function test_loads_vendor_page() {
-            const base = Driver.startHttps(true)
-            verify(base !== "")
+        // The page the stand-in service serves, over HTTPS signed by the service's own CA.
+        function test_loads_simulator_page() {
+            if (!Driver.simulatorBuilt())
+                skip("the stand-in service is not part of this build")
+            const base = Driver.startSimulator()
+            verify(base.startsWith("https://"), base)
             Driver.setWebBase(base)
             Driver.setVendorId("57")
             open()
@@ -45,7 +51,8 @@ Item {
             verify(browser)
             compare(String(browser.url), base + "/vendor-dashboard/57")
             tryVerify(() => !findChild(view, "busySpinner").visible, 20000)
-            const page = Driver.httpsRequests().filter(r => r.path === "/vendor-dashboard/57" && "https://" + r.headers["host"] === base)
+            compare(browser.title, "Demo Café - Vendor dashboard")
+            const page = Driver.simulatorRequests().filter(r => r.path === "/vendor-dashboard/57")
             compare(page.length, 1)
             compare(page[0].method, "GET")
             compare(page[0].body, "")
@@ -55,7 +62,11 @@ Item {
             compare(browser.y, top)
             compare(browser.width, root.Window.window.width)
             compare(browser.height, root.Window.window.height - top)
-            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath("dashboard-landscape-tablet")) }))
+            compare(probe.smallTargets(view), [])
+            // The page is drawn over the window, outside the screen, so the window is grabbed.
+            wait(300)
+            verify(root.Window.window.contentItem.grabToImage(function(result) {
+                result.saveToFile(Driver.screenshotPath("dashboard-landscape-tablet")) }))
             wait(100)
             mouseClick(findChild(view, "backButton"))
             compare(stack.depth, 1)
@@ -121,6 +132,8 @@ Item {
             compare(view.state, "phone")
             compare(findChild(view, "headerRow").height, 50)
             wait(50)
+            compare(probe.overlaps(view), [])
+            compare(probe.smallTargets(view), [])
             verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath("dashboard-portrait-phone")) }))
             wait(100)
             Driver.setMobile(false)

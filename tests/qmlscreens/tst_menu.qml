@@ -26,6 +26,8 @@ Item {
 
     SignalSpy { id: logoutSpy; signalName: "logoutRequested" }
 
+    LayoutProbe { id: probe }
+
     TestCase {
         name: "Menu"
         when: windowShown
@@ -176,6 +178,9 @@ Item {
             root.height = data.h
             const menu = openMenu()
             wait(50)
+            // Nothing drawn over anything else, every control a fingertip wide.
+            compare(probe.overlaps(menu.contentItem), [])
+            compare(probe.smallTargets(menu.contentItem), [])
             verify(win.contentItem.grabToImage(function(r) { r.saveToFile(Driver.screenshotPath("menu-" + data.suffix)) }))
             wait(100)
             menu.close()
@@ -183,6 +188,8 @@ Item {
             support.open()
             tryCompare(support, "opened", true)
             wait(50)
+            compare(probe.overlaps(support.contentItem), [])
+            compare(probe.smallTargets(support.contentItem), [])
             verify(win.contentItem.grabToImage(function(r) { r.saveToFile(Driver.screenshotPath("support-" + data.suffix)) }))
             wait(100)
             support.close()

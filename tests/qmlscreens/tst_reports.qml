@@ -28,6 +28,8 @@ Item {
     readonly property string yesterdayBody: '{"row":[{"product_code":"Yesterday pie","product_count":4,"product_total":"20","row_order":1}]}'
     readonly property string accruedBody: '{"row":[{"product_code":"Accrued coffee","product_count":2.5,"product_total":3,"row_order":1},{"product_code":"Total muffins","product_count":1,"product_total":2,"row_order":1}]}'
 
+    LayoutProbe { id: probe }
+
     TestCase {
         name: "Reports"
         when: windowShown
@@ -41,6 +43,10 @@ Item {
             view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
         }
         function cleanup() {
+            Driver.setMobile(false)
+            Driver.setAppSize(1280, 800)
+            root.width = 1280
+            root.height = 800
             // A screen that went back by itself slides out; the stack takes no input meanwhile.
             tryCompare(stack, "busy", false)
             while (stack.depth > 1)
@@ -168,6 +174,7 @@ Item {
         function test_screenshots_data() {
             return [
                 { tag: "tablet", mobile: false, w: 1280, h: 800, name: "reports-landscape-tablet", state: "landscapeTablet", prefix: "" },
+                { tag: "portrait tablet", mobile: true, w: 800, h: 1280, name: "reports-portrait-tablet", state: "portraitTablet", prefix: "" },
                 { tag: "phone", mobile: true, w: 360, h: 740, name: "reports-portrait-phone", state: "portraitPhone", prefix: "1" }
             ]
         }
@@ -187,12 +194,11 @@ Item {
             verify(Qt.colorEqual(control("accruedBtn" + data.prefix).tint, "#0584B4"))
             verify(!control("busyIndicator" + data.prefix).visible)
             wait(400)
+            // Nothing drawn over anything else, every control a fingertip wide.
+            compare(probe.overlaps(view), [])
+            compare(probe.smallTargets(view), [])
             verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
             wait(100)
-            Driver.setMobile(false)
-            Driver.setAppSize(1280, 800)
-            root.width = 1280
-            root.height = 800
         }
     }
 }

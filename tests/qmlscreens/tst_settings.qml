@@ -15,6 +15,8 @@ Item {
         initialItem: Item { objectName: "ordersStub" }
     }
 
+    LayoutProbe { id: probe }
+
     TestCase {
         name: "Settings"
         when: windowShown
@@ -31,6 +33,10 @@ Item {
             openScreen()
         }
         function cleanup() {
+            Driver.setMobile(false)
+            Driver.setAppSize(1280, 800)
+            root.width = 1280
+            root.height = 800
             // A screen that went back by itself slides out; the stack takes no input meanwhile.
             tryCompare(stack, "busy", false)
             while (stack.depth > 1)
@@ -41,6 +47,9 @@ Item {
                 stack.pop(null, StackView.Immediate)
             view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/SettingsView.qml"), {}, StackView.Immediate)
             verify(view)
+            // The wrapped choices take their places when the frame is laid out; only then
+            // are they where a tap would find them.
+            waitForRendering(view)
         }
         function control(name) { return findChild(view, name) }
         // Scrolls the form so that `item` can be clicked.
@@ -205,14 +214,17 @@ Item {
             verify(findChild(control("posModes"), "choice_1").checked)
         }
 
-        function test_screenshots_data() {
+        // Every size the screen is shown in: nothing drawn over anything else, every control
+        // a fingertip wide, the switch right under its caption.
+        function test_layout_data() {
             return [
-                { tag: "tablet", mobile: false, w: 1280, h: 800, name: "settings-landscape-tablet", state: "tablet" },
-                { tag: "phone", mobile: true, w: 360, h: 740, name: "settings-portrait-phone", state: "phone" }
+                { tag: "landscape tablet", mobile: false, w: 1280, h: 800, name: "settings-landscape-tablet", state: "tablet" },
+                { tag: "portrait tablet", mobile: true, w: 800, h: 1280, name: "settings-portrait-tablet", state: "tablet" },
+                { tag: "portrait phone", mobile: true, w: 360, h: 740, name: "settings-portrait-phone", state: "phone" }
             ]
         }
 
-        function test_screenshots(data) {
+        function test_layout(data) {
             Driver.setMobile(data.mobile)
             Driver.setAppSize(data.w, data.h)
             root.width = data.w
@@ -220,13 +232,20 @@ Item {
             settings.presetWaitTimes = [{ value: 10, label: "10 minutes" }, { value: 20, label: "20 minutes" }]
             openScreen()
             compare(view.state, data.state)
-            wait(50)
-            const grabbed = view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) })
-            verify(grabbed)
+            compare(probe.overlaps(view), [])
+            compare(probe.smallTargets(view), [])
+            compare(probe.smallRows(control("presetWaitTimes")), [])
+            compare(probe.smallRows(control("rejectReasonList")), [])
+            const caption = control("readyButtonCaption")
+            const toggle = control("showReadyButtonToggle")
+            const gap = toggle.mapToItem(view, 0, 0).y - caption.mapToItem(view, 0, caption.height).y
+            verify(gap >= 0 && gap <= 8, "switch " + gap + " below its caption")
+            const form = control("formColumn")
+            verify(control("settingsFlickable").contentHeight >= form.height)
+            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
+            // The whole form, also the part that needs scrolling.
+            verify(form.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name + "-form")) }))
             wait(100)
-            Driver.setMobile(false)
-            root.width = 1280
-            root.height = 800
         }
     }
 }

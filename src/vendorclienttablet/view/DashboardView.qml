@@ -111,6 +111,10 @@ Page {
         Button {
             objectName: "backButton"
             text: qsTr("Back")
+            font.pixelSize: 16
+            // A fingertip's reach; both header heights hold it.
+            implicitWidth: Math.max(90, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: 48
             anchors.left: parent.left
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter

@@ -111,6 +111,17 @@ Page {
         }
     ]
 
+    // A fingertip's reach: every control takes touches over at least this in each direction.
+    readonly property int touchSize: 48
+
+    component BackButton: Button {
+        text: qsTr("Back")
+        font.pixelSize: 16
+        implicitWidth: Math.max(90, implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: reportsView.touchSize
+        onClicked: { reportsView.busy = true; reportsView.goBack() }
+    }
+
     component ChoiceButton: Button {
         id: choiceButton
         property string choice
@@ -126,7 +137,7 @@ Page {
         }
         background: Rectangle {
             implicitWidth: 120
-            implicitHeight: 44
+            implicitHeight: reportsView.touchSize
             radius: 6
             color: choiceButton.tint
             opacity: choiceButton.down ? 0.8 : 1
@@ -179,11 +190,7 @@ Page {
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
-                Button {
-                    objectName: "backButton"
-                    text: qsTr("Back")
-                    onClicked: { reportsView.busy = true; reportsView.goBack() }
-                }
+                BackButton { objectName: "backButton" }
                 Logo { objectName: "logo"; font.pixelSize: 30; anchors.verticalCenter: parent.verticalCenter }
             }
             Row {
@@ -217,13 +224,11 @@ Page {
                     id: firstRow
                     width: parent.width
                     height: 50
-                    Button {
+                    BackButton {
                         objectName: "backButton1"
-                        text: qsTr("Back")
                         anchors.left: parent.left
                         anchors.leftMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        onClicked: { reportsView.busy = true; reportsView.goBack() }
                     }
                     Logo { objectName: "logo1"; font.pixelSize: 22; anchors.centerIn: parent }
                     BusyIndicator {
@@ -239,6 +244,7 @@ Page {
                 }
                 Row {
                     anchors.top: firstRow.bottom
+                    anchors.topMargin: 4
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 4
                     readonly property int buttonWidth: Math.floor((reportsView.width - 20) / 3)

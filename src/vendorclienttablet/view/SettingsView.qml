@@ -100,34 +100,51 @@ Page {
 
     Component.onCompleted: open()
 
+    // A fingertip's reach: every control takes touches over at least this in each direction.
+    readonly property int touchSize: 48
+    readonly property bool phone: state === "phone"
+
     states: [
         State {
             name: "phone"
-            PropertyChanges { target: form; columns: 1 }
             PropertyChanges { target: headerRow; height: 50 }
         },
         State {
             name: "tablet"
-            PropertyChanges { target: form; columns: 2 }
             PropertyChanges { target: headerRow; height: 70 }
         }
     ]
 
-    // One single choice: its values as texts, the shown selection, and the pick.
+    component TouchButton: Button {
+        // As wide as its caption needs, so the text fields beside it keep their room.
+        implicitWidth: Math.max(settingsView.touchSize + 24, implicitContentWidth + leftPadding + rightPadding + 24)
+        implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset,
+                                 implicitContentHeight + topPadding + bottomPadding)
+    }
+
+    component TouchField: TextField {
+        implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset,
+                                 contentHeight + topPadding + bottomPadding)
+    }
+
+    // One single choice: its values as texts, the shown selection, and the pick. The
+    // choices wrap within the given width; as a positioner its height follows the rows it
+    // needs, so the next caption always starts below the last row.
     component ChoiceGroup: Flow {
         id: group
         property var choices: []      // [{ value: "1", text: "..." }]
         property string selected: ""
         signal picked(string value)
         spacing: 4
-        // Wraps within the column rather than widening it.
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
         Repeater {
             model: group.choices
             RadioButton {
                 objectName: "choice_" + modelData.value
                 text: modelData.text
+                implicitWidth: Math.max(settingsView.touchSize, implicitContentWidth + leftPadding + rightPadding)
+                implicitHeight: Math.max(settingsView.touchSize,
+                                         implicitContentHeight + topPadding + bottomPadding,
+                                         implicitIndicatorHeight + topPadding + bottomPadding)
                 checked: group.selected === modelData.value
                 onClicked: group.picked(modelData.value)
             }
@@ -138,16 +155,14 @@ Page {
         font.bold: true
         color: "#222222"
         wrapMode: Text.WordWrap
-        Layout.topMargin: 10
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
+        topPadding: 14
+        bottomPadding: 2
     }
 
     component ListFrame: Rectangle {
         border.color: "#CCCCCC"
         color: "#FFFFFF"
-        Layout.fillWidth: true
-        Layout.preferredHeight: settingsView.state === "phone" ? 140 : 180
+        height: settingsView.phone ? 150 : 200
     }
 
     component ListRow: Rectangle {
@@ -155,13 +170,16 @@ Page {
         property alias text: rowText.text
         signal tapped()
         width: ListView.view ? ListView.view.width : 0
-        height: 40
+        height: settingsView.touchSize
         color: selected ? "#3EC0E9" : "transparent"
         Label {
             id: rowText
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.leftMargin: 10
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            elide: Text.ElideRight
             color: parent.selected ? "#FFFFFF" : "#333333"
         }
         MouseArea {
@@ -177,7 +195,7 @@ Page {
         anchors.right: parent.right
         height: 70
         color: "#F4F4F4"
-        Button {
+        TouchButton {
             objectName: "backButton"
             text: qsTr("Back")
             anchors.left: parent.left
@@ -189,7 +207,7 @@ Page {
             objectName: "logo"
             anchors.centerIn: parent
             text: "Corvella"
-            font.pixelSize: settingsView.state === "phone" ? 22 : 30
+            font.pixelSize: settingsView.phone ? 22 : 30
             font.bold: true
             color: "#0584B4"
         }
@@ -202,12 +220,15 @@ Page {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: formColumn.implicitHeight + 40
+        contentHeight: formColumn.height + 40
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
-        ColumnLayout {
+        // Positioners with widths given from above rather than layouts: wrapped choices
+        // change their height after the width is known, which a layout pass can miss.
+        Column {
             id: formColumn
+            objectName: "formColumn"
             x: 20
             y: 10
             width: flick.width - 40
@@ -219,31 +240,32 @@ Page {
                 color: "#0584B4"
             }
 
-            GridLayout {
+            Grid {
                 id: form
-                columns: 2
+                objectName: "form"
+                columns: settingsView.phone ? 1 : 2
                 columnSpacing: 30
-                Layout.fillWidth: true
+                readonly property real columnWidth: settingsView.phone ? formColumn.width
+                                                                       : Math.floor((formColumn.width - columnSpacing) / 2)
 
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
+                Column {
+                    objectName: "choicesColumn"
+                    width: form.columnWidth
 
-                    Caption { text: qsTr("Repeat the new-order sound every (seconds)") }
+                    Caption { width: parent.width; text: qsTr("Repeat the new-order sound every (seconds)") }
                     ChoiceGroup {
                         id: soundIntervals
                         objectName: "soundIntervals"
-                        Layout.fillWidth: true
+                        width: parent.width
                         choices: SettingsEditor.soundIntervalChoices.map(s => ({ value: s, text: s }))
                         selected: settingsView.soundSelection
                         onPicked: value => settingsView.pickSoundInterval(value)
                     }
 
-                    Caption { text: qsTr("Show order details by themselves") }
+                    Caption { width: parent.width; text: qsTr("Show order details by themselves") }
                     ChoiceGroup {
                         objectName: "popupOnNewOrderMode"
-                        Layout.fillWidth: true
+                        width: parent.width
                         choices: [
                             { value: "0", text: qsTr("Never") },
                             { value: "1", text: qsTr("When an order is selected") },
@@ -253,10 +275,10 @@ Page {
                         onPicked: value => settingsView.pickNewOrderMode(value)
                     }
 
-                    Caption { text: qsTr("When accepting an order") }
+                    Caption { width: parent.width; text: qsTr("When accepting an order") }
                     ChoiceGroup {
                         objectName: "popupOnAcceptOrderMode"
-                        Layout.fillWidth: true
+                        width: parent.width
                         choices: [
                             { value: "0", text: qsTr("Accept without a time") },
                             { value: "1", text: qsTr("Use the global wait time") },
@@ -266,10 +288,10 @@ Page {
                         onPicked: value => settingsView.pickAcceptMode(value)
                     }
 
-                    Caption { text: qsTr("When rejecting an order") }
+                    Caption { width: parent.width; text: qsTr("When rejecting an order") }
                     ChoiceGroup {
                         objectName: "popupOnRejectOrderMode"
-                        Layout.fillWidth: true
+                        width: parent.width
                         choices: [
                             { value: "0", text: qsTr("Reject without a reason") },
                             { value: "1", text: qsTr("Ask for a reason") }
@@ -278,11 +300,11 @@ Page {
                         onPicked: value => settingsView.pickRejectMode(value)
                     }
 
-                    Caption { text: qsTr("Point-of-sale integration") }
+                    Caption { width: parent.width; text: qsTr("Point-of-sale integration") }
                     ChoiceGroup {
                         id: posModes
                         objectName: "posModes"
-                        Layout.fillWidth: true
+                        width: parent.width
                         choices: [
                             { value: "0", text: qsTr("None") },
                             { value: "1", text: qsTr("Write dockets (IMPOS)") },
@@ -292,37 +314,44 @@ Page {
                         onPicked: value => settingsView.pickPosMode(value)
                     }
 
-                    Caption { text: qsTr("Show a ready button on accepted orders") }
+                    Caption {
+                        id: readyCaption
+                        objectName: "readyButtonCaption"
+                        width: parent.width
+                        text: qsTr("Show a ready button on accepted orders")
+                    }
                     Switch {
                         id: showReadyButtonToggle
                         objectName: "showReadyButtonToggle"
+                        implicitWidth: Math.max(settingsView.touchSize, implicitIndicatorWidth + leftPadding + rightPadding)
+                        implicitHeight: Math.max(settingsView.touchSize, implicitIndicatorHeight + topPadding + bottomPadding)
                         checked: settingsView.settings ? settingsView.settings.showReadyButton : false
                         onToggled: settingsView.setShowReadyButton(checked)
                     }
                 }
 
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
+                Column {
+                    objectName: "listsColumn"
+                    width: form.columnWidth
+                    spacing: 6
 
-                    Caption { text: qsTr("Preset wait times (minutes)") }
+                    Caption { width: parent.width; text: qsTr("Preset wait times (minutes)") }
                     RowLayout {
-                        Layout.fillWidth: true
-                        TextField {
+                        width: parent.width
+                        TouchField {
                             id: presetField
                             objectName: "presetField"
                             Layout.fillWidth: true
                             placeholderText: qsTr("Minutes")
                             inputMethodHints: Qt.ImhDigitsOnly
                         }
-                        Button {
+                        TouchButton {
                             objectName: "addPresetWaitTimeButton"
                             text: qsTr("Add")
                             enabled: presetField.text.length > 0
                             onClicked: settingsView.addPreset()
                         }
-                        Button {
+                        TouchButton {
                             objectName: "delPresetWaitTimeButton"
                             text: qsTr("Delete")
                             enabled: settingsView.selectedPreset >= 0
@@ -330,6 +359,7 @@ Page {
                         }
                     }
                     ListFrame {
+                        width: parent.width
                         ListView {
                             id: presetWaitTimes
                             objectName: "presetWaitTimes"
@@ -346,16 +376,16 @@ Page {
                         }
                     }
 
-                    Caption { text: qsTr("Reject reasons") }
+                    Caption { width: parent.width; text: qsTr("Reject reasons") }
                     RowLayout {
-                        Layout.fillWidth: true
-                        TextField {
+                        width: parent.width
+                        TouchField {
                             id: rejectReasonField
                             objectName: "rejectReasonField"
                             Layout.fillWidth: true
                             placeholderText: qsTr("Reason")
                         }
-                        Button {
+                        TouchButton {
                             objectName: "addRejectReasonButton"
                             text: qsTr("Add")
                             enabled: rejectReasonField.text.length > 0
@@ -363,27 +393,34 @@ Page {
                         }
                     }
                     RowLayout {
-                        Button {
+                        width: parent.width
+                        TouchButton {
                             objectName: "delRejectReasonButton"
                             text: qsTr("Delete")
+                            Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason >= 0
                             onClicked: settingsView.deleteReason()
                         }
-                        Button {
+                        TouchButton {
                             objectName: "upReasonButton"
                             text: qsTr("Up")
+                            Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason > 0
                             onClicked: settingsView.moveReason(-1)
                         }
-                        Button {
+                        TouchButton {
                             objectName: "downReasonButton"
                             text: qsTr("Down")
+                            Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason >= 0
                                      && settingsView.selectedReason < settingsView.reasonList.length - 1
                             onClicked: settingsView.moveReason(1)
                         }
+                        // Keeps the three together at the left on a wide column.
+                        Item { Layout.fillWidth: true; visible: !settingsView.phone }
                     }
                     ListFrame {
+                        width: parent.width
                         ListView {
                             id: rejectReasonList
                             objectName: "rejectReasonList"
