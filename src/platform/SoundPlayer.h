@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QSoundEffect;
 
 // Plays the embedded new-order alert. One player is reused for every play, so repeated
 // alerts never pile up players (with no audio server, Qt's sound effect reports itself
@@ -21,10 +24,19 @@ class EffectSoundPlayer : public SoundPlayer
 {
 public:
     static inline const QString CLIP = QStringLiteral("qrc:/sounds/new-order.wav");
+    static inline const QString NO_OUTPUT_MESSAGE
+        = QStringLiteral("No audio output: the new-order alert is silent.");
 
-    EffectSoundPlayer();
+    // Whether an audio output exists now; by default asks Qt Multimedia at every play, so
+    // an output plugged in later is used.
+    using OutputCheck = std::function<bool()>;
+
+    explicit EffectSoundPlayer(OutputCheck hasAudioOutput = {});
     ~EffectSoundPlayer() override;
     void play() override;
+
+    // The one sound effect that every play reuses; none before the first audible play.
+    QSoundEffect *effect() const;
 
 private:
     struct Impl;

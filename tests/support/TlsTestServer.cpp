@@ -161,6 +161,14 @@ QString TlsTestServer::hostAndPort() const
     return QStringLiteral("127.0.0.1:%1").arg(serverPort());
 }
 
+void TlsTestServer::sendMore(const QByteArray &data)
+{
+    for (const QPointer<QSslSocket> &socket : std::as_const(_unfinished)) {
+        if (socket)
+            socket->write(data);
+    }
+}
+
 void TlsTestServer::incomingConnection(qintptr socketDescriptor)
 {
     const TestCertificates *certs = TestCertificates::get();
@@ -231,6 +239,7 @@ void TlsTestServer::onReadyRead(QSslSocket *socket)
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
             + "\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n";
         socket->write(head);
+        _unfinished.append(socket);
         return;
     }
     case Reply::Answer: {

@@ -3,6 +3,7 @@
 #include "HttpTransport.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -74,6 +75,8 @@ public:
 
     void setHandler(Handler handler) { _handler = std::move(handler); }
     const QList<Request> &requests() const { return _requests; }
+    // Writes more of the body on every connection that a HeadersOnly reply left open.
+    void sendMore(const QByteArray &data);
     // TLS handshakes that failed on the server's side (a client refusing the certificate).
     int failedHandshakes() const { return _failedHandshakes; }
 
@@ -90,4 +93,5 @@ private:
     Handler _handler;
     QList<Request> _requests;
     int _failedHandshakes = 0;
+    QList<QPointer<QSslSocket>> _unfinished;
 };

@@ -46,7 +46,7 @@ struct Fixture
     QList<OrderServiceEvent> events;
 };
 
-enum class Outcome { Success, BadRequest, ServerError, Timeout, Refused, Io, Security };
+enum class Outcome { Success, BadRequest, ServerError, Timeout, Refused, Io, Security, NotTheService };
 
 } // namespace
 
@@ -130,6 +130,8 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt_data()
     QTest::newRow("401") << Outcome::Refused << QStringList{} << true;
     QTest::newRow("io failure") << Outcome::Io << QStringList{"cancelRequestEvent"} << true;
     QTest::newRow("security failure") << Outcome::Security << QStringList{"serviceErrorEvent"} << true;
+    // A captive portal's 200 page never reached the service: like a failed transfer.
+    QTest::newRow("200 that is no JSON object") << Outcome::NotTheService << QStringList{"cancelRequestEvent"} << true;
 }
 
 void TestOrderActionRequestManager::outcomeOfAnAttempt()
@@ -152,6 +154,7 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt()
     case Outcome::Refused: t->respond(401, "no"); break;
     case Outcome::Io: t->failIo(); break;
     case Outcome::Security: t->failSecurity(3, QStringLiteral("certificate untrusted")); break;
+    case Outcome::NotTheService: t->respond(200, "<html><body>Accept the terms to continue</body></html>"); break;
     }
     QCOMPARE(f.types(), events);
     for (const OrderServiceEvent &e : f.events) {
@@ -316,6 +319,12 @@ void TestOrderActionRequestManager::logLinesOfASuccess()
     f.tick();
     f.platform.transport.last()->respond(400, "bad");
     QVERIFY(f.log.contains("/orders/ready/8 returned a bad request, so throwing away request"));
+
+    f.manager.sendOrderReady(QStringLiteral("7"));
+    f.tick();
+    f.platform.transport.last()->failSecurity();
+    QVERIFY(f.log.contains("Sending ServiceErrorEvent for 7"));
+    QVERIFY(f.log.contains("Request attempt not successful, re-adding /orders/ready/7 to standby queue"));
 }
 
 QTEST_GUILESS_MAIN(TestOrderActionRequestManager)

@@ -372,6 +372,15 @@ void TestOrdersListRequestManager::pendingOrdersRequestGoesOutAfterTheNextOutcom
     f.platform.transport.transfers().at(0)->respond(200, ORDERS);
     QVERIFY(f.log.contains("Request to get orders is pending, so making a getOrders request now"));
     QCOMPARE(f.sent(Fixture::isOrders), 2);
+
+    // Stopped meanwhile (a sign-out): the waiting request is not sent any more.
+    f.manager.setIsOpen(true);
+    QCOMPARE(f.sent(Fixture::isOrders), 2);
+    f.manager.stopService();
+    f.log.clear();
+    f.open(Fixture::isOrders)->respond(200, ORDERS);
+    QCOMPARE(f.sent(Fixture::isOrders), 2);
+    QVERIFY(!f.log.contains("Request to get orders is pending, so making a getOrders request now"));
 }
 
 void TestOrdersListRequestManager::cancelEndsTheLastRequestUncounted()

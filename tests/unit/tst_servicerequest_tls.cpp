@@ -77,6 +77,7 @@ private slots:
     void untrustedCertificateIsASecurityFailure();
     void connectionRefusedIsAnIoFailure();
     void stalledAnswerEndsAsAnIoFailure();
+    void slowButSteadyAnswerIsNotCutShort();
     void silentServerTimesOutAfterTenSeconds();
 };
 
@@ -250,6 +251,39 @@ void TestServiceRequestTls::stalledAnswerEndsAsAnIoFailure()
     f.platform.scheduler.advance(1);
     QCOMPARE(io.count(), 1);
     QCOMPARE(completed.count(), 0);
+}
+
+void TestServiceRequestTls::slowButSteadyAnswerIsNotCutShort()
+{
+    // The watch counts silence, not the whole transfer: data restarts it. Virtual time
+    // for the watch, the real network for the data.
+    NetworkFixture f(false);
+    TlsTestServer server;
+    QVERIFY(f.startServer(server));
+    server.setHandler([](const TlsTestServer::Request &) {
+        Reply r = Reply::answer(200);
+        r.kind = Reply::HeadersOnly;
+        return r;
+    });
+    ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
+    request.setRequestTimeoutRepeat(1000); // the request's own watch stays out of the way
+    Outcomes outcomes(request);
+    request.processRequest(record(QStringLiteral("GET"), QStringLiteral("/vendors/wait-time")));
+    QVERIFY(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 20000));
+    QTest::qWait(200); // the status line reaches the client
+
+    const qint64 part = NetworkHttpTransport::STALL_TIMEOUT_MS * 6 / 10;
+    f.platform.scheduler.advance(part);
+    server.sendMore(QByteArray(500, 'x'));
+    QTest::qWait(200);
+    f.platform.scheduler.advance(part); // more than the limit since the status line
+    QTest::qWait(50);
+    QVERIFY(outcomes.list.isEmpty());
+    f.platform.scheduler.advance(NetworkHttpTransport::STALL_TIMEOUT_MS - part);
+    QVERIFY(outcomes.waitForOne(1000));
+    QCOMPARE(outcomes.list.size(), 1);
+    QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_IO_ERROR);
+    QCOMPARE(outcomes.list[0].httpStatus, 200);
 }
 
 void TestServiceRequestTls::silentServerTimesOutAfterTenSeconds()

@@ -1,5 +1,6 @@
 #include "event/OrderServiceEvent.h"
 #include "event/RequestCompleteEvent.h"
+#include "model/VendorModel.h"
 
 #include <QTest>
 
@@ -14,6 +15,8 @@ private slots:
     void actionAnswerIsReadFromTheData();
     void copiesReadTheAnswerAgain();
     void cloneKeepsTypeDataAndOrder();
+    void vendorRecordOfAnOrdersAnswer_data();
+    void vendorRecordOfAnOrdersAnswer();
 };
 
 void TestServiceEvents::typeTexts()
@@ -85,6 +88,29 @@ void TestServiceEvents::cloneKeepsTypeDataAndOrder()
     QCOMPARE(copy->orderId, QStringLiteral("8"));
     QCOMPARE(copy->actionResponseModel.so_id, QStringLiteral("8"));
     QCOMPARE(copy->dataText(), QStringLiteral(""));
+}
+
+void TestServiceEvents::vendorRecordOfAnOrdersAnswer_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("vendorId");
+    QTest::newRow("text true") << R"({"vendor_id":"v1","is_open":"true","order":[]})" << true << "v1";
+    QTest::newRow("text false") << R"({"vendor_id":"v1","is_open":"false"})" << false << "v1";
+    QTest::newRow("boolean true") << R"({"vendor_id":"v1","is_open":true})" << false << "v1";
+    QTest::newRow("text TRUE") << R"({"is_open":"TRUE"})" << false << "";
+    QTest::newRow("number 1") << R"({"is_open":1})" << false << "";
+    QTest::newRow("null") << R"({"is_open":null})" << false << "";
+    QTest::newRow("missing") << R"({"vendor_id":57})" << true << "57";
+    QTest::newRow("not JSON") << "<html>" << true << "";
+}
+
+void TestServiceEvents::vendorRecordOfAnOrdersAnswer()
+{
+    QFETCH(QString, json);
+    const VendorModel vendor = VendorModel::fromJSON(json);
+    QTEST(vendor.is_open, "open");
+    QTEST(vendor.vendor_id, "vendorId");
 }
 
 QTEST_GUILESS_MAIN(TestServiceEvents)

@@ -234,8 +234,13 @@ void TestTabletAppController::noNetworkBeforeSignInKeepsPolling()
 void TestTabletAppController::lostAndFoundConnectionSignsInAgain()
 {
     Fixture f;
+    f.menu = ordersAnswer({order("1001", "PENDING")});
     f.signIn();
     QCOMPARE(f.count("connectionSuccessfulEvent"), 1);
+    // A waiting order's views hear of the connection too.
+    QStringList heard;
+    f.presenter("1001")->addEventListener("connectionLostEvent", [&](const Event &e) { heard << e.type(); });
+    f.presenter("1001")->addEventListener("connectionSuccessfulEvent", [&](const Event &e) { heard << e.type(); });
     f.down = true;
     f.p.scheduler.advance(10000); // failures 1 and 2
     f.p.scheduler.advance(10000); // 3 and 4
@@ -247,6 +252,7 @@ void TestTabletAppController::lostAndFoundConnectionSignsInAgain()
     f.p.scheduler.advance(10000);
     QCOMPARE(f.count("connectionSuccessfulEvent"), 2);
     QCOMPARE(f.count("loginSuccessEvent"), 2);
+    QCOMPARE(heard, (QStringList{"connectionLostEvent", "connectionSuccessfulEvent"}));
 }
 
 void TestTabletAppController::closedOutletPollsEveryMinute()
@@ -303,10 +309,11 @@ void TestTabletAppController::soundPeriodBelowASecondIsHeldToOne_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("playsInTenSeconds");
-    QTest::newRow("0") << 0 << 11;
-    QTest::newRow("negative") << -5000 << 11;
     QTest::newRow("half a second") << 500 << 11;
     QTest::newRow("two seconds") << 2000 << 6;
+    // Unheld, these would restart the clip without pause (and spin the event loop).
+    QTest::newRow("0") << 0 << 11;
+    QTest::newRow("negative") << -5000 << 11;
 }
 
 void TestTabletAppController::soundPeriodBelowASecondIsHeldToOne()

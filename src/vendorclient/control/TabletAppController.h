@@ -28,6 +28,10 @@ class TabletAppController : public EventDispatcher
     Q_PROPERTY(int pendingActionCount READ pendingActionCount NOTIFY pendingActionCountChanged)
 
 public:
+    // The shortest sound period: the settings screen offers whole seconds, and a stored
+    // period of 0 (a damaged settings file) would restart the clip without pause.
+    static constexpr int MIN_ORDER_SOUND_INTERVAL = 1000;
+
     explicit TabletAppController(AppModel *appModel);
     ~TabletAppController() override;
 
@@ -69,6 +73,7 @@ private:
     void startSound();
     void stopSoundUnlessNewOrders();
     void onSoundTick();
+    qint64 soundPeriod() const;
     void noteNewOrdersState();
     void setLoggedIn(bool loggedIn);
 

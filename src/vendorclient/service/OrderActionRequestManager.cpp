@@ -3,6 +3,7 @@
 #include "Timer.h"
 #include "event/OrderServiceEvent.h"
 #include "event/RequestCompleteEvent.h"
+#include "model/ActionResponseModel.h"
 #include "service/request/OrderActionRequest.h"
 
 #include <QDebug>
@@ -123,18 +124,25 @@ void OrderActionRequestManager::onRequestComplete(OrderActionRequest *request, c
     const OrderRequestModel record = it->second;
     const QString &path = record.methodName;
 
-    if (event.isSuccess()) {
+    // A 200 whose body is no JSON object (a captive portal's page, a proxy's notice) is
+    // not the service's answer: delivering it as one would lose the action for good.
+    const bool answered = event.isSuccess() && ActionResponseModel::isJsonObject(event.responseData);
+    if (answered) {
         qDebug().noquote() << QStringLiteral("Request ") + path + QStringLiteral(" completed successfuly.");
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
         qDebug().noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ") + event.orderId;
-    } else if (event.httpStatus == 400) {
+    } else if (!event.isSuccess() && event.httpStatus == 400) {
         qDebug().noquote() << path + QStringLiteral(" returned a bad request, so throwing away request");
         // Not retried; the order's presenter still hears that the action failed, so staff
         // can act on the order again.
         qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
     } else {
-        if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
+        if (event.isSuccess()) {
+            qDebug().noquote() << path + QStringLiteral(" was not answered by the service");
+            qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
+            dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+        } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
             qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
             dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
         } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_SERVICE_ERROR) {

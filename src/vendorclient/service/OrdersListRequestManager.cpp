@@ -141,7 +141,9 @@ void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &eve
         handleFailure(event);
     }
 
-    if (isPendingNewRequest && !event.isCancelled()) {
+    // A stopped service polls no more: an outcome that arrives after stopService (a
+    // sign-out, a cancelled sign-in) must not send the waiting request on its behalf.
+    if (isPendingNewRequest && !event.isCancelled() && timer->running()) {
         qDebug().noquote() << QStringLiteral("Request to get orders is pending, so making a getOrders request now");
         getOrders();
         getGlobalWaitTime();

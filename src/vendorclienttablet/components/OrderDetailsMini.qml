@@ -28,6 +28,8 @@ Page {
 
     property color textColor: "#263238"
     property color textShadow: "transparent"
+    // White text on the amber or red background.
+    property bool onColour: false
     property color viewColor: "#FFFFFF"
     property color statusBoxColor: "#263238"
     property bool statusBoxShown: false
@@ -228,10 +230,14 @@ Page {
                     styleColor: details.textShadow
                 }
                 Label {
+                    objectName: "customerCaption"
                     text: qsTr("Customer")
                     font.pixelSize: 14
+                    font.bold: details.onColour
                     color: details.textColor
-                    opacity: 0.8
+                    opacity: details.onColour ? 1 : 0.8
+                    style: Text.Raised
+                    styleColor: details.textShadow
                 }
                 Label {
                     id: nameLabel
@@ -250,11 +256,15 @@ Page {
             ColumnLayout {
                 spacing: 2
                 Label {
+                    objectName: "waitingCaption"
                     text: qsTr("Waiting")
                     Layout.alignment: Qt.AlignRight
                     font.pixelSize: 14
+                    font.bold: details.onColour
                     color: details.textColor
-                    opacity: 0.8
+                    opacity: details.onColour ? 1 : 0.8
+                    style: Text.Raised
+                    styleColor: details.textShadow
                 }
                 Label {
                     id: timeLabel
@@ -288,6 +298,8 @@ Page {
                         font.pixelSize: details.isTablet ? 20 : 16
                         font.bold: true
                         color: details.statusBoxShown ? details.statusBoxColor : details.textColor
+                        style: Text.Raised
+                        styleColor: details.textShadow
                     }
                 }
             }
@@ -300,7 +312,10 @@ Page {
             visible: details.isTablet
             text: details.presenter ? details.itemCountText(details.presenter.productCount) : ""
             font.pixelSize: 18
+            font.bold: details.onColour
             color: details.textColor
+            style: Text.Raised
+            styleColor: details.textShadow
         }
 
         Rectangle {
@@ -403,11 +418,11 @@ Page {
         State { name: "topup" },
         State {
             name: "warning"
-            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#8C6200" }
+            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#7A5400"; onColour: true }
         },
         State {
             name: "danger"
-            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233" }
+            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233"; onColour: true }
         },
         State { name: "accepted" },
         State {

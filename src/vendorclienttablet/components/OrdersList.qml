@@ -63,24 +63,32 @@ Item {
                 Label {
                     text: list.isTablet ? qsTr("Order") : qsTr("Orders, newest first")
                     Layout.preferredWidth: list.isTablet ? 120 : -1
+                    Layout.minimumWidth: list.isTablet ? 120 : -1
+                    Layout.maximumWidth: list.isTablet ? 120 : Number.POSITIVE_INFINITY
                     font.pixelSize: 16; font.bold: true; color: "#455A64"
                 }
                 Label {
                     visible: list.isTablet
                     text: qsTr("Customer and items")
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     font.pixelSize: 16; font.bold: true; color: "#455A64"
                 }
                 Label {
+                    objectName: "waitingHeader"
                     visible: list.isTablet
                     text: qsTr("Waiting")
-                    Layout.preferredWidth: 150
+                    Layout.preferredWidth: 170
+                    Layout.minimumWidth: 170
+                    Layout.maximumWidth: 170
                     font.pixelSize: 16; font.bold: true; color: "#455A64"
                 }
                 Label {
                     visible: list.isTablet
                     text: qsTr("Newest first")
                     Layout.preferredWidth: 320
+                    Layout.minimumWidth: 320
+                    Layout.maximumWidth: 320
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: 14; color: "#607D8B"
                 }

@@ -32,6 +32,12 @@ Item {
     // White text on the amber or red background.
     property bool onColour: false
 
+    // Tablet column widths, shared with the list's header so that captions sit over their
+    // columns; fixed so that no entry's columns move when its variant changes.
+    readonly property real numberColumnWidth: 120
+    readonly property real ageColumnWidth: 170
+    readonly property real buttonColumnWidth: 320
+
     signal itemClicked(var presenter)
 
     implicitWidth: 133
@@ -191,14 +197,20 @@ Item {
             Layout.row: 0
             Layout.column: 0
             Layout.alignment: Qt.AlignTop | Qt.AlignLeft
-            Layout.preferredWidth: entry.isTabletMode ? 120 : -1
+            Layout.preferredWidth: entry.isTabletMode ? entry.numberColumnWidth : -1
+            Layout.minimumWidth: entry.isTabletMode ? entry.numberColumnWidth : -1
+            Layout.maximumWidth: entry.isTabletMode ? entry.numberColumnWidth : Number.POSITIVE_INFINITY
             spacing: 0
             Label {
+                objectName: "orderCaption"
                 text: qsTr("ORDER")
                 font.pixelSize: entry.isTabletMode ? 14 : 12
                 font.bold: true
                 color: entry.textColor
-                opacity: 0.8
+                // Faded on white only: on a coloured background it would lose its contrast.
+                opacity: entry.onColour ? 1 : 0.8
+                style: Text.Raised
+                styleColor: entry.textShadow
             }
             Label {
                 id: orderIdLabel
@@ -217,6 +229,9 @@ Item {
             Layout.column: entry.isTabletMode ? 1 : 0
             Layout.columnSpan: entry.isTabletMode ? 1 : 2
             Layout.fillWidth: true
+            // The same share of the row for every entry, whatever the length of its texts,
+            // so the columns right of it line up from entry to entry and with the header.
+            Layout.preferredWidth: 0
             Layout.alignment: Qt.AlignTop
             spacing: 4
             Label {
@@ -265,7 +280,9 @@ Item {
         ColumnLayout {
             Layout.row: 0
             Layout.alignment: entry.isTabletMode ? (Qt.AlignTop | Qt.AlignLeft) : (Qt.AlignTop | Qt.AlignRight)
-            Layout.preferredWidth: entry.isTabletMode ? 150 : -1
+            Layout.preferredWidth: entry.isTabletMode ? entry.ageColumnWidth : -1
+            Layout.minimumWidth: entry.isTabletMode ? entry.ageColumnWidth : -1
+            Layout.maximumWidth: entry.isTabletMode ? entry.ageColumnWidth : Number.POSITIVE_INFINITY
             Layout.column: entry.isTabletMode ? 2 : 1
             spacing: 2
             Label {
@@ -292,6 +309,8 @@ Item {
                     font.pixelSize: entry.isTabletMode ? 22 : 17
                     font.bold: true
                     color: entry.statusColor
+                    style: Text.Raised
+                    styleColor: entry.textShadow
                 }
             }
         }
@@ -305,9 +324,9 @@ Item {
             Layout.fillWidth: !entry.isTabletMode
             Layout.alignment: entry.isTabletMode ? Qt.AlignVCenter | Qt.AlignRight : Qt.AlignRight
             // Fixed room in every variant: no jump when the buttons change.
-            Layout.preferredWidth: entry.isTabletMode ? 320 : -1
-            Layout.minimumWidth: entry.isTabletMode ? 320 : 0
-            Layout.maximumWidth: entry.isTabletMode ? 320 : Number.POSITIVE_INFINITY
+            Layout.preferredWidth: entry.isTabletMode ? entry.buttonColumnWidth : -1
+            Layout.minimumWidth: entry.isTabletMode ? entry.buttonColumnWidth : 0
+            Layout.maximumWidth: entry.isTabletMode ? entry.buttonColumnWidth : Number.POSITIVE_INFINITY
             Layout.preferredHeight: entry.isTabletMode ? 65 : 48
             spacing: 8
 
@@ -387,7 +406,7 @@ Item {
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
             // Amber is light: white text gets weight and a dark edge to stay legible.
-            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#8C6200"; onColour: true }
+            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#7A5400"; onColour: true }
         },
         State {
             name: "danger"

@@ -59,6 +59,7 @@ Page {
         busyIndicator.visible = true
         vendorSettings = StoredSettings.fetch()
         ordersList.loadData(ordersPresenter)
+        ordersListMini.loadData(ordersPresenter)
         busyIndicator.visible = false
         waitTimeShown = vendorSettings.popupOnAcceptOrderMode !== 0
         activeSlider().value = vendorSettings.globalWaitTimeMins
@@ -74,13 +75,26 @@ Page {
     StackView.onDeactivating: removeEventListening()
     StackView.onRemoved: removeEventListening()
 
+    // A desktop window made lower than the full list needs shows the queue as a strip of
+    // tiles instead; phones and tablets always get their own variant.
+    readonly property real compactStripBelowHeight: 320
+    function wantsCompactStrip() {
+        return WindowControl.hasDesktopWindow() && height > 0 && height < compactStripBelowHeight
+    }
+
     function applyVariant() {
-        const variant = DeviceInfo.currentState()
+        const variant = wantsCompactStrip() ? "nothingState" : DeviceInfo.currentState()
         if (variant !== state) {
             state = variant
             activeSlider().value = vendorSettings ? vendorSettings.globalWaitTimeMins : 0
         }
-        ordersList.state = variant
+        if (variant !== "nothingState")
+            ordersList.state = variant
+    }
+
+    // The details pop-up knows the four device variants; the strip's window is a desktop one.
+    function popupVariant() {
+        return state === "nothingState" ? "landscapeTablet" : state
     }
 
     function setupEventListening() { listening = true }
@@ -195,7 +209,7 @@ Page {
     function openDetailsPopup(orderPresenter) {
         if (!orderPresenter || detailsPopup)
             return false
-        const popup = detailsComponent.createObject(ordersView, { variant: state })
+        const popup = detailsComponent.createObject(ordersView, { variant: popupVariant() })
         if (!popup)
             return false
         detailsPopup = popup
@@ -539,6 +553,13 @@ Page {
             bgColor: ordersView.fadeColor
             bgOpacity: ordersView.fadeOpacity
         }
+
+        OrdersListMini {
+            id: ordersListMini
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: false
+        }
     }
 
     states: [
@@ -561,6 +582,14 @@ Page {
             PropertyChanges { target: tabletButtons; visible: false }
             PropertyChanges { target: menuBtn; visible: true }
             PropertyChanges { target: slider2; visible: ordersView.waitTimeShown }
+        },
+        State {
+            name: "nothingState"
+            PropertyChanges { target: topBar; Layout.preferredHeight: 50 }
+            PropertyChanges { target: tabletButtons; visible: false }
+            PropertyChanges { target: slider1; visible: false }
+            PropertyChanges { target: ordersList; visible: false }
+            PropertyChanges { target: ordersListMini; visible: true }
         }
     ]
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line sets for one run of the client. Reading it needs no application
+// object and no display, so --help, --version and every mistake in the options are
+// answered before any window system is touched.
+struct CommandLine
+{
+    enum class Outcome {
+        Run, // go on and start the client
+        Exit, // print `output` (stdout) or `error` (stderr) and end with `exitCode`
+    };
+
+    Outcome outcome = Outcome::Run;
+    int exitCode = 0;
+    QString output;
+    QString error;
+
+    // Folder of the stored settings; empty for the user's own.
+    QString configDir;
+    // Stored fields that no screen edits, for an installer or the demo to preset.
+    std::optional<int> posMode;
+    std::optional<QString> posOutputDir;
+    std::optional<QString> posTemplate;
+    std::optional<bool> autoSignIn;
+
+    // Reads `arguments` (the program name first). When the run goes on, the service host,
+    // the extra trust and the web site base are in RuntimeConfig; when it does not, nothing
+    // there has changed. Qt's own options (-platform, -style, ...) are left to Qt.
+    static CommandLine parse(const QStringList &arguments);
+};

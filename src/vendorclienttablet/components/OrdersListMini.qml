@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import vendorclienttablet
+
+// The queue as a strip of small tiles, the most recently received on the left, for a
+// desktop window made too low for the full list. A tap on a tile opens its details when the
+// settings ask for that, as in the full list.
+Item {
+    id: strip
+    objectName: "ordersListMini"
+
+    property var presenter: null
+    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property alias itemList: itemList
+
+    implicitHeight: isTablet ? 150 : 110
+
+    function loadData(ordersPresenter) {
+        if (ordersPresenter)
+            presenter = ordersPresenter
+    }
+
+    function tileClicked(orderPresenter) {
+        const settings = StoredSettings.fetch()
+        const mode = settings ? settings.popupOnNewOrderMode : 0
+        if ((mode === 1 || mode === 2) && orderPresenter)
+            AppModel.publishOrderDetails(orderPresenter, null)
+    }
+
+    Rectangle { anchors.fill: parent; color: "#F5F5F5" }
+
+    ListView {
+        id: itemList
+        objectName: "miniItemList"
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: strip.presenter ? strip.presenter.ordersList : null
+        ScrollBar.horizontal: ScrollBar {}
+        delegate: OrderMiniPreviewRenderer {
+            height: ListView.view.height
+            presenter: model.presenter
+            onItemClicked: orderPresenter => strip.tileClicked(orderPresenter)
+        }
+        Label {
+            anchors.centerIn: parent
+            visible: itemList.count === 0
+            text: qsTr("No orders yet.")
+            font.pixelSize: 18
+            color: "#78909C"
+        }
+    }
+}
