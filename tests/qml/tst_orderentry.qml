@@ -13,6 +13,7 @@ Item {
     visible: true
 
     Component { id: entryComponent; OrderPreviewItemRenderer { width: root.width } }
+    Component { id: listComponent; OrdersList { width: root.width; height: 300 } }
 
     property var sent: []
     Connections {
@@ -102,6 +103,43 @@ Item {
             compare(entry.height, before)
             entry.presenter.status = "READY"
             compare(entry.height, before)
+        }
+
+        // Every entry's columns sit at the same x whatever its variant and text lengths,
+        // and under the list header's captions.
+        function test_columnsLineUpAcrossVariants() {
+            const entries = [
+                entryFor(Fx.order("3101", "PENDING", 1)),
+                entryFor(Fx.order("3102", "TOPUP-PENDING", 1, { items: [{ soi_id: "t", product: "", options: "250.00" }] })),
+                entryFor(Fx.order("3103", "PENDING", 40, { items: [{ soi_id: "l", product: "Iced caramel macchiato with an extra shot", options: "Large, Oat milk, Half sweet, Extra ice" }] })),
+                entryFor(Fx.order("3104", "ACCEPTED", 1)),
+                entryFor(Fx.order("3105", "REJECTED-VENDOR", 1))
+            ]
+            const ageX = entries.map(e => part(e, "ageLabel").mapToItem(root, 0, 0).x)
+            const nameX = entries.map(e => part(e, "nameLabel").mapToItem(root, 0, 0).x)
+            for (let i = 1; i < entries.length; ++i) {
+                compare(ageX[i], ageX[0], "age of entry " + i)
+                compare(nameX[i], nameX[0], "name of entry " + i)
+            }
+            const list = createTemporaryObject(listComponent, root)
+            waitForRendering(list)
+            compare(part(list, "waitingHeader").mapToItem(root, 0, 0).x, ageX[0])
+        }
+
+        // White on amber (and red) is made legible on every text: a dark edge, full opacity.
+        function test_textOnColourIsLegible_data() {
+            return [ { tag: "amber", age: 40 }, { tag: "red", age: 95 } ]
+        }
+        function test_textOnColourIsLegible(data) {
+            const entry = entryFor(Fx.order("3201", "PENDING", data.age, { note: "Extra hot" }))
+            for (const name of ["orderCaption", "orderIdLabel", "nameLabel", "productsLabel", "notesLabel", "ageLabel"]) {
+                const label = part(entry, name)
+                compare(String(label.color), "#ffffff", name)
+                compare(label.style, Text.Raised, name)
+                verify(label.styleColor.a > 0.9 && label.styleColor.hslLightness < 0.35, name)
+                compare(label.opacity, 1, name)
+            }
+            verify(part(entry, "productsLabel").font.weight >= Font.DemiBold)
         }
 
         function test_accept_data() {

@@ -16,6 +16,21 @@ Item {
     StackView { id: navigator; anchors.fill: parent }
     Component { id: loginComponent; LoginView {} }
     Component { id: ordersComponent; OrdersView {} }
+    Component {
+        id: tilesComponent
+        Rectangle {
+            anchors.fill: parent
+            color: "#FFFFFF"
+            OrdersListMini { id: strip; objectName: "strip"; width: parent.width; height: strip.implicitHeight }
+            Row {
+                y: strip.height + 12
+                x: 8
+                spacing: 8
+                OrderRenderer { objectName: "fullTileNew"; width: root.width > 600 ? 320 : 170 }
+                OrderRenderer { objectName: "fullTileTopup"; width: root.width > 600 ? 320 : 170 }
+            }
+        }
+    }
 
     TestCase {
         name: "Screenshots"
@@ -63,6 +78,22 @@ Item {
             navigator.push(ordersComponent, {}, StackView.Immediate)
             TestDriver.feedOrders(TestDriver.ordersPayload(orders()))
             return navigator.currentItem
+        }
+
+        // The compact strip of tiles, and full tiles with their buttons.
+        function test_tiles_data() {
+            return test_screens_data()
+        }
+        function test_tiles(data) {
+            root.width = data.width
+            root.height = data.height
+            TestDriver.setDevice(data.version, data.width, data.height)
+            TestDriver.feedOrders(TestDriver.ordersPayload(orders()))
+            const page = createTemporaryObject(tilesComponent, root)
+            findChild(page, "strip").loadData(AppModel.ordersListPresenter)
+            findChild(page, "fullTileNew").presenter = AppModel.ordersListPresenter.getPresenterForOrderId("1005")
+            findChild(page, "fullTileTopup").presenter = AppModel.ordersListPresenter.getPresenterForOrderId("1003")
+            shoot("tiles-" + data.tag)
         }
 
         function test_screens_data() {

@@ -66,6 +66,10 @@ void TestSoundPlayer::repeatedPlaysReuseOnePlayer()
     player.play();
     QCOMPARE(log.matching(EffectSoundPlayer::NO_OUTPUT_MESSAGE).size(), 1);
     QCOMPARE(qApp->findChildren<QSoundEffect *>().size(), 1);
+
+    // Qt loads the clip on a thread of its own; leaving while it still loads crashes in
+    // Qt's sample cache at exit, so let it finish first.
+    QTRY_VERIFY_WITH_TIMEOUT(first->status() != QSoundEffect::Loading, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestSoundPlayer)

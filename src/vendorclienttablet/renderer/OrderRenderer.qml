@@ -74,6 +74,13 @@ Item {
         return stops
     }
 
+    function stopAt(index) {
+        const n = gradientStops.length
+        if (n === 0)
+            return { position: 0, color: "#FFFFFF" }
+        return gradientStops[Math.min(index, n - 1)]
+    }
+
     function takeOrder() {
         if (!presenter)
             return
@@ -191,20 +198,15 @@ Item {
         id: background
         objectName: "tileBackground"
         anchors.fill: parent
+        // The presenter's lists hold two stops; room for four, the unused ones repeating
+        // the last stop so that they change nothing.
         gradient: Gradient {
-            id: bgGradient
             orientation: Gradient.Vertical
+            GradientStop { position: tile.stopAt(0).position; color: tile.stopAt(0).color }
+            GradientStop { position: tile.stopAt(1).position; color: tile.stopAt(1).color }
+            GradientStop { position: tile.stopAt(2).position; color: tile.stopAt(2).color }
+            GradientStop { position: tile.stopAt(3).position; color: tile.stopAt(3).color }
         }
-    }
-    Component { id: stopComponent; GradientStop {} }
-    onGradientStopsChanged: {
-        const old = bgGradient.stops
-        const fresh = []
-        for (let i = 0; i < gradientStops.length; ++i)
-            fresh.push(stopComponent.createObject(bgGradient, gradientStops[i]))
-        bgGradient.stops = fresh
-        for (let j = 0; j < old.length; ++j)
-            old[j].destroy()
     }
     // The separating lines of the strip, right and bottom.
     Rectangle {
@@ -347,6 +349,8 @@ Item {
                 visible: tile.isNew && !!(tile.presenter && tile.presenter.topupOrder)
                 text: "cash received"
                 styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
+                // The longest caption on the narrowest drawn button: a smaller font keeps it whole.
+                font.pixelSize: tile.isTabletMode ? 16 : 10
                 visualWidth: tile.isTabletMode ? 135 : 75
                 visualHeight: tile.isTabletMode ? 65 : 40
                 onClicked: tile.cashPressed()
