@@ -349,8 +349,8 @@ Item {
                 visible: tile.isNew && !!(tile.presenter && tile.presenter.topupOrder)
                 text: "cash received"
                 styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
-                // The longest caption on the narrowest drawn button: a smaller font keeps it whole.
-                font.pixelSize: tile.isTabletMode ? 16 : 10
+                // The longest caption on the narrowest drawn button goes on two lines.
+                font.pixelSize: tile.isTabletMode ? 16 : 12
                 visualWidth: tile.isTabletMode ? 135 : 75
                 visualHeight: tile.isTabletMode ? 65 : 40
                 onClicked: tile.cashPressed()

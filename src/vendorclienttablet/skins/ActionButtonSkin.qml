@@ -152,8 +152,12 @@ Item {
         objectName: "label"
         anchors.centerIn: parent
         width: Math.max(0, parent.width - 8)
+        height: Math.max(0, parent.height - 4)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        // A caption longer than a narrow phone button takes a second line before it is cut.
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         text: skin.labelText
         color: skin.labelColor
