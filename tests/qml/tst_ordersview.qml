@@ -230,6 +230,25 @@ Item {
             compare(JSON.parse(sent[0].body), data.body)
         }
 
+        // A new order pushes the rows down just as staff tap: the tap was aimed at the order
+        // that stood there before, so it does nothing until the rows have been still.
+        function test_tapRightAfterTheRowsMovedIsNotActedOn() {
+            TestDriver.settings().popupOnAcceptOrderMode = 0
+            const view = signIn([Fx.order("3001", "PENDING", 20)])
+            poll([Fx.order("3001", "PENDING", 20), Fx.order("3002", "PENDING", 1)])
+            const list = part(view, "ordersList")
+            verify(!list.rowsSettled)
+            mouseClick(part(entry(view, "3002"), "acceptButton"))
+            TestDriver.advance(500)
+            compare(puts().length, 0)
+            TestDriver.advance(100)
+            verify(list.rowsSettled)
+            mouseClick(part(entry(view, "3002"), "acceptButton"))
+            TestDriver.advance(500)
+            compare(puts().length, 1)
+            compare(puts()[0].path, "/1.0/orders/accept/3002")
+        }
+
         function test_answeredLastOrderEndsKeepingInFront() {
             const s = TestDriver.settings()
             s.popupOnAcceptOrderMode = 0

@@ -21,6 +21,36 @@ Item {
     implicitHeight: 260
     Layout.minimumHeight: 260
 
+    // New orders go in at the top and push every entry down. A tap that lands just after
+    // the rows moved under the finger was meant for the order that stood there before, so
+    // the entries' buttons ignore presses until the rows have been still for a moment.
+    readonly property int settleMs: 600
+    readonly property bool rowsSettled: !settleTimer.running
+    property int shownRows: 0
+
+    function rowsMoved() {
+        if (shownRows > 0)
+            settleTimer.restart()
+        shownRows = itemList.model ? itemList.model.rowCount() : 0
+    }
+
+    SchedulerTimer {
+        id: settleTimer
+        objectName: "settleTimer"
+        interval: list.settleMs
+        repeatCount: 1
+    }
+
+    Connections {
+        target: itemList.model
+        ignoreUnknownSignals: true
+        function onModelReset() { list.rowsMoved() }
+        function onRowsInserted() { list.rowsMoved() }
+        function onRowsRemoved() { list.rowsMoved() }
+        function onRowsMoved() { list.rowsMoved() }
+        function onLayoutChanged() { list.rowsMoved() }
+    }
+
     state: "landscapeTablet"
 
     function loadData(ordersPresenter) {
@@ -108,6 +138,7 @@ Item {
             delegate: OrderPreviewItemRenderer {
                 width: ListView.view.width
                 presenter: model.presenter
+                acceptsPresses: list.rowsSettled
                 onItemClicked: orderPresenter => list.entryClicked(orderPresenter)
             }
             Label {

@@ -22,6 +22,8 @@ Item {
     property bool processing: false
     // Follows the order's action answers while the order waits for staff.
     property bool subscribed: false
+    // False for a moment after the list's rows moved: a press then is not acted on.
+    property bool acceptsPresses: true
 
     readonly property bool showReady: vendorSettings ? vendorSettings.showReadyButton : true
     readonly property color defaultTextColor: "#263238"
@@ -76,7 +78,7 @@ Item {
     }
 
     function acceptPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         vendorSettings = StoredSettings.fetch()
         const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
@@ -101,7 +103,7 @@ Item {
     }
 
     function rejectPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         vendorSettings = StoredSettings.fetch()
         const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
@@ -125,14 +127,14 @@ Item {
     }
 
     function cashPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         presenter.sendTopupAccept()
         enableProcessing(true)
     }
 
     function readyPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         presenter.sendOrderReady()
         enableProcessing(true)
