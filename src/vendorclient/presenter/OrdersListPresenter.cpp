@@ -233,17 +233,24 @@ void OrdersListPresenter::markOrderAsOld(const QString &id)
     }
 }
 
-OrderPresenter *OrdersListPresenter::selectedOrder()
+// The presenter of `id`; without one, the youngest order, whose id `adopt` then stores.
+OrderPresenter *OrdersListPresenter::presenterOrFront(const QString &id,
+                                                      void (OrdersListPresenter::*adopt)(const QString &))
 {
-    if (!_selectedId.isEmpty()) {
-        if (OrderPresenter *p = orderIds.value(_selectedId))
+    if (!id.isEmpty()) {
+        if (OrderPresenter *p = orderIds.value(id))
             return p;
     }
     if (_sortedOrderArray.isEmpty())
         return nullptr;
     OrderPresenter *front = _sortedOrderArray.first();
-    setSelectedId(front->so_id());
+    (this->*adopt)(front->so_id());
     return front;
+}
+
+OrderPresenter *OrdersListPresenter::selectedOrder()
+{
+    return presenterOrFront(_selectedId, &OrdersListPresenter::setSelectedId);
 }
 
 void OrdersListPresenter::setSelectedOrder(OrderPresenter *presenter)
@@ -258,15 +265,7 @@ void OrdersListPresenter::setSelectedOrder(OrderPresenter *presenter)
 
 OrderPresenter *OrdersListPresenter::previouslySelectedOrder()
 {
-    if (!_prevSelectedId.isEmpty()) {
-        if (OrderPresenter *p = orderIds.value(_prevSelectedId))
-            return p;
-    }
-    if (_sortedOrderArray.isEmpty())
-        return nullptr;
-    OrderPresenter *front = _sortedOrderArray.first();
-    setPreviouslySelectedId(front->so_id());
-    return front;
+    return presenterOrFront(_prevSelectedId, &OrdersListPresenter::setPreviouslySelectedId);
 }
 
 void OrdersListPresenter::setSelectedId(const QString &id)

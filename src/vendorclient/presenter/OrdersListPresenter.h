@@ -103,6 +103,7 @@ private:
         EventSubscriptions pending;
     };
 
+    OrderPresenter *presenterOrFront(const QString &id, void (OrdersListPresenter::*adopt)(const QString &));
     void forwardRequest(const Event &event);
     void onOrderExpired(const Event &event);
     void onStatusChanged(const Event &event);
