@@ -25,6 +25,12 @@ Item {
         property var view: null
 
         function cleanup() {
+            root.Window.window.width = 1280
+            root.Window.window.height = 800
+            Driver.setMobile(false)
+            Driver.setAppSize(1280, 800)
+            root.width = 1280
+            root.height = 800
             tryCompare(stack, "busy", false)
             while (stack.depth > 1)
                 stack.pop(null, StackView.Immediate)
@@ -73,14 +79,21 @@ Item {
             tryVerify(() => browserInWindow() === null)
         }
 
-        function test_escape_with_page_focused() {
+        function test_escape_with_page_focused_data() {
+            return [
+                { tag: "escape", key: Qt.Key_Escape },
+                { tag: "device back", key: Qt.Key_Back }
+            ]
+        }
+
+        function test_escape_with_page_focused(data) {
             Driver.setWebBase(Driver.startHttps(true))
             Driver.setVendorId("57")
             open()
             tryVerify(() => !findChild(view, "busySpinner").visible, 20000)
             view.browser.forceActiveFocus()
             mouseClick(view.browser, 100, 100)
-            keyClick(Qt.Key_Escape)
+            keyClick(data.key)
             tryCompare(stack, "depth", 1)
             tryVerify(() => browserInWindow() === null)
         }
@@ -102,6 +115,37 @@ Item {
         // WebEngineView.LoadFailedStatus, without importing the web engine into the test.
         function loadFailedStatus() { return 3 }
 
+        function test_rectangle_on_resize_data() {
+            return [
+                { tag: "phone follows", mobile: true, w: 360, h: 740, offsetAfter: 0 },
+                { tag: "tablet keeps", mobile: false, w: 1280, h: 800, offsetAfter: 40 }
+            ]
+        }
+
+        // Placed 40 below the web area's top on creation; only the phone variant places it
+        // again, at the web area's top, when the screen is resized.
+        function test_rectangle_on_resize(data) {
+            Driver.setMobile(data.mobile)
+            Driver.setAppSize(data.w, data.h)
+            root.width = data.w
+            root.height = data.h
+            Driver.setWebBase(Driver.deadBase())
+            Driver.setVendorId("57")
+            open()
+            const browser = view.browser
+            verify(browser)
+            const win = root.Window.window
+            const top = Math.round(findChild(view, "webView").mapToItem(null, 0, 0).y)
+            compare(browser.y, top + 40)
+            compare(browser.x, 0)
+            compare(browser.width, win.width)
+            compare(browser.height, win.height - top - 40)
+            root.height = data.h - 100
+            compare(browser.y, top + data.offsetAfter)
+            compare(browser.width, win.width)
+            compare(browser.height, win.height - top - data.offsetAfter)
+        }
+
         function test_unusable_vendor_id_data() {
             return [
                 { tag: "none", id: "" },
@@ -122,23 +166,37 @@ Item {
             verify(browserInWindow() === null)
         }
 
-        function test_phone_screenshot() {
+        function test_phone_screenshots_data() {
+            return [
+                { tag: "page", vendor: "57", name: "dashboard-portrait-phone" },
+                { tag: "no vendor id", vendor: "", name: "dashboard-portrait-phone-no-vendor" }
+            ]
+        }
+
+        // The page is drawn over the window, outside the screen, so the window is grabbed.
+        function test_phone_screenshots(data) {
+            const win = root.Window.window
             Driver.setMobile(true)
             Driver.setAppSize(360, 740)
+            win.width = 360
+            win.height = 740
             root.width = 360
             root.height = 740
-            Driver.setVendorId("")
+            if (data.vendor !== "")
+                Driver.setWebBase(Driver.startHttps(true))
+            Driver.setVendorId(data.vendor)
             open()
             compare(view.state, "phone")
             compare(findChild(view, "headerRow").height, 50)
-            wait(50)
+            if (data.vendor !== "") {
+                tryVerify(() => !findChild(view, "busySpinner").visible, 20000)
+                compare(view.browser.width, 360)
+            }
+            wait(300)
             compare(probe.overlaps(view), [])
             compare(probe.smallTargets(view), [])
-            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath("dashboard-portrait-phone")) }))
+            verify(win.contentItem.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
             wait(100)
-            Driver.setMobile(false)
-            root.width = 1280
-            root.height = 800
         }
     }
 }

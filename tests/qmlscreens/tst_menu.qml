@@ -24,6 +24,15 @@ Item {
         SupportPopup {}
     }
 
+    Component {
+        id: ordersScreenStub
+        Item {
+            property var menu: null
+            property var menuVisibleAtLogout: []
+            function logout() { menuVisibleAtLogout.push(menu.visible) }
+        }
+    }
+
     SignalSpy { id: logoutSpy; signalName: "logoutRequested" }
 
     LayoutProbe { id: probe }
@@ -88,6 +97,21 @@ Item {
             compare(logoutSpy.count, data.entry === "logoutEntry" ? 1 : 0)
             if (data.entry === "logoutEntry")
                 compare(menuVisibleWhenActed, false)
+        }
+
+        // Opened by the orders screen, log out is that screen's own sign-out, called once
+        // with the menu already gone.
+        function test_logout_calls_orders_screen() {
+            const orders = createTemporaryObject(ordersScreenStub, root)
+            const menu = createTemporaryObject(menuComponent, root, { parentView: orders })
+            orders.menu = menu
+            logoutSpy.target = menu
+            logoutSpy.clear()
+            menu.open()
+            tryCompare(menu, "opened", true)
+            mouseClick(entry(menu, "logoutEntry"))
+            compare(orders.menuVisibleAtLogout, [false])
+            compare(logoutSpy.count, 0)
         }
 
         function test_entry_order() {

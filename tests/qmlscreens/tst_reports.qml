@@ -171,6 +171,74 @@ Item {
             stack.replace(null, stubComponent, {}, StackView.Immediate)
         }
 
+        function test_back_key_leaves_data() {
+            return [
+                { tag: "escape", key: Qt.Key_Escape },
+                { tag: "device back", key: Qt.Key_Back }
+            ]
+        }
+
+        // The key works while a control of the screen holds the focus, and leaves as the
+        // back button does: the orders screen shows and nothing stays busy.
+        function test_back_key_leaves(data) {
+            const left = view
+            control("todayBtn").forceActiveFocus()
+            keyClick(data.key)
+            compare(stack.depth, 1)
+            verify(!findChild(left, "busyIndicator").visible)
+        }
+
+        // Every later resize hands the new variant to the list; the phone copies are made
+        // when a phone variant first shows and act and tint alike with the tablet ones.
+        function test_variant_follows_resize() {
+            compare(view.state, "landscapeTablet")
+            verify(findChild(view, "todayBtn1") === null)
+            Driver.answer("/orders/accrued/today", yesterdayBody)
+
+            Driver.setMobile(true)
+            Driver.setAppSize(360, 740)
+            root.width = 360
+            root.height = 740
+            tryCompare(view, "state", "portraitPhone")
+            compare(control("reportsList").state, "portraitPhone")
+            verify(!control("tabletHeader").visible)
+            mouseClick(control("yesterdayBtn1"))
+            compare(Driver.openRequestPaths().filter(p => p.endsWith("/orders/accrued/yesterday")).length, 1)
+            verify(control("busyIndicator1").visible)
+            verify(control("busyIndicator").running)
+            for (const name of ["yesterdayBtn", "yesterdayBtn1"])
+                verify(Qt.colorEqual(control(name).tint, "#0584B4"), name)
+            for (const name of ["todayBtn", "todayBtn1", "accruedBtn", "accruedBtn1"])
+                verify(Qt.colorEqual(control(name).tint, "#3EC0E9"), name)
+            Driver.answer("/orders/accrued/yesterday", yesterdayBody)
+            verify(!control("busyIndicator1").visible)
+            // A list taller than wide gives rows room for two lines of description.
+            const items = findChild(control("reportsList"), "itemList")
+            items.forceLayout()
+            const row = items.itemAtIndex(0)
+            compare(row.state, "vertical")
+            compare(row.height, Math.floor(findChild(row, "productDescLabel").implicitHeight * 2 + 44))
+
+            Driver.setAppSize(800, 1280)
+            root.width = 800
+            root.height = 1280
+            tryCompare(view, "state", "portraitTablet")
+            const list = control("reportsList")
+            compare(list.state, "portraitTablet")
+            verify(control("tabletHeader").visible)
+            const columns = findChild(list, "columnArea")
+            compare(columns.spacing, 0)
+            compare(columns.x, Math.round((list.width - columns.width) / 2))
+
+            Driver.setMobile(false)
+            Driver.setAppSize(1280, 800)
+            root.width = 1280
+            root.height = 800
+            tryCompare(view, "state", "landscapeTablet")
+            compare(list.state, "landscapeTablet")
+            compare(columns.x, 10)
+        }
+
         function test_screenshots_data() {
             return [
                 { tag: "tablet", mobile: false, w: 1280, h: 800, name: "reports-landscape-tablet", state: "landscapeTablet", prefix: "" },

@@ -176,6 +176,26 @@ Item {
             verify(!control("downReasonButton").enabled)
         }
 
+        function test_back_key_leaves_data() {
+            return [
+                { tag: "escape", key: Qt.Key_Escape },
+                { tag: "device back", key: Qt.Key_Back }
+            ]
+        }
+
+        // Also while a text field holds the keyboard focus.
+        function test_back_key_leaves(data) {
+            typeInto(control("rejectReasonField"), "x")
+            verify(control("rejectReasonField").activeFocus)
+            keyClick(data.key)
+            compare(stack.depth, 1)
+        }
+
+        function test_back_button_leaves() {
+            click(control("backButton"))
+            compare(stack.depth, 1)
+        }
+
         function test_choices_are_stored_at_once_data() {
             return [
                 { tag: "sound 20 s", group: "soundIntervals", choice: "choice_20", field: "orderSoundInterval", value: 20000 },

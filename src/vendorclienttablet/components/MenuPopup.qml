@@ -15,7 +15,8 @@ Popup {
     readonly property string versionText: _versionText
     property string _versionText: ""
 
-    // The orders screen signs out through its own path, which confirms pending actions.
+    // Log out goes to the orders screen's own sign-out, which confirms pending actions;
+    // without an orders screen to call, it is announced instead.
     signal logoutRequested()
 
     readonly property var entries: [
@@ -52,7 +53,10 @@ Popup {
     function activate(name) {
         close()
         if (name === "logoutEntry") {
-            logoutRequested()
+            if (parentView && typeof parentView.logout === "function")
+                parentView.logout()
+            else
+                logoutRequested()
             return
         }
         const url = screens[name]

@@ -70,6 +70,15 @@ Page {
         function onEventDispatched(type, payload) { reportsView.onControllerEvent(type) }
     }
 
+    // The device back key, and Escape on a desktop, leave as the back button does; caught
+    // for the whole window so that no control holding the focus swallows it.
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        context: Qt.WindowShortcut
+        enabled: reportsView.StackView.status === StackView.Active
+        onActivated: { reportsView.busy = true; reportsView.goBack() }
+    }
+
     StackView.onActivating: listening = true
     StackView.onDeactivating: listening = false
     StackView.onRemoved: listening = false

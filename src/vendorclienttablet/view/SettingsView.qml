@@ -100,6 +100,21 @@ Page {
 
     Component.onCompleted: open()
 
+    function leave() {
+        const nav = StackView.view
+        if (nav && nav.depth > 1 && nav.currentItem === settingsView)
+            nav.pop()
+    }
+
+    // The device back key, and Escape on a desktop, leave as the back button does; caught
+    // for the whole window so that a text field holding the focus does not swallow it.
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        context: Qt.WindowShortcut
+        enabled: settingsView.StackView.status === StackView.Active
+        onActivated: settingsView.leave()
+    }
+
     // A fingertip's reach: every control takes touches over at least this in each direction.
     readonly property int touchSize: 48
     readonly property bool phone: state === "phone"
@@ -201,7 +216,7 @@ Page {
             anchors.left: parent.left
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
-            onClicked: settingsView.StackView.view.pop()
+            onClicked: settingsView.leave()
         }
         Label {
             objectName: "logo"
