@@ -138,7 +138,7 @@ Item {
             verify(!part(view, "titleBar").visible)
             loseConnection()
             verify(part(view, "titleBar").visible)
-            compare(part(view, "titleText").text.indexOf("Unable to connect to Corvella.  Please check your internet connection.") >= 0, true)
+            compare(part(view, "titleText").text, "Unable to connect to Corvella.  Please check your internet connection.")
             verify(!part(view, "reportsBtn").enabled)
             verify(!part(view, "settingsBtn").enabled)
             verify(!part(view, "dashboardBtn").enabled)
@@ -319,6 +319,14 @@ Item {
             compare(position.text, "2/3")
             tryCompare(part(popup.contentItem, "detailsNavigator"), "busy", false)
             compare(part(part(popup.contentItem, "detailsNavigator").currentItem, "orderIdLabel").text, "Order 002")
+
+            // A newer order arriving while the pop-up is open shifts the shown one back a place.
+            poll([Fx.order("6001", "PENDING", 30), Fx.order("6002", "PENDING", 20), Fx.order("6003", "PENDING", 10),
+                  Fx.order("6004", "PENDING", 1)])
+            compare(AppModel.ordersListPresenter.selectedOrder.so_id, "6002")
+            compare(position.text, "3/4")
+            verify(next.enabled)
+            verify(back.enabled)
         }
 
         function test_detailsMoveToTheOldestNewOrderAfterSuccess() {
@@ -339,6 +347,7 @@ Item {
             mouseClick(part(nav.currentItem, "acceptBtn"))
             TestDriver.answerAction("7001", "SUCCESS")
             compare(AppModel.ordersListPresenter.selectedOrder.so_id, "7003")
+            compare(part(popup.contentItem, "positionLabel").text, "1/3")
             // With no new order left, it stays on the accepted one, without buttons.
             settle(nav)
             mouseClick(part(nav.currentItem, "acceptBtn"))
@@ -393,7 +402,7 @@ Item {
             verify(!part(view, "slider1").visible)
             loseConnection()
             verify(part(view, "titleBar").visible)
-            compare(part(view, "titleText").text.indexOf("Not Connected") >= 0, true)
+            compare(part(view, "titleText").text, "Not Connected")
             compare(String(view.fadeColor), "#ffaea8")
         }
     }

@@ -208,6 +208,46 @@ Item {
             verify(part(tile, data.button).enabled)
         }
 
+        // While the connection is down nothing a tile sends could arrive: its buttons go dead
+        // and a spinner of an action under way stops, until the service answers again.
+        function test_lostConnectionDisablesTheButtonsUntilItIsBack_data() {
+            return [
+                { tag: "idle", status: "PENDING", press: "" },
+                { tag: "accept under way", status: "PENDING", press: "acceptButton" },
+                { tag: "cash under way", status: "TOPUP-PENDING", press: "cashButton" }
+            ]
+        }
+        function test_lostConnectionDisablesTheButtonsUntilItIsBack(data) {
+            const order = Fx.order("2100", data.status, 5)
+            AppModel.appController.initService("cafe@example.com", "pw")
+            AppModel.appController.startService()
+            compare(TestDriver.respond("/orders/menu", 200, TestDriver.ordersPayload([order])), 1)
+            const presenter = AppModel.ordersListPresenter.getPresenterForOrderId("2100")
+            verify(presenter)
+            const tile = createTemporaryObject(tileComponent, root, { presenter: presenter })
+            verify(tile)
+            const buttons = ["acceptButton", "rejectButton", "cashButton"]
+            if (data.press) {
+                mouseClick(part(tile, data.press))
+                verify(part(tile, "spinner").visible)
+            }
+
+            TestDriver.setNetworkDown(true)
+            for (let i = 0; i < 6; ++i)
+                TestDriver.advance(60000)
+            verify(!AppModel.appController.loggedIn)
+            verify(!part(tile, "spinner").visible)
+            for (const name of buttons)
+                verify(!part(tile, name).enabled, name)
+
+            TestDriver.setNetworkDown(false)
+            if (!TestDriver.openRequests().some(r => r.path.indexOf("/orders/menu") >= 0))
+                TestDriver.advance(60000)
+            verify(TestDriver.respond("/orders/menu", 200, TestDriver.ordersPayload([order])) >= 1)
+            for (const name of buttons)
+                verify(part(tile, name).enabled, name)
+        }
+
         // On a phone the tile's accept is drawn 75 by 40 but takes touches over 48 by 48.
         function test_phoneButtonsKeepTheirSizeButTakeFingerTouches() {
             TestDriver.setDevice("AND 6.4.2", 360, 740)

@@ -65,6 +65,15 @@ Item {
             verify(layerOf(skin, "highlightStroke").visible)
             verify(!layerOf(skin, "hldownstroke1").visible)
 
+            button.hoverEnabled = true
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(skin, "state", "over")
+            compare(layerOf(skin, "fill").topColor, Qt.color("#BBBDBD"))
+            compare(layerOf(skin, "fill").bottomColor, Qt.color("#9FA0A1"))
+            compare(layerOf(skin, "highlight").topOpacity, 0.22)
+            compare(layerOf(skin, "highlightStroke").bottomOpacity, 0.22)
+            verify(layerOf(skin, "highlightStroke").visible)
+
             mousePress(button, button.width / 2, button.height / 2)
             compare(skin.state, "down")
             verify(!layerOf(skin, "highlightStroke").visible)
@@ -79,7 +88,10 @@ Item {
             // Only "up" sets the label's family; elsewhere the button's own applies.
             compare(layerOf(skin, "label").font.family, button.font.family)
             mouseRelease(button, button.width / 2, button.height / 2)
-            compare(skin.state, "up")
+            compare(skin.state, "over")
+            mouseMove(root, 0, root.height - 1)
+            tryCompare(skin, "state", "up")
+            verify(!Qt.colorEqual(layerOf(skin, "fill").topColor, "#BBBDBD"))
             compare(skin.opacity, 1)
 
             button.enabled = false

@@ -33,6 +33,9 @@ Item {
     property string subscribedId: ""
     property bool processing: false
     property bool buttonsEnabled: true
+    // While the connection is down the action queue keeps answering "FAILED" for the actions it
+    // retries; those answers must not bring the buttons back before the connection is.
+    property bool connectionDown: false
     // One description per distinct product id, in the order they first came.
     property var productLabels: []
     readonly property bool isNew: presenter ? presenter.newOrder : false
@@ -173,15 +176,18 @@ Item {
                 break
             case "orderActionResponseEvent":
                 tile.processing = false
-                tile.setButtonsEnabled(true)
+                if (!tile.connectionDown)
+                    tile.setButtonsEnabled(true)
                 if (payload.status === "SUCCESS")
                     tile.endSubscriptions()
                 break
             case "connectionLostEvent":
+                tile.connectionDown = true
                 tile.processing = false
                 tile.setButtonsEnabled(false)
                 break
             case "connectionSuccessfulEvent":
+                tile.connectionDown = false
                 tile.setButtonsEnabled(true)
                 break
             case "isSelectedOrderEvent":

@@ -454,19 +454,30 @@ Page {
             id: titleBar
             objectName: "titleBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: visible ? titleText.implicitHeight + 20 : 0
+            Layout.preferredHeight: visible ? Math.max(titleIcon.implicitHeight, titleText.implicitHeight) + 20 : 0
             color: "#C62828"
-            Label {
-                id: titleText
-                objectName: "titleText"
+            // The sign sits beside the title so the title itself keeps its exact words.
+            Row {
                 anchors.centerIn: parent
-                width: parent.width - 24
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: "\u26A0  " + ordersView.titleText
-                color: "#FFFFFF"
-                font.pixelSize: ordersView.isPhoneVariant() ? 18 : 22
-                font.bold: true
+                spacing: 10
+                Label {
+                    id: titleIcon
+                    text: "\u26A0"
+                    color: "#FFFFFF"
+                    font.pixelSize: titleText.font.pixelSize
+                    font.bold: true
+                }
+                Label {
+                    id: titleText
+                    objectName: "titleText"
+                    width: Math.min(implicitWidth, titleBar.width - 24 - titleIcon.implicitWidth - 10)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: ordersView.titleText
+                    color: "#FFFFFF"
+                    font.pixelSize: ordersView.isPhoneVariant() ? 18 : 22
+                    font.bold: true
+                }
             }
         }
 
