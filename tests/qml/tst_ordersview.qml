@@ -92,6 +92,21 @@ Item {
             compare(part(view, "estimatedWaitTimeSlider").value, data.mins)
         }
 
+        // On a fresh install the first wait-time answer can come in before the orders
+        // screen exists; the screen shows it all the same, and sends nothing back.
+        function test_waitTimeAnsweredBeforeTheScreenOpenedIsShown() {
+            TestDriver.settings().globalWaitTimeMins = 0
+            AppModel.appController.initService("cafe@example.com", "pw")
+            AppModel.appController.startService()
+            TestDriver.respond("/vendors/wait-time", 200, JSON.stringify({ waittime: 25 }))
+            TestDriver.respond("/orders/menu", 200, TestDriver.ordersPayload([]))
+            navigator.push(ordersComponent, {}, StackView.Immediate)
+            const view = navigator.currentItem
+            compare(part(view, "globalWaitTimeLabel").text, "Wait Time: 25 mins.")
+            compare(TestDriver.settings().globalWaitTimeMins, 25)
+            compare(TestDriver.requests().filter(r => r.method === "POST").length, 0)
+        }
+
         function test_waitTimeFromServiceIsTakenOverWithoutSendingBack_data() {
             return [
                 { tag: "value", body: { waittime: 25 }, mins: 25, text: "Wait Time: 25 mins." },

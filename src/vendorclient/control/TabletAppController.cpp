@@ -81,6 +81,7 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     }
     _uName = userName;
     _pwd = password;
+    _lastWaitTimeAnswer = QVariant();
     emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
@@ -144,6 +145,11 @@ void TabletAppController::stopService()
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
     emit pendingActionCountChanged();
+}
+
+QVariant TabletAppController::lastWaitTimeAnswer() const
+{
+    return _lastWaitTimeAnswer;
 }
 
 int TabletAppController::pendingActionCount() const
@@ -288,6 +294,7 @@ void TabletAppController::onWaitTimeData(const OrderServiceEvent &event)
     if (error.error != QJsonParseError::NoError)
         return;
     const QJsonValue data = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    _lastWaitTimeAnswer = data.toVariant();
     dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::WAIT_TIME_RECEIVED_EVENT, data));
 }
 

@@ -43,6 +43,10 @@ public:
     Q_INVOKABLE void getTodaysOrderSummary();
     Q_INVOKABLE void getYesterdasOrderSummary();
     Q_INVOKABLE void getAccruedOrderSummary();
+    // The last wait-time answer of this connection, as "waitTimeReceivedEvent" carried it
+    // (invalid before the first): the orders screen opens after sign-in and would miss an
+    // answer that arrived before it existed.
+    Q_INVOKABLE QVariant lastWaitTimeAnswer() const;
 
     bool loggedIn() const { return _loggedIn; }
     QString username() const { return _uName; }
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<CorvellaPOSService> _posService;
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
+    QVariant _lastWaitTimeAnswer;
     QString _uName;
     QString _pwd;
     bool _loggedIn = false;

@@ -63,6 +63,10 @@ Page {
         busyIndicator.visible = false
         waitTimeShown = vendorSettings.popupOnAcceptOrderMode !== 0
         activeSlider().value = vendorSettings.globalWaitTimeMins
+        // The first wait-time answer may have come in before this screen existed.
+        const lastWaitTime = controller.lastWaitTimeAnswer()
+        if (lastWaitTime !== undefined && lastWaitTime !== null)
+            waitTimeReceivedHandler(lastWaitTime)
         if (StackView.status === StackView.Active || StackView.status === StackView.Activating
                 || !StackView.view)
             setupEventListening()
