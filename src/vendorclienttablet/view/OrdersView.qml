@@ -322,10 +322,10 @@ Page {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: (confirm.pendingCount === 1
-                           ? qsTr("1 order action has not reached Corvella yet.")
-                           : qsTr("%1 order actions have not reached Corvella yet.").arg(confirm.pendingCount))
-                          + " " + qsTr("If you sign out now, they will be lost.")
+                    text: confirm.pendingCount === 1
+                          ? qsTr("1 order action has not reached Corvella yet. If you sign out now, it will be lost.")
+                          : qsTr("%1 order actions have not reached Corvella yet. If you sign out now, they will be lost.")
+                                .arg(confirm.pendingCount)
                 }
                 RowLayout {
                     Layout.fillWidth: true
