@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 namespace {
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 }
 
 namespace FuzzSupport {
@@ -17,7 +17,7 @@ void init()
     qInstallMessageHandler(quiet);
     static int argc = 1;
     static char name[] = "corvella-fuzz";
-    static char *argv[] = {name, nullptr};
+    static char *argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
 }
 

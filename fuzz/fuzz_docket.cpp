@@ -35,11 +35,11 @@ OrderModel &fixedOrder()
         drink.productName = QStringLiteral("Cola");
         drink.productCostString = QStringLiteral("10.50");
         drink.productOptionsString = QStringLiteral("");
-        order.products = {burger, drink};
+        order.products = { burger, drink };
         DiscountModel discount;
         discount.discountMessage = QStringLiteral("Staff discount");
         discount.discountAmount = QStringLiteral("2.00");
-        order.discounts = {discount};
+        order.discounts = { discount };
     }
     return order;
 }

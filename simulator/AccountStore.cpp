@@ -7,14 +7,14 @@
 
 Account AccountStore::demoAccount()
 {
-    return {"demo@cafe.example", "demo-pass", "57", QString::fromUtf8("Demo Caf\u00e9"), "1057"};
+    return { "demo@cafe.example", "demo-pass", "57", QString::fromUtf8("Demo Caf\u00e9"), "1057" };
 }
 
 void AccountStore::add(const Account &account)
 {
     Account a = account;
     if (a.userId.isEmpty())
-        a.userId = "10" + a.vendorId;  // stable, derived, and distinct from the vendor id
+        a.userId = "10" + a.vendorId; // stable, derived, and distinct from the vendor id
     m_accounts.append(a);
 }
 
@@ -23,10 +23,11 @@ bool AccountStore::addFromText(const QString &text, QString *error)
     const QStringList parts = text.split(':');
     if (parts.size() < 4 || parts[0].isEmpty() || parts[2].isEmpty()) {
         if (error)
-            *error = "account must be email:password:vendorId:businessName, got \"" + parts.value(0) + ":...\"";
+            *error
+                = "account must be email:password:vendorId:businessName, got \"" + parts.value(0) + ":...\"";
         return false;
     }
-    add({parts[0], parts[1], parts[2], parts.mid(3).join(':'), {}});
+    add({ parts[0], parts[1], parts[2], parts.mid(3).join(':'), {} });
     return true;
 }
 
@@ -52,7 +53,8 @@ bool AccountStore::addFromFile(const QString &fileName, QString *error)
             const QJsonValue x = o.value(key);
             return x.isDouble() ? QString::number(x.toInteger()) : x.toString();
         };
-        Account a{text("email"), text("password"), text("vendor_id"), text("business_name"), text("user_id")};
+        Account a { text("email"), text("password"), text("vendor_id"), text("business_name"),
+            text("user_id") };
         if (a.email.isEmpty() || a.vendorId.isEmpty()) {
             if (error)
                 *error = "accounts file " + fileName + ": every account needs email and vendor_id";
@@ -68,8 +70,8 @@ const Account *AccountStore::authenticate(const QByteArray &authorizationHeader)
     const QByteArray value = authorizationHeader.trimmed();
     if (!value.left(6).toLower().startsWith("basic "))
         return nullptr;
-    const auto decoded = QByteArray::fromBase64Encoding(value.mid(6).trimmed(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(value.mid(6).trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return nullptr;
     const QByteArray pair = decoded.decoded;

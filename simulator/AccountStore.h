@@ -28,7 +28,7 @@ public:
     const Account *authenticate(const QByteArray &authorizationHeader) const;
     const Account *byVendor(const QString &vendorId) const;
     QList<Account> all() const { return m_accounts; }
-    QStringList vendorIds() const;  // distinct, in order of first appearance
+    QStringList vendorIds() const; // distinct, in order of first appearance
     bool isEmpty() const { return m_accounts.isEmpty(); }
 
 private:

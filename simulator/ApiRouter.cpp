@@ -15,14 +15,13 @@ bool isDigits(const QString &s)
 
 HttpResponse ApiRouter::error(int status, const QString &message)
 {
-    return HttpResponse::json(status, QJsonObject{{"status", "FAILED"}, {"message", message}});
+    return HttpResponse::json(status, QJsonObject { { "status", "FAILED" }, { "message", message } });
 }
 
 QJsonObject ApiRouter::vendorMembers(const Account &account) const
 {
-    return QJsonObject{{"user_id", account.userId},
-                       {"vendor_id", account.vendorId},
-                       {"business_name", account.businessName}};
+    return QJsonObject { { "user_id", account.userId }, { "vendor_id", account.vendorId },
+        { "business_name", account.businessName } };
 }
 
 HttpResponse ApiRouter::route(const HttpRequest &request, const Account &account)
@@ -39,9 +38,9 @@ HttpResponse ApiRouter::route(const HttpRequest &request, const Account &account
     if (seg.size() == 2 && seg[0] == "vendors" && seg[1] == "wait-time")
         return waitTime(request, account);
     if (seg.size() == 3 && seg[0] == "orders") {
-        static const QList<QPair<QString, OrderStore::Action>> actions = {
-            {"accept", OrderStore::Action::Accept}, {"reject", OrderStore::Action::Reject},
-            {"ready", OrderStore::Action::Ready},   {"topup", OrderStore::Action::Topup}};
+        static const QList<QPair<QString, OrderStore::Action>> actions
+            = { { "accept", OrderStore::Action::Accept }, { "reject", OrderStore::Action::Reject },
+                  { "ready", OrderStore::Action::Ready }, { "topup", OrderStore::Action::Topup } };
         for (const auto &a : actions) {
             if (seg[1] == a.first) {
                 if (m != "PUT")
@@ -80,7 +79,7 @@ HttpResponse ApiRouter::waitTime(const HttpRequest &request, const Account &acco
 {
     VendorState v = m_store->vendor(account.vendorId);
     if (request.method == "GET")
-        return HttpResponse::json(200, QJsonObject{{"waittime", v.waitTime}});
+        return HttpResponse::json(200, QJsonObject { { "waittime", v.waitTime } });
     if (request.method != "POST")
         return error(405, "use GET or POST");
     QJsonParseError pe;
@@ -97,8 +96,8 @@ HttpResponse ApiRouter::waitTime(const HttpRequest &request, const Account &acco
     return HttpResponse::json(200, answer);
 }
 
-HttpResponse ApiRouter::action(const HttpRequest &request, const Account &account,
-                               OrderStore::Action kind, const QString &idText)
+HttpResponse ApiRouter::action(
+    const HttpRequest &request, const Account &account, OrderStore::Action kind, const QString &idText)
 {
     if (!isDigits(idText))
         return error(400, "order id must be digits");
@@ -143,8 +142,8 @@ HttpResponse ApiRouter::report(const Account &account, const QString &which)
     return HttpResponse::json(200, ReportBuilder::build(orders, account.vendorId, which));
 }
 
-HttpResponse ApiRouter::dashboard(const HttpRequest &request, const AccountStore &accounts,
-                                  const OrderStore &store)
+HttpResponse ApiRouter::dashboard(
+    const HttpRequest &request, const AccountStore &accounts, const OrderStore &store)
 {
     const QString vendorId = request.path.mid(DASHBOARD_PREFIX.size());
     const Account *a = accounts.byVendor(vendorId);
@@ -152,7 +151,7 @@ HttpResponse ApiRouter::dashboard(const HttpRequest &request, const AccountStore
         return HttpResponse::text(405, "use GET\n");
     if (!a)
         return HttpResponse::text(404, "<!DOCTYPE html><html><body><h1>No such vendor</h1></body></html>\n",
-                                  "text/html; charset=utf-8");
+            "text/html; charset=utf-8");
     const QString name = a->businessName.toHtmlEscaped();
     const VendorState v = store.vendor(vendorId);
     const QString html = QStringLiteral(
@@ -160,6 +159,7 @@ HttpResponse ApiRouter::dashboard(const HttpRequest &request, const AccountStore
         "<style>body{font-family:sans-serif;margin:2em}</style></head>\n"
         "<body><h1>%1</h1><p>Vendor dashboard for vendor %2.</p>"
         "<p>Outlet is %3. Wait time %4 minutes.</p></body></html>\n")
-        .arg(name, vendorId.toHtmlEscaped(), v.isOpen ? "open" : "closed").arg(v.waitTime);
+                             .arg(name, vendorId.toHtmlEscaped(), v.isOpen ? "open" : "closed")
+                             .arg(v.waitTime);
     return HttpResponse::text(200, html.toUtf8(), "text/html; charset=utf-8");
 }

@@ -14,7 +14,7 @@ public:
     // Creates whatever is missing; false with errorText() when openssl fails.
     bool ensure();
 
-    QString caFile() const;  // PEM of the CA the client should trust
+    QString caFile() const; // PEM of the CA the client should trust
     QString errorText() const { return m_error; }
 
     // The server certificate signed by the CA (subjectAltName IP:127.0.0.1, DNS:localhost).

@@ -4,9 +4,13 @@
 
 namespace {
 const QList<QPair<QString, FaultRule::Kind>> KINDS = {
-    {"status", FaultRule::Kind::Status}, {"close", FaultRule::Kind::Close}, {"cut", FaultRule::Kind::Cut},
-    {"hang", FaultRule::Kind::Hang},     {"delay", FaultRule::Kind::Delay},
-    {"empty", FaultRule::Kind::Empty},   {"badjson", FaultRule::Kind::BadJson},
+    { "status", FaultRule::Kind::Status },
+    { "close", FaultRule::Kind::Close },
+    { "cut", FaultRule::Kind::Cut },
+    { "hang", FaultRule::Kind::Hang },
+    { "delay", FaultRule::Kind::Delay },
+    { "empty", FaultRule::Kind::Empty },
+    { "badjson", FaultRule::Kind::BadJson },
 };
 }
 
@@ -16,7 +20,7 @@ QJsonObject FaultRule::toJson() const
     for (const auto &k : KINDS)
         if (k.second == kind)
             name = k.first;
-    QJsonObject o{{"kind", name}, {"count", remaining}, {"path", pathPrefix}, {"apply", apply}};
+    QJsonObject o { { "kind", name }, { "count", remaining }, { "path", pathPrefix }, { "apply", apply } };
     if (!method.isEmpty())
         o.insert("method", method);
     if (kind == Kind::Status)

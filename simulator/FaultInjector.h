@@ -18,12 +18,12 @@ struct FaultRule
 {
     enum class Kind { Status, Close, Cut, Hang, Delay, Empty, BadJson };
     Kind kind = Kind::Status;
-    int status = 503;       // Kind::Status
-    int delayMs = 0;        // Kind::Delay
-    int remaining = 1;      // -1: never used up
-    QString pathPrefix;     // matched against the request path, e.g. "/1.0/orders/accept"
-    QString method;         // optional, e.g. "PUT"
-    bool apply = false;     // Close/Empty/BadJson: carry the request out before failing it
+    int status = 503; // Kind::Status
+    int delayMs = 0; // Kind::Delay
+    int remaining = 1; // -1: never used up
+    QString pathPrefix; // matched against the request path, e.g. "/1.0/orders/accept"
+    QString method; // optional, e.g. "PUT"
+    bool apply = false; // Close/Empty/BadJson: carry the request out before failing it
 
     QJsonObject toJson() const;
     // {"kind": "status"|"close"|"cut"|"hang"|"delay"|"empty"|"badjson", "status": 503, "ms": 1500,

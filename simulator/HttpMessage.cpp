@@ -47,7 +47,7 @@ void HttpResponse::setHeader(const QByteArray &name, const QByteArray &value)
             return;
         }
     }
-    headers.append({name, value});
+    headers.append({ name, value });
 }
 
 QByteArray HttpResponse::header(const QByteArray &name) const
@@ -61,26 +61,46 @@ QByteArray HttpResponse::header(const QByteArray &name) const
 QByteArray HttpResponse::reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
@@ -90,7 +110,7 @@ QByteArray HttpResponse::serialize(bool keepAlive) const
     for (const auto &h : headers) {
         if (h.first.compare("Content-Length", Qt::CaseInsensitive) == 0
             || h.first.compare("Connection", Qt::CaseInsensitive) == 0)
-            continue;  // always computed here so they can never disagree with the body
+            continue; // always computed here so they can never disagree with the body
         out += h.first + ": " + h.second + "\r\n";
     }
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
@@ -137,7 +157,7 @@ HttpRequestParser::State HttpRequestParser::next(HttpRequest &out)
         const int colon = line.indexOf(':');
         if (colon <= 0)
             return fail(400, "malformed header line");
-        req.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        req.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
     }
 
     if (!req.header("Transfer-Encoding").isEmpty())

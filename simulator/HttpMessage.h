@@ -16,15 +16,15 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 struct HttpRequest
 {
     QByteArray method;
-    QByteArray target;      // as sent: path plus optional "?query"
-    QString path;           // percent-decoded path without the query
-    QString query;          // raw query text after "?", unchanged
+    QByteArray target; // as sent: path plus optional "?query"
+    QString path; // percent-decoded path without the query
+    QString query; // raw query text after "?", unchanged
     QByteArray version;
     HttpHeaders headers;
     QByteArray body;
     QHostAddress peer;
 
-    QByteArray header(const QByteArray &name) const;  // first match, case-insensitive
+    QByteArray header(const QByteArray &name) const; // first match, case-insensitive
     QUrlQuery queryItems() const { return QUrlQuery(query); }
     bool wantsClose() const;
 };
@@ -37,8 +37,8 @@ struct HttpResponse
 
     static HttpResponse json(int status, const QJsonDocument &doc);
     static HttpResponse json(int status, const QJsonObject &obj);
-    static HttpResponse text(int status, const QByteArray &body,
-                             const QByteArray &contentType = "text/plain; charset=utf-8");
+    static HttpResponse text(
+        int status, const QByteArray &body, const QByteArray &contentType = "text/plain; charset=utf-8");
     void setHeader(const QByteArray &name, const QByteArray &value);
     QByteArray header(const QByteArray &name) const;
     QByteArray serialize(bool keepAlive) const;
@@ -56,7 +56,7 @@ public:
     static constexpr int MAX_BODY_BYTES = 4 * 1024 * 1024;
 
     void feed(const QByteArray &bytes) { m_buffer.append(bytes); }
-    State next(HttpRequest &out);  // Ready: out holds the next request, removed from the buffer
+    State next(HttpRequest &out); // Ready: out holds the next request, removed from the buffer
     int errorStatus() const { return m_errorStatus; }
     QByteArray errorText() const { return m_errorText; }
     bool hasBufferedBytes() const { return !m_buffer.isEmpty(); }

@@ -9,7 +9,9 @@ class HttpConnection : public QObject
 {
 public:
     HttpConnection(HttpServer *server, QTcpSocket *socket)
-        : QObject(server), m_server(server), m_socket(socket)
+        : QObject(server)
+        , m_server(server)
+        , m_socket(socket)
     {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
@@ -22,7 +24,7 @@ public:
 
     void drop()
     {
-        m_socket->flush();  // an answer already written still goes out
+        m_socket->flush(); // an answer already written still goes out
         m_socket->abort();
         finish();
     }
@@ -31,7 +33,7 @@ private:
     void onReadyRead()
     {
         if (m_hung || m_closing)
-            return;  // a hung connection swallows whatever else arrives
+            return; // a hung connection swallows whatever else arrives
         m_parser.feed(m_socket->readAll());
         processNext();
     }
@@ -118,7 +120,10 @@ private:
     bool m_finished = false;
 };
 
-HttpServer::HttpServer(QObject *parent) : QTcpServer(parent) {}
+HttpServer::HttpServer(QObject *parent)
+    : QTcpServer(parent)
+{
+}
 
 HttpServer::~HttpServer()
 {
@@ -147,9 +152,8 @@ void HttpServer::incomingConnection(qintptr socketDescriptor)
             if (!errors.isEmpty())
                 emit tlsHandshakeFailed(errors.first().errorString());
         });
-        connect(ssl, &QSslSocket::handshakeInterruptedOnError, ssl, [this](const QSslError &e) {
-            emit tlsHandshakeFailed(e.errorString());
-        });
+        connect(ssl, &QSslSocket::handshakeInterruptedOnError, ssl,
+            [this](const QSslError &e) { emit tlsHandshakeFailed(e.errorString()); });
         ssl->startServerEncryption();
         socket = ssl;
     } else {

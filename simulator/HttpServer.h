@@ -24,11 +24,11 @@ struct HttpAction
 
     static HttpAction respond(const HttpResponse &r, int delayMs = 0)
     {
-        return {Kind::Respond, r, delayMs};
+        return { Kind::Respond, r, delayMs };
     }
-    static HttpAction close() { return {Kind::Close, {}, 0}; }
-    static HttpAction hang() { return {Kind::Hang, {}, 0}; }
-    static HttpAction cut() { return {Kind::Cut, {}, 0}; }
+    static HttpAction close() { return { Kind::Close, {}, 0 }; }
+    static HttpAction hang() { return { Kind::Hang, {}, 0 }; }
+    static HttpAction cut() { return { Kind::Cut, {}, 0 }; }
 };
 
 class HttpServer : public QTcpServer

@@ -37,35 +37,33 @@ QJsonObject Order::toWire(const QDateTime &now) const
 {
     QJsonArray itemArray;
     for (const auto &i : items)
-        itemArray.append(QJsonObject{{"soi_id", i.soiId},
-                                     {"product", i.product},
-                                     {"options", i.options},
-                                     {"quantity", i.quantity},
-                                     {"item_total", moneyText(i.totalCents)}});
+        itemArray.append(
+            QJsonObject { { "soi_id", i.soiId }, { "product", i.product }, { "options", i.options },
+                { "quantity", i.quantity }, { "item_total", moneyText(i.totalCents) } });
     QJsonArray discountArray;
     for (const auto &d : discounts)
-        discountArray.append(QJsonObject{{"discount_message", d.message},
-                                         {"discount_amount", moneyText(d.cents)}});
+        discountArray.append(
+            QJsonObject { { "discount_message", d.message }, { "discount_amount", moneyText(d.cents) } });
     const qint64 age = ageSeconds(now);
     // Prices include GST, as menu prices in the outlet's market do, so the order total and
     // the total including GST agree; "gst" carries the included share for completeness.
-    return QJsonObject{
-        {"so_id", QString::number(soId)},
-        {"customer_name", customerName},
-        {"status", status},
-        {"age", qint64(age)},
-        {"age_human", humanAge(age)},
-        {"note", note},
-        {"items", itemArray},
-        {"discounts", discountArray},
-        {"subtotal", moneyText(subtotalCents())},
-        {"discount_total", moneyText(discountCents())},
-        {"order_total", moneyText(totalCents())},
-        {"total_inc_gst", moneyText(totalCents())},
-        {"gst", moneyText(topup ? 0 : (totalCents() + 5) / 11)},
-        {"is_ready", isReady},
-        {"submitted", submitted.toUTC().toString(Qt::ISODate)},
-        {"eta", eta},
+    return QJsonObject {
+        { "so_id", QString::number(soId) },
+        { "customer_name", customerName },
+        { "status", status },
+        { "age", qint64(age) },
+        { "age_human", humanAge(age) },
+        { "note", note },
+        { "items", itemArray },
+        { "discounts", discountArray },
+        { "subtotal", moneyText(subtotalCents()) },
+        { "discount_total", moneyText(discountCents()) },
+        { "order_total", moneyText(totalCents()) },
+        { "total_inc_gst", moneyText(totalCents()) },
+        { "gst", moneyText(topup ? 0 : (totalCents() + 5) / 11) },
+        { "is_ready", isReady },
+        { "submitted", submitted.toUTC().toString(Qt::ISODate) },
+        { "eta", eta },
     };
 }
 
@@ -73,24 +71,15 @@ QJsonObject Order::toState() const
 {
     QJsonArray itemArray;
     for (const auto &i : items)
-        itemArray.append(QJsonObject{{"soi_id", i.soiId}, {"product", i.product},
-                                     {"options", i.options}, {"quantity", i.quantity},
-                                     {"cents", i.totalCents}});
+        itemArray.append(QJsonObject { { "soi_id", i.soiId }, { "product", i.product },
+            { "options", i.options }, { "quantity", i.quantity }, { "cents", i.totalCents } });
     QJsonArray discountArray;
     for (const auto &d : discounts)
-        discountArray.append(QJsonObject{{"message", d.message}, {"cents", d.cents}});
-    return QJsonObject{{"so_id", soId},
-                       {"vendor_id", vendorId},
-                       {"customer_name", customerName},
-                       {"status", status},
-                       {"note", note},
-                       {"items", itemArray},
-                       {"discounts", discountArray},
-                       {"submitted", submitted.toUTC().toString(Qt::ISODate)},
-                       {"is_ready", isReady},
-                       {"topup", topup},
-                       {"eta", eta},
-                       {"reject_reason", rejectReason}};
+        discountArray.append(QJsonObject { { "message", d.message }, { "cents", d.cents } });
+    return QJsonObject { { "so_id", soId }, { "vendor_id", vendorId }, { "customer_name", customerName },
+        { "status", status }, { "note", note }, { "items", itemArray }, { "discounts", discountArray },
+        { "submitted", submitted.toUTC().toString(Qt::ISODate) }, { "is_ready", isReady }, { "topup", topup },
+        { "eta", eta }, { "reject_reason", rejectReason } };
 }
 
 Order Order::fromState(const QJsonObject &o)
@@ -103,13 +92,12 @@ Order Order::fromState(const QJsonObject &o)
     r.note = o.value("note").toString();
     for (const auto &v : o.value("items").toArray()) {
         const QJsonObject i = v.toObject();
-        r.items.append({i.value("soi_id").toString(), i.value("product").toString(),
-                        i.value("options").toString(), i.value("quantity").toInt(1),
-                        i.value("cents").toInteger()});
+        r.items.append({ i.value("soi_id").toString(), i.value("product").toString(),
+            i.value("options").toString(), i.value("quantity").toInt(1), i.value("cents").toInteger() });
     }
     for (const auto &v : o.value("discounts").toArray()) {
         const QJsonObject d = v.toObject();
-        r.discounts.append({d.value("message").toString(), d.value("cents").toInteger()});
+        r.discounts.append({ d.value("message").toString(), d.value("cents").toInteger() });
     }
     r.submitted = QDateTime::fromString(o.value("submitted").toString(), Qt::ISODate).toUTC();
     r.isReady = o.value("is_ready").toBool();

@@ -23,7 +23,7 @@ struct OrderItem
 {
     QString soiId;
     QString product;
-    QString options;  // comma-separated, as the service sends them
+    QString options; // comma-separated, as the service sends them
     int quantity = 1;
     qint64 totalCents = 0;
 };
@@ -43,10 +43,10 @@ struct Order
     QString note;
     QList<OrderItem> items;
     QList<OrderDiscount> discounts;
-    QDateTime submitted;  // UTC
+    QDateTime submitted; // UTC
     bool isReady = false;
     bool topup = false;
-    int eta = -1;  // minutes given with the acceptance
+    int eta = -1; // minutes given with the acceptance
     QString rejectReason;
 
     qint64 subtotalCents() const;

@@ -10,11 +10,14 @@ class OrderGenerator
 {
 public:
     explicit OrderGenerator(quint64 seed = 1, double topupShare = 0.15)
-        : m_seed(seed), m_topupShare(topupShare) {}
+        : m_seed(seed)
+        , m_topupShare(topupShare)
+    {
+    }
 
     // kind: nullopt lets the seed decide between a food order and a cash top-up.
     Order make(qint64 soId, const QString &vendorId, const QDateTime &submitted,
-               std::optional<bool> topup = std::nullopt) const;
+        std::optional<bool> topup = std::nullopt) const;
 
     quint64 seed() const { return m_seed; }
     double topupShare() const { return m_topupShare; }

@@ -28,10 +28,10 @@ bool OrderStore::load()
     const QJsonObject vendors = root.value("vendors").toObject();
     for (auto it = vendors.begin(); it != vendors.end(); ++it) {
         const QJsonObject v = it.value().toObject();
-        m_vendors.insert(it.key(), {v.value("is_open").toBool(true), v.value("wait_time").toInt(10)});
+        m_vendors.insert(it.key(), { v.value("is_open").toBool(true), v.value("wait_time").toInt(10) });
     }
-    m_nextId = qMax(root.value("next_so_id").toInteger(m_nextId),
-                    m_orders.isEmpty() ? 0 : m_orders.lastKey() + 1);
+    m_nextId
+        = qMax(root.value("next_so_id").toInteger(m_nextId), m_orders.isEmpty() ? 0 : m_orders.lastKey() + 1);
     m_lastPaymentAt = QDateTime::fromString(root.value("last_payment_at").toString(), Qt::ISODate);
     return true;
 }
@@ -43,12 +43,11 @@ bool OrderStore::save() const
         orders.append(o.toState());
     QJsonObject vendors;
     for (auto it = m_vendors.begin(); it != m_vendors.end(); ++it)
-        vendors.insert(it.key(), QJsonObject{{"is_open", it->isOpen}, {"wait_time", it->waitTime}});
-    const QJsonObject root{{"next_so_id", m_nextId},
-                           {"last_payment_at", m_lastPaymentAt.toUTC().toString(Qt::ISODate)},
-                           {"vendors", vendors},
-                           {"orders", orders}};
-    QSaveFile f(m_stateFile);  // written aside and renamed: a kill never leaves half a file
+        vendors.insert(it.key(), QJsonObject { { "is_open", it->isOpen }, { "wait_time", it->waitTime } });
+    const QJsonObject root { { "next_so_id", m_nextId },
+        { "last_payment_at", m_lastPaymentAt.toUTC().toString(Qt::ISODate) }, { "vendors", vendors },
+        { "orders", orders } };
+    QSaveFile f(m_stateFile); // written aside and renamed: a kill never leaves half a file
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
@@ -96,8 +95,8 @@ QList<Order> OrderStore::ordersSince(const QString &vendorId, const QDateTime &s
     return out;
 }
 
-OrderStore::Result OrderStore::apply(const QString &vendorId, qint64 soId, Action action,
-                                     const QJsonObject &body, QString *why)
+OrderStore::Result OrderStore::apply(
+    const QString &vendorId, qint64 soId, Action action, const QJsonObject &body, QString *why)
 {
     auto it = m_orders.find(soId);
     if (it == m_orders.end() || it->vendorId != vendorId) {

@@ -13,7 +13,7 @@
 struct VendorState
 {
     bool isOpen = true;
-    int waitTime = 10;  // minutes
+    int waitTime = 10; // minutes
 };
 
 class OrderStore
@@ -22,10 +22,13 @@ public:
     enum class Action { Accept, Reject, Ready, Topup };
     enum class Result { Ok, UnknownOrder, WrongState };
 
-    explicit OrderStore(const SimClock *clock) : m_clock(clock) {}
+    explicit OrderStore(const SimClock *clock)
+        : m_clock(clock)
+    {
+    }
 
     void setStateFile(const QString &file) { m_stateFile = file; }
-    bool load();  // false when there is no (readable) state file yet
+    bool load(); // false when there is no (readable) state file yet
     bool save() const;
 
     VendorState vendor(const QString &vendorId) const { return m_vendors.value(vendorId); }
@@ -34,7 +37,7 @@ public:
 
     qint64 takeNextId() { return m_nextId++; }
     qint64 peekNextId() const { return m_nextId; }
-    const Order &add(const Order &order);  // order.soId taken from takeNextId() when 0
+    const Order &add(const Order &order); // order.soId taken from takeNextId() when 0
     const Order *find(qint64 soId) const;
 
     // The vendor's orders submitted on the given local date, with so_id >= minId, by id.
@@ -42,8 +45,7 @@ public:
     QList<Order> ordersSince(const QString &vendorId, const QDateTime &since) const;
     QList<Order> all() const { return m_orders.values(); }
 
-    Result apply(const QString &vendorId, qint64 soId, Action action, const QJsonObject &body,
-                 QString *why);
+    Result apply(const QString &vendorId, qint64 soId, Action action, const QJsonObject &body, QString *why);
 
     // Pending orders older than the limit become "REJECTED-TIMEOUT"; gives the ids changed.
     QList<qint64> expire(int expireAfterSecs);

@@ -7,8 +7,12 @@ namespace ReportBuilder {
 
 QJsonObject build(const QList<Order> &orders, const QString &vendorId, const QString &period)
 {
-    struct Sum { qint64 count = 0; qint64 cents = 0; };
-    QMap<QString, Sum> products;  // sorted by name, so the rows come out in a stable order
+    struct Sum
+    {
+        qint64 count = 0;
+        qint64 cents = 0;
+    };
+    QMap<QString, Sum> products; // sorted by name, so the rows come out in a stable order
     Sum topups;
     bool anyTopup = false;
     for (const auto &o : orders) {
@@ -30,16 +34,14 @@ QJsonObject build(const QList<Order> &orders, const QString &vendorId, const QSt
     }
     QJsonArray rows;
     for (auto it = products.begin(); it != products.end(); ++it)
-        rows.append(QJsonObject{{"product_code", it.key()},
-                                {"product_count", QString::number(it->count)},
-                                {"product_total", moneyText(it->cents)},
-                                {"row_order", 1}});
+        rows.append(
+            QJsonObject { { "product_code", it.key() }, { "product_count", QString::number(it->count) },
+                { "product_total", moneyText(it->cents) }, { "row_order", 1 } });
     if (anyTopup)
-        rows.append(QJsonObject{{"product_code", "Cash topup"},
-                                {"product_count", QString::number(topups.count)},
-                                {"product_total", moneyText(topups.cents)},
-                                {"row_order", 2}});
-    return QJsonObject{{"vendor_id", vendorId}, {"period", period}, {"row", rows}};
+        rows.append(QJsonObject { { "product_code", "Cash topup" },
+            { "product_count", QString::number(topups.count) }, { "product_total", moneyText(topups.cents) },
+            { "row_order", 2 } });
+    return QJsonObject { { "vendor_id", vendorId }, { "period", period }, { "row", rows } };
 }
 
-}  // namespace ReportBuilder
+} // namespace ReportBuilder

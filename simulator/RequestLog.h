@@ -13,7 +13,7 @@ class RequestLog
 public:
     static inline const QByteArray REDACTED = "[redacted]";
 
-    bool open(const QString &fileName);  // appends; false when the file cannot be opened
+    bool open(const QString &fileName); // appends; false when the file cannot be opened
     QString fileName() const { return m_file.fileName(); }
 
     // extra carries what the simulator made of the request (answer status, fault, account).

@@ -6,12 +6,12 @@
 #include <QJsonDocument>
 
 Simulator::Simulator(const SimulatorOptions &options, QObject *parent)
-    : QObject(parent),
-      m_options(options),
-      m_store(&m_clock),
-      m_generator(options.seed, options.topupShare),
-      m_certs(options.stateDir),
-      m_api(&m_store, &m_clock)
+    : QObject(parent)
+    , m_options(options)
+    , m_store(&m_clock)
+    , m_generator(options.seed, options.topupShare)
+    , m_certs(options.stateDir)
+    , m_api(&m_store, &m_clock)
 {
     if (m_options.accounts.isEmpty())
         m_accounts.add(AccountStore::demoAccount());
@@ -45,8 +45,8 @@ bool Simulator::start(QString *error)
         return false;
     }
     const QString logFile = m_options.requestLog.isEmpty()
-                                ? QDir(m_options.stateDir).filePath("requests.jsonl")
-                                : m_options.requestLog;
+        ? QDir(m_options.stateDir).filePath("requests.jsonl")
+        : m_options.requestLog;
     if (!m_log.open(logFile)) {
         *error = "cannot open request log " + logFile;
         return false;
@@ -56,8 +56,8 @@ bool Simulator::start(QString *error)
     const bool fresh = !m_store.load();
     for (const QString &id : m_accounts.vendorIds())
         if (!m_store.hasVendor(id) || fresh)
-            m_store.setVendor(id, {!m_options.startClosed, m_options.waitTime});
-    if (m_options.startClosed)  // an explicit command-line wish beats the saved state
+            m_store.setVendor(id, { !m_options.startClosed, m_options.waitTime });
+    if (m_options.startClosed) // an explicit command-line wish beats the saved state
         setOpen({}, false);
     if (fresh)
         seedFreshState();
@@ -65,10 +65,12 @@ bool Simulator::start(QString *error)
 
     m_untrusted = m_options.untrusted;
     if (!m_options.plainHttp)
-        m_server.setTlsConfiguration(m_untrusted ? m_certs.untrustedConfiguration()
-                                                 : m_certs.trustedConfiguration());
+        m_server.setTlsConfiguration(
+            m_untrusted ? m_certs.untrustedConfiguration() : m_certs.trustedConfiguration());
     if (!m_server.listen(QHostAddress::LocalHost, m_options.port)) {
-        *error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(m_options.port).arg(m_server.errorString());
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2")
+                     .arg(m_options.port)
+                     .arg(m_server.errorString());
         return false;
     }
     m_port = m_server.serverPort();
@@ -115,8 +117,8 @@ void Simulator::seedFreshState()
         for (int n = m_options.initialOrders - 1; n >= 0; --n) {
             const int ageSecs = 5 + n * 15;
             const QDateTime at = now.addSecs(-ageSecs);
-            m_store.add(m_generator.make(m_store.takeNextId(), vendorId,
-                                         at.toLocalTime().date() == today ? at : now));
+            m_store.add(m_generator.make(
+                m_store.takeNextId(), vendorId, at.toLocalTime().date() == today ? at : now));
         }
     }
 }
@@ -124,12 +126,12 @@ void Simulator::seedFreshState()
 void Simulator::generateTick()
 {
     for (const QString &vendorId : m_accounts.vendorIds())
-        if (m_store.vendor(vendorId).isOpen)  // a closed outlet gets no orders
+        if (m_store.vendor(vendorId).isOpen) // a closed outlet gets no orders
             addOrders(vendorId, 1, std::nullopt);
 }
 
-QList<Order> Simulator::addOrders(const QString &vendorId, int count, std::optional<bool> topup,
-                                  const QJsonObject &overrides)
+QList<Order> Simulator::addOrders(
+    const QString &vendorId, int count, std::optional<bool> topup, const QJsonObject &overrides)
 {
     QList<Order> made;
     const QString vid = vendorId.isEmpty() ? m_accounts.vendorIds().value(0) : vendorId;
@@ -142,7 +144,8 @@ QList<Order> Simulator::addOrders(const QString &vendorId, int count, std::optio
             o.note = overrides.value("note").toString();
         made.append(m_store.add(o));
         emit note(QStringLiteral("new order %1 for vendor %2 (%3, %4, $%5)")
-                      .arg(o.soId).arg(vid, o.status, o.customerName, moneyText(o.totalCents())));
+                      .arg(o.soId)
+                      .arg(vid, o.status, o.customerName, moneyText(o.totalCents())));
     }
     return made;
 }
@@ -163,8 +166,8 @@ void Simulator::setUntrusted(bool untrusted)
     m_untrusted = untrusted;
     if (m_options.plainHttp)
         return;
-    m_server.setTlsConfiguration(untrusted ? m_certs.untrustedConfiguration()
-                                           : m_certs.trustedConfiguration());
+    m_server.setTlsConfiguration(
+        untrusted ? m_certs.untrustedConfiguration() : m_certs.trustedConfiguration());
     // Kept-alive connections would go on with the old certificate; make clients reconnect.
     m_server.dropAllConnections();
 }
@@ -241,24 +244,41 @@ HttpAction Simulator::handle(const HttpRequest &request)
     } else {
         extra.insert("fault", fault->toJson());
         const bool carryOut = fault->kind == FaultRule::Kind::Delay
-                              || (fault->apply && (fault->kind == FaultRule::Kind::Close
-                                                   || fault->kind == FaultRule::Kind::Cut
-                                                   || fault->kind == FaultRule::Kind::Empty
-                                                   || fault->kind == FaultRule::Kind::BadJson));
-        const HttpResponse real = carryOut ? serve(request, &extra) : HttpResponse{};
+            || (fault->apply
+                && (fault->kind == FaultRule::Kind::Close || fault->kind == FaultRule::Kind::Cut
+                    || fault->kind == FaultRule::Kind::Empty || fault->kind == FaultRule::Kind::BadJson));
+        const HttpResponse real = carryOut ? serve(request, &extra) : HttpResponse {};
         switch (fault->kind) {
-        case FaultRule::Kind::Close: action = HttpAction::close(); break;
-        case FaultRule::Kind::Cut: action = HttpAction::cut(); break;
-        case FaultRule::Kind::Hang: action = HttpAction::hang(); break;
-        case FaultRule::Kind::Delay: action = HttpAction::respond(real, fault->delayMs); break;
-        default: action = HttpAction::respond(faultResponse(*fault, real)); break;
+        case FaultRule::Kind::Close:
+            action = HttpAction::close();
+            break;
+        case FaultRule::Kind::Cut:
+            action = HttpAction::cut();
+            break;
+        case FaultRule::Kind::Hang:
+            action = HttpAction::hang();
+            break;
+        case FaultRule::Kind::Delay:
+            action = HttpAction::respond(real, fault->delayMs);
+            break;
+        default:
+            action = HttpAction::respond(faultResponse(*fault, real));
+            break;
         }
     }
     switch (action.kind) {
-    case HttpAction::Kind::Respond: extra.insert("status", action.response.status); break;
-    case HttpAction::Kind::Close: extra.insert("outcome", "closed"); break;
-    case HttpAction::Kind::Cut: extra.insert("outcome", "cut"); break;
-    case HttpAction::Kind::Hang: extra.insert("outcome", "hung"); break;
+    case HttpAction::Kind::Respond:
+        extra.insert("status", action.response.status);
+        break;
+    case HttpAction::Kind::Close:
+        extra.insert("outcome", "closed");
+        break;
+    case HttpAction::Kind::Cut:
+        extra.insert("outcome", "cut");
+        break;
+    case HttpAction::Kind::Hang:
+        extra.insert("outcome", "hung");
+        break;
     }
     log(request, extra);
     return action;
@@ -294,10 +314,9 @@ QJsonObject Simulator::stateJson() const
     QJsonArray vendors;
     for (const QString &id : m_accounts.vendorIds()) {
         const VendorState v = m_store.vendor(id);
-        vendors.append(QJsonObject{{"vendor_id", id},
-                                   {"business_name", m_accounts.byVendor(id)->businessName},
-                                   {"is_open", v.isOpen},
-                                   {"wait_time", v.waitTime}});
+        vendors.append(
+            QJsonObject { { "vendor_id", id }, { "business_name", m_accounts.byVendor(id)->businessName },
+                { "is_open", v.isOpen }, { "wait_time", v.waitTime } });
     }
     QJsonArray orders;
     const QDateTime now = m_clock.now();
@@ -309,16 +328,10 @@ QJsonObject Simulator::stateJson() const
     QJsonArray faults;
     for (const auto &f : m_faults.rules())
         faults.append(f.toJson());
-    return QJsonObject{{"port", m_port},
-                       {"listening", m_server.isListening()},
-                       {"untrusted", m_untrusted},
-                       {"ca_file", caFile()},
-                       {"request_log", requestLogFile()},
-                       {"clock_offset_seconds", m_clock.offsetSeconds()},
-                       {"next_so_id", m_store.peekNextId()},
-                       {"vendors", vendors},
-                       {"faults", faults},
-                       {"orders", orders}};
+    return QJsonObject { { "port", m_port }, { "listening", m_server.isListening() },
+        { "untrusted", m_untrusted }, { "ca_file", caFile() }, { "request_log", requestLogFile() },
+        { "clock_offset_seconds", m_clock.offsetSeconds() }, { "next_so_id", m_store.peekNextId() },
+        { "vendors", vendors }, { "faults", faults }, { "orders", orders } };
 }
 
 HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *logExtra)
@@ -342,8 +355,8 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
     };
     const auto bad = [](const QString &msg) { return HttpAction::respond(ApiRouter::error(400, msg)); };
     const QString vendorId = body.value("vendor_id").isDouble()
-                                 ? QString::number(body.value("vendor_id").toInteger())
-                                 : body.value("vendor_id").toString();
+        ? QString::number(body.value("vendor_id").toInteger())
+        : body.value("vendor_id").toString();
     if (!vendorId.isEmpty() && !m_accounts.byVendor(vendorId))
         return bad("unknown vendor " + vendorId);
 
@@ -359,7 +372,7 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
         QJsonArray list;
         for (const auto &o : addOrders(vendorId, count, topup, body))
             list.append(o.toWire(m_clock.now()));
-        return ok({{"orders", list}});
+        return ok({ { "orders", list } });
     }
     if (what == "outlet" && m == "POST") {
         if (!body.value("open").isBool())
@@ -373,15 +386,15 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
             QJsonArray list;
             for (const auto &f : m_faults.rules())
                 list.append(f.toJson());
-            return ok({{"faults", list}});
+            return ok({ { "faults", list } });
         }
         if (m == "DELETE") {
             m_faults.clear();
             return ok();
         }
         if (m == "POST") {
-            const QJsonArray given = body.contains("faults") ? body.value("faults").toArray()
-                                                             : QJsonArray{body};
+            const QJsonArray given
+                = body.contains("faults") ? body.value("faults").toArray() : QJsonArray { body };
             QList<FaultRule> rules;
             for (const auto &v : given) {
                 QString error;
@@ -401,7 +414,7 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
     }
     if (what == "untrusted" && m == "POST") {
         setUntrusted(body.value("enabled").toBool(true));
-        return ok({{"untrusted", m_untrusted}});
+        return ok({ { "untrusted", m_untrusted } });
     }
     if (what == "down" && m == "POST") {
         const int seconds = body.value("seconds").toInt(5);
@@ -411,7 +424,7 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
             return bad("down for good needs --control-port, to come up again");
         // Answer first, then go: the caller's connection is one of those dropped.
         QTimer::singleShot(50, this, [this, seconds] { goDown(seconds); });
-        return ok({{"seconds", seconds}});
+        return ok({ { "seconds", seconds } });
     }
     if (what == "up" && m == "POST")
         return comeUp() ? ok() : HttpAction::respond(ApiRouter::error(500, m_server.errorString()));
@@ -420,7 +433,7 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
             return bad("body must be {\"advance\": seconds}");
         m_clock.advance(body.value("advance").toInteger());
         expireNow();
-        return ok({{"clock_offset_seconds", m_clock.offsetSeconds()}});
+        return ok({ { "clock_offset_seconds", m_clock.offsetSeconds() } });
     }
     if (what == "expire" && m == "POST") {
         expireNow();
@@ -430,5 +443,6 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
         m_store.setLastPaymentAt(m_clock.now());
         return ok();
     }
-    return HttpAction::respond(ApiRouter::error(404, "unknown control request " + QString::fromLatin1(m) + ' ' + request.path));
+    return HttpAction::respond(
+        ApiRouter::error(404, "unknown control request " + QString::fromLatin1(m) + ' ' + request.path));
 }

@@ -19,27 +19,27 @@
 
 struct SimulatorOptions
 {
-    quint16 port = 0;  // 0: any free port
+    quint16 port = 0; // 0: any free port
     QString stateDir;
     bool plainHttp = false;
     bool untrusted = false;
-    QList<Account> accounts;  // empty: the demo account
+    QList<Account> accounts; // empty: the demo account
     quint64 seed = 1;
-    double orderIntervalSecs = 30;  // 0: no orders on a timer
-    int initialOrders = 3;          // per vendor, on a fresh state folder
-    int historyOrders = 8;          // per vendor and day, yesterday and the day before
+    double orderIntervalSecs = 30; // 0: no orders on a timer
+    int initialOrders = 3; // per vendor, on a fresh state folder
+    int historyOrders = 8; // per vendor and day, yesterday and the day before
     double topupShare = 0.15;
-    int expireAfterSecs = 180;      // negative: pending orders never expire
+    int expireAfterSecs = 180; // negative: pending orders never expire
     bool startClosed = false;
     int waitTime = 10;
-    QString requestLog;             // empty: requests.jsonl in the state folder
-    int controlPort = -1;           // -1: none; 0: any free port
+    QString requestLog; // empty: requests.jsonl in the state folder
+    int controlPort = -1; // -1: none; 0: any free port
     QList<FaultRule> faults;
 
     // Fills the options from a command line; false with a message on a bad option.
     // help/version handling is the caller's; the parser is returned for its help text.
-    static bool parse(const QStringList &arguments, SimulatorOptions *out, QString *error,
-                      QString *helpText = nullptr);
+    static bool parse(
+        const QStringList &arguments, SimulatorOptions *out, QString *error, QString *helpText = nullptr);
 };
 
 class Simulator : public QObject
@@ -56,7 +56,7 @@ public:
 
     quint16 port() const { return m_port; }
     quint16 controlPort() const { return m_controlServer ? m_controlServer->serverPort() : 0; }
-    QString baseUrl() const;  // scheme, host and port, without "/1.0"
+    QString baseUrl() const; // scheme, host and port, without "/1.0"
     QString caFile() const { return m_certs.caFile(); }
     QString requestLogFile() const { return m_log.fileName(); }
     QString stateDir() const { return m_options.stateDir; }
@@ -72,9 +72,9 @@ public:
     HttpAction handle(const HttpRequest &request);
 
     // Control operations, also used by the control endpoint.
-    QList<Order> addOrders(const QString &vendorId, int count, std::optional<bool> topup,
-                           const QJsonObject &overrides = {});
-    void setOpen(const QString &vendorId, bool open);  // empty vendor id: every vendor
+    QList<Order> addOrders(
+        const QString &vendorId, int count, std::optional<bool> topup, const QJsonObject &overrides = {});
+    void setOpen(const QString &vendorId, bool open); // empty vendor id: every vendor
     void setUntrusted(bool untrusted);
     // Stops listening and drops every connection; comes back after the given seconds, or
     // only on comeUp() when 0.
@@ -83,7 +83,7 @@ public:
     void expireNow();
 
 signals:
-    void note(const QString &line);  // a human-readable event for the console
+    void note(const QString &line); // a human-readable event for the console
     void requestLogged(const QJsonObject &entry);
 
 private:

@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QString error, help;
     const QStringList args = app.arguments();
     if (args.contains("--help") || args.contains("-h")) {
-        SimulatorOptions::parse({args.first()}, &options, &error, &help);
+        SimulatorOptions::parse({ args.first() }, &options, &error, &help);
         out << help;
         return 0;
     }
@@ -38,14 +38,15 @@ int main(int argc, char *argv[])
     out << "request-log: " << sim.requestLogFile() << "\n";
     for (const auto &a : sim.accounts().all()) {
         const bool demo = a.email == AccountStore::demoAccount().email
-                          && a.password == AccountStore::demoAccount().password;
+            && a.password == AccountStore::demoAccount().password;
         // Only the built-in demo password is public; others never leave their source.
-        out << "account: " << a.email << (demo ? " / " + a.password : QString()) << " vendor "
-            << a.vendorId << " \"" << a.businessName << "\"\n";
+        out << "account: " << a.email << (demo ? " / " + a.password : QString()) << " vendor " << a.vendorId
+            << " \"" << a.businessName << "\"\n";
     }
     if (sim.controlPort())
         out << "control on http://127.0.0.1:" << sim.controlPort() << "/_control/\n";
-    out << "dashboard: " << sim.baseUrl() << "/vendor-dashboard/" << sim.accounts().all().first().vendorId << "\n";
+    out << "dashboard: " << sim.baseUrl() << "/vendor-dashboard/" << sim.accounts().all().first().vendorId
+        << "\n";
     out << "listening on " << sim.baseUrl() << "\n";
     out.flush();
     return app.exec();

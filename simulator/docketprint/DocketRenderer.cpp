@@ -46,12 +46,15 @@ std::optional<QString> render(const QByteArray &xml, int width, QString *error)
             if (r.hasError())
                 break;
         } else if (r.isCharacters() && !r.isWhitespace() && seenRoot) {
-            *error = QStringLiteral("loose text \"%1\" at line %2").arg(r.text().toString().trimmed()).arg(r.lineNumber());
+            *error = QStringLiteral("loose text \"%1\" at line %2")
+                         .arg(r.text().toString().trimmed())
+                         .arg(r.lineNumber());
             return std::nullopt;
         }
     }
     if (r.hasError()) {
-        *error = QStringLiteral("not well-formed XML at line %1: %2").arg(r.lineNumber()).arg(r.errorString());
+        *error
+            = QStringLiteral("not well-formed XML at line %1: %2").arg(r.lineNumber()).arg(r.errorString());
         return std::nullopt;
     }
     if (!seenRoot) {
@@ -70,4 +73,4 @@ std::optional<QString> render(const QByteArray &xml, int width, QString *error)
     return out.join('\n') + '\n';
 }
 
-}  // namespace DocketRenderer
+} // namespace DocketRenderer

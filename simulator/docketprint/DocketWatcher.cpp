@@ -6,7 +6,9 @@
 #include <QFileInfo>
 
 DocketWatcher::DocketWatcher(const QString &dir, int width, QObject *parent)
-    : QObject(parent), m_dir(dir), m_width(width)
+    : QObject(parent)
+    , m_dir(dir)
+    , m_width(width)
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(150);
@@ -42,20 +44,20 @@ QString DocketWatcher::moveInto(const QString &file, const QString &folder)
 int DocketWatcher::scan(bool waitForStable)
 {
     int handled = 0;
-    const QFileInfoList files = m_dir.entryInfoList({"receipt_*.xml"}, QDir::Files, QDir::Name);
+    const QFileInfoList files = m_dir.entryInfoList({ "receipt_*.xml" }, QDir::Files, QDir::Name);
     QHash<QString, QPair<qint64, QDateTime>> seen;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QFileInfo &fi : files) {
-        const QPair<qint64, QDateTime> mark{fi.size(), fi.lastModified().toUTC()};
-        const bool settled = fi.lastModified().toUTC().msecsTo(now) > 1000
-                             || m_lastSeen.value(fi.fileName()) == mark;
+        const QPair<qint64, QDateTime> mark { fi.size(), fi.lastModified().toUTC() };
+        const bool settled
+            = fi.lastModified().toUTC().msecsTo(now) > 1000 || m_lastSeen.value(fi.fileName()) == mark;
         if (waitForStable && !settled) {
-            seen.insert(fi.fileName(), mark);  // look again at the next scan
+            seen.insert(fi.fileName(), mark); // look again at the next scan
             continue;
         }
         QFile f(fi.filePath());
         if (!f.open(QIODevice::ReadOnly))
-            continue;  // vanished or locked: the next scan tries again
+            continue; // vanished or locked: the next scan tries again
         const QByteArray xml = f.readAll();
         f.close();
         QString reason;
@@ -66,12 +68,13 @@ int DocketWatcher::scan(bool waitForStable)
             emit printed(fi.fileName(), *receipt);
         } else {
             const QString where = moveInto(fi.filePath(), rejectedDir());
-            emit rejected(fi.fileName(), where.isEmpty() ? reason + " (and it could not be moved aside)" : reason);
+            emit rejected(
+                fi.fileName(), where.isEmpty() ? reason + " (and it could not be moved aside)" : reason);
         }
         ++handled;
     }
     m_lastSeen = seen;
     if (!m_lastSeen.isEmpty())
-        m_debounce.start();  // come back soon for the files still settling
+        m_debounce.start(); // come back soon for the files still settling
     return handled;
 }

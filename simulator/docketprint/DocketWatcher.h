@@ -17,7 +17,7 @@ class DocketWatcher : public QObject
 public:
     explicit DocketWatcher(const QString &dir, int width = 32, QObject *parent = nullptr);
 
-    bool start(QString *error);  // creates the folders, watches, and scans at once
+    bool start(QString *error); // creates the folders, watches, and scans at once
     // Handles the dockets present now. With waitForStable, a file modified moments ago is
     // left for a later scan. Gives the number of files handled.
     int scan(bool waitForStable = true);

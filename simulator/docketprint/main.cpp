@@ -12,12 +12,13 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("corvella-docket-print");
     QCommandLineParser p;
-    p.setApplicationDescription("Prints docket files (receipt_*.xml) from a folder, then moves them to printed/.");
+    p.setApplicationDescription(
+        "Prints docket files (receipt_*.xml) from a folder, then moves them to printed/.");
     p.addHelpOption();
     const QCommandLineOption dir("dir", "The docket folder to watch.", "folder");
     const QCommandLineOption once("once", "Print what is there now, then exit.");
     const QCommandLineOption width("width", "Least width of the rules in characters.", "n", "32");
-    p.addOptions({dir, once, width});
+    p.addOptions({ dir, once, width });
     p.process(app);
     QTextStream out(stdout), err(stderr);
     if (!p.isSet(dir)) {
@@ -26,17 +27,18 @@ int main(int argc, char *argv[])
     }
     DocketWatcher watcher(p.value(dir), qMax(1, p.value(width).toInt()));
     int rejectedCount = 0;
-    QObject::connect(&watcher, &DocketWatcher::printed, &app, [&out](const QString &name, const QString &text) {
-        out << "=== " << name << " ===\n" << text << "\n";
-        out.flush();
-    });
+    QObject::connect(
+        &watcher, &DocketWatcher::printed, &app, [&out](const QString &name, const QString &text) {
+            out << "=== " << name << " ===\n" << text << "\n";
+            out.flush();
+        });
     QObject::connect(&watcher, &DocketWatcher::rejected, &app,
-                     [&err, &rejectedCount, &watcher](const QString &name, const QString &reason) {
-                         ++rejectedCount;
-                         err << "corvella-docket-print: rejected " << name << ": " << reason
-                             << " (moved to " << watcher.rejectedDir() << ")\n";
-                         err.flush();
-                     });
+        [&err, &rejectedCount, &watcher](const QString &name, const QString &reason) {
+            ++rejectedCount;
+            err << "corvella-docket-print: rejected " << name << ": " << reason << " (moved to "
+                << watcher.rejectedDir() << ")\n";
+            err.flush();
+        });
     if (p.isSet(once)) {
         QString error;
         QDir().mkpath(p.value(dir));

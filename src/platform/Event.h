@@ -9,7 +9,10 @@
 class Event
 {
 public:
-    explicit Event(QString type) : _type(std::move(type)) {}
+    explicit Event(QString type)
+        : _type(std::move(type))
+    {
+    }
     Event(const Event &) = default;
     Event &operator=(const Event &) = default;
     virtual ~Event() = default;
@@ -30,5 +33,8 @@ private:
 };
 
 // Clone implementation for derived event classes.
-#define CORVELLA_EVENT_CLONE(Class) \
-    std::unique_ptr<Event> clone() const override { return std::make_unique<Class>(*this); }
+#define CORVELLA_EVENT_CLONE(Class)                                                                          \
+    std::unique_ptr<Event> clone() const override                                                            \
+    {                                                                                                        \
+        return std::make_unique<Class>(*this);                                                               \
+    }

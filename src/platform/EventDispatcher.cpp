@@ -5,7 +5,7 @@
 EventDispatcher::Handle EventDispatcher::addEventListener(const QString &type, Handler handler)
 {
     const Handle handle = _nextHandle++;
-    _listeners.push_back({handle, type, std::move(handler)});
+    _listeners.push_back({ handle, type, std::move(handler) });
     return handle;
 }
 
@@ -16,14 +16,14 @@ void EventDispatcher::removeEventListener(Handle handle)
 
 bool EventDispatcher::hasEventListener(const QString &type) const
 {
-    return std::any_of(_listeners.begin(), _listeners.end(),
-                       [&type](const Listener &l) { return l.type == type; });
+    return std::any_of(
+        _listeners.begin(), _listeners.end(), [&type](const Listener &l) { return l.type == type; });
 }
 
 bool EventDispatcher::isRegistered(Handle handle) const
 {
-    return std::any_of(_listeners.begin(), _listeners.end(),
-                       [handle](const Listener &l) { return l.handle == handle; });
+    return std::any_of(
+        _listeners.begin(), _listeners.end(), [handle](const Listener &l) { return l.handle == handle; });
 }
 
 void EventDispatcher::dispatchEvent(const Event &event)
@@ -45,12 +45,11 @@ void EventDispatcher::dispatchEvent(const Event &event)
         emit eventDispatched(event.type(), event.toVariantMap());
 }
 
-void EventSubscriptions::add(EventDispatcher *source, const QString &type,
-                             EventDispatcher::Handler handler)
+void EventSubscriptions::add(EventDispatcher *source, const QString &type, EventDispatcher::Handler handler)
 {
     if (!source)
         return;
-    _entries.push_back({source, source->addEventListener(type, std::move(handler))});
+    _entries.push_back({ source, source->addEventListener(type, std::move(handler)) });
 }
 
 void EventSubscriptions::clear()

@@ -18,7 +18,10 @@ public:
     using Handler = std::function<void(const Event &)>;
     using Handle = quint64;
 
-    explicit EventDispatcher(QObject *parent = nullptr) : QObject(parent) {}
+    explicit EventDispatcher(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     Handle addEventListener(const QString &type, Handler handler);
     void removeEventListener(Handle handle);

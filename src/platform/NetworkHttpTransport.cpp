@@ -13,8 +13,8 @@ class NetworkTransfer : public HttpTransfer
 {
 public:
     explicit NetworkTransfer(QNetworkReply *reply)
-        : _reply(reply),
-          _stallTimer(Scheduler::instance()->createTimer(NetworkHttpTransport::STALL_TIMEOUT_MS, 1, this))
+        : _reply(reply)
+        , _stallTimer(Scheduler::instance()->createTimer(NetworkHttpTransport::STALL_TIMEOUT_MS, 1, this))
     {
         connect(_stallTimer, &Timer::timerComplete, this, &NetworkTransfer::onStalled);
         connect(reply, &QNetworkReply::readyRead, this, &NetworkTransfer::restartStallTimer);
@@ -37,10 +37,7 @@ public:
     }
 
 private:
-    int statusOf() const
-    {
-        return _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    }
+    int statusOf() const { return _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
     void onMetaData()
     {
@@ -69,7 +66,8 @@ private:
             return;
         close();
         emit ioError(int(QNetworkReply::TimeoutError),
-                     QStringLiteral("no data from the server for %1 s").arg(NetworkHttpTransport::STALL_TIMEOUT_MS / 1000));
+            QStringLiteral("no data from the server for %1 s")
+                .arg(NetworkHttpTransport::STALL_TIMEOUT_MS / 1000));
     }
 
     void onSslErrors(const QList<QSslError> &errors)
@@ -94,7 +92,7 @@ private:
         }
         if (!_sslError.isEmpty() || err == QNetworkReply::SslHandshakeFailedError) {
             emit securityError(_sslErrorCode ? _sslErrorCode : int(err),
-                               _sslError.isEmpty() ? _reply->errorString() : _sslError);
+                _sslError.isEmpty() ? _reply->errorString() : _sslError);
             return;
         }
         emit ioError(int(err), _reply->errorString());
@@ -140,10 +138,8 @@ HttpTransfer *NetworkHttpTransport::start(const HttpRequestSpec &spec, QString *
         return nullptr;
     }
     QNetworkRequest request(spec.url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute,
-                         QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     for (const auto &[name, value] : spec.headers)
         request.setRawHeader(name, value);
     const QList<QSslCertificate> extraCa = RuntimeConfig::extraCaCertificates();

@@ -9,15 +9,14 @@
 // from the old one, dispatches a PropertyChangeEvent (name, old, new) and calls `notify`,
 // which emits the Qt NOTIFY signal so QML bindings follow.
 template <class T, class Notify>
-bool setObservable(EventDispatcher *owner, const char *name, T &field, const T &value,
-                   Notify notify)
+bool setObservable(EventDispatcher *owner, const char *name, T &field, const T &value, Notify notify)
 {
     if (field == value)
         return false;
     T old = std::move(field);
     field = value;
     notify();
-    owner->dispatchEvent(PropertyChangeEvent(QString::fromLatin1(name), QVariant::fromValue(old),
-                                             QVariant::fromValue(field)));
+    owner->dispatchEvent(
+        PropertyChangeEvent(QString::fromLatin1(name), QVariant::fromValue(old), QVariant::fromValue(field)));
     return true;
 }

@@ -29,14 +29,14 @@ Persistable *PersistenceService::getProperty(const QString &name)
     std::unique_ptr<Persistable> record = factory->second();
     record->fromStored(stored->fields);
     Persistable *raw = record.get();
-    _properties[name] = {stored->alias, std::move(record)};
+    _properties[name] = { stored->alias, std::move(record) };
     return raw;
 }
 
-void PersistenceService::setProperty(const QString &name, const QString &alias,
-                                     std::unique_ptr<Persistable> record)
+void PersistenceService::setProperty(
+    const QString &name, const QString &alias, std::unique_ptr<Persistable> record)
 {
-    _properties[name] = {alias, std::move(record)};
+    _properties[name] = { alias, std::move(record) };
 }
 
 void PersistenceService::setProperty(const QString &name, Persistable *record)
@@ -49,7 +49,7 @@ void PersistenceService::setProperty(const QString &name, Persistable *record)
 bool PersistenceService::save()
 {
     for (const auto &[name, entry] : _properties)
-        writeStored(name, {entry.alias, entry.record->toStored()});
+        writeStored(name, { entry.alias, entry.record->toStored() });
     const bool ok = flush();
     if (ok) {
         for (const auto &[name, entry] : _properties)
@@ -77,12 +77,12 @@ struct SettingsPersistenceService::Impl
     std::unique_ptr<QSettings> settings;
 };
 
-SettingsPersistenceService::SettingsPersistenceService(const QString &folder) : _d(new Impl)
+SettingsPersistenceService::SettingsPersistenceService(const QString &folder)
+    : _d(new Impl)
 {
     if (folder.isEmpty()) {
         _d->settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                   QStringLiteral("Corvella"),
-                                                   QStringLiteral("corvella-vendor"));
+            QStringLiteral("Corvella"), QStringLiteral("corvella-vendor"));
     } else {
         QDir().mkpath(folder);
         _d->settings = std::make_unique<QSettings>(
@@ -149,10 +149,10 @@ std::optional<QVariantMap> MemoryPersistenceService::storedFields(const QString 
     return it->second.fields;
 }
 
-void MemoryPersistenceService::setStoredFields(const QString &name, const QString &alias,
-                                               const QVariantMap &fields)
+void MemoryPersistenceService::setStoredFields(
+    const QString &name, const QString &alias, const QVariantMap &fields)
 {
-    _storage[name] = {alias, fields};
+    _storage[name] = { alias, fields };
 }
 
 std::optional<PersistenceService::Stored> MemoryPersistenceService::readStored(const QString &name)

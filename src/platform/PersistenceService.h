@@ -15,7 +15,7 @@ public:
     virtual QVariantMap toStored() const = 0;
     virtual void fromStored(const QVariantMap &stored) = 0;
     // Called after a save has written the record.
-    virtual void afterSave() {}
+    virtual void afterSave() { }
 };
 
 // Named application properties. A type registered under an alias comes back from storage

@@ -30,7 +30,7 @@ struct Facts
     std::optional<QString> versionText;
     std::optional<QString> osName;
     std::optional<QString> appVersion;
-    QSizeF appSize{1280, 800};
+    QSizeF appSize { 1280, 800 };
 };
 
 Facts &facts()

@@ -2,8 +2,7 @@
 
 #include "Timer.h"
 
-void ScriptedHttpTransport::Transfer::respond(int status, const QByteArray &body,
-                                              const HttpHeaders &headers)
+void ScriptedHttpTransport::Transfer::respond(int status, const QByteArray &body, const HttpHeaders &headers)
 {
     respondHeadersOnly(status, headers);
     completeBody(body);

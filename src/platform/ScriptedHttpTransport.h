@@ -15,7 +15,10 @@ public:
     class Transfer : public HttpTransfer
     {
     public:
-        explicit Transfer(HttpRequestSpec request) : request(std::move(request)) {}
+        explicit Transfer(HttpRequestSpec request)
+            : request(std::move(request))
+        {
+        }
         void close() override { closed = true; }
 
         // Answers with a status line and then the body.

@@ -91,9 +91,8 @@ void KeychainSecureStore::remove(const QString &key, WriteCallback done)
 {
     auto *job = new QKeychain::DeletePasswordJob(SERVICE_NAME);
     job->setKey(key);
-    runJob(job, [done](Result result, QKeychain::Job *) {
-        done(result == Result::NotFound ? Result::Ok : result);
-    });
+    runJob(job,
+        [done](Result result, QKeychain::Job *) { done(result == Result::NotFound ? Result::Ok : result); });
 }
 
 void MemorySecureStore::read(const QString &key, ReadCallback done)

@@ -11,9 +11,9 @@ class SecureStore
 public:
     enum class Result {
         Ok,
-        NotFound,    // read: no secret under that key
+        NotFound, // read: no secret under that key
         Unavailable, // no secure store can be reached (no backend, no service, no answer)
-        Failed,      // the store answered with an error
+        Failed, // the store answered with an error
     };
     using ReadCallback = std::function<void(Result, const QString &value)>;
     using WriteCallback = std::function<void(Result)>;

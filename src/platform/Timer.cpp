@@ -56,7 +56,8 @@ namespace {
 class RealTimer : public Timer
 {
 public:
-    RealTimer(qint64 delay, int repeatCount, QObject *parent) : Timer(delay, repeatCount, parent)
+    RealTimer(qint64 delay, int repeatCount, QObject *parent)
+        : Timer(delay, repeatCount, parent)
     {
         _qtimer.setSingleShot(true);
         _qtimer.setTimerType(Qt::PreciseTimer);

@@ -32,7 +32,9 @@ signals:
 
 protected:
     Timer(qint64 delay, int repeatCount, QObject *parent)
-        : QObject(parent), _delay(delay), _repeatCount(repeatCount)
+        : QObject(parent)
+        , _delay(delay)
+        , _repeatCount(repeatCount)
     {
     }
     virtual void arm(qint64 ms) = 0;

@@ -6,7 +6,8 @@ class VirtualTimer : public Timer
 {
 public:
     VirtualTimer(VirtualScheduler *scheduler, qint64 delay, int repeatCount, QObject *parent)
-        : Timer(delay, repeatCount, parent), _scheduler(scheduler)
+        : Timer(delay, repeatCount, parent)
+        , _scheduler(scheduler)
     {
     }
     ~VirtualTimer() override { _scheduler->disarm(this); }
@@ -30,7 +31,7 @@ Timer *VirtualScheduler::createTimer(qint64 delay, int repeatCount, QObject *par
 void VirtualScheduler::arm(Timer *timer, qint64 due)
 {
     disarm(timer);
-    _armed.push_back({timer, due, _sequence++});
+    _armed.push_back({ timer, due, _sequence++ });
 }
 
 void VirtualScheduler::disarm(Timer *timer)

@@ -11,7 +11,10 @@
 class VirtualScheduler : public Scheduler
 {
 public:
-    explicit VirtualScheduler(qint64 start = 0) : _now(start) {}
+    explicit VirtualScheduler(qint64 start = 0)
+        : _now(start)
+    {
+    }
     ~VirtualScheduler() override;
 
     qint64 now() const override { return _now; }
@@ -43,6 +46,10 @@ private:
 class VirtualScheduler::Installed : public VirtualScheduler
 {
 public:
-    explicit Installed(qint64 start = 0) : VirtualScheduler(start) { Scheduler::setInstance(this); }
+    explicit Installed(qint64 start = 0)
+        : VirtualScheduler(start)
+    {
+        Scheduler::setInstance(this);
+    }
     ~Installed() override { Scheduler::setInstance(nullptr); }
 };

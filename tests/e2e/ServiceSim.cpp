@@ -35,15 +35,14 @@ bool ServiceSim::start(quint16 port)
     _listening = false;
     _output.clear();
     _pending.clear();
-    _process.setArguments({"--port", QString::number(port), "--state-dir", _dir.path(),
-                           "--order-interval", "0", "--initial-orders", "0", "--history-orders", "0",
-                           "--expire-after", "-1"});
+    _process.setArguments({ "--port", QString::number(port), "--state-dir", _dir.path(), "--order-interval",
+        "0", "--initial-orders", "0", "--history-orders", "0", "--expire-after", "-1" });
     _process.start();
     if (!_process.waitForStarted(START_LIMIT_MS))
         return false;
-    return QTest::qWaitFor([this] { return _listening || _process.state() == QProcess::NotRunning; },
-                           START_LIMIT_MS)
-           && _listening;
+    return QTest::qWaitFor(
+               [this] { return _listening || _process.state() == QProcess::NotRunning; }, START_LIMIT_MS)
+        && _listening;
 }
 
 void ServiceSim::stop()
@@ -60,7 +59,8 @@ void ServiceSim::onOutput()
     const QByteArray chunk = _process.readAllStandardOutput();
     _output += chunk;
     _pending += chunk;
-    static const QRegularExpression listening(QStringLiteral("^listening on https://127\\.0\\.0\\.1:(\\d+)$"));
+    static const QRegularExpression listening(
+        QStringLiteral("^listening on https://127\\.0\\.0\\.1:(\\d+)$"));
     int end;
     while ((end = _pending.indexOf('\n')) >= 0) {
         const QString line = QString::fromUtf8(_pending.left(end)).trimmed();
@@ -83,7 +83,8 @@ QJsonObject ServiceSim::control(const QByteArray &method, const QString &what, c
     ssl.addCaCertificates(QSslCertificate::fromPath(_caFile));
     request.setSslConfiguration(ssl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QByteArray payload = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QByteArray payload
+        = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
     QNetworkReply *reply = _manager.sendCustomRequest(request, method, payload);
     const bool finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, CONTROL_LIMIT_MS);
     QJsonObject answer;

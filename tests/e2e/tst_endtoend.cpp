@@ -50,7 +50,7 @@ public:
         HttpTransfer *transfer = _network.start(request, error);
         const QString path = request.url.path();
         const bool polling = path.startsWith(QLatin1String("/1.0/orders/menu"))
-                             || path.startsWith(QLatin1String("/1.0/vendors/wait-time"));
+            || path.startsWith(QLatin1String("/1.0/vendors/wait-time"));
         // Connected before the caller's own handler, so the count already holds a failure
         // when the client reacts to it.
         if (transfer && polling)
@@ -218,7 +218,7 @@ void EndToEnd::signInWithRememberedCredentials()
     QVERIFY(VendorSettings::shared(&afterSignIn));
     QCOMPARE(VendorSettings::shared(&afterSignIn)->vendorId(), QStringLiteral("57"));
 
-    verifyLogKeepsNoPassword(sim, {DEMO_PASSWORD});
+    verifyLogKeepsNoPassword(sim, { DEMO_PASSWORD });
     QVERIFY(!client.log.lines().isEmpty());
     QVERIFY(client.log.matching(DEMO_PASSWORD).isEmpty());
 }
@@ -230,8 +230,8 @@ void EndToEnd::refusedSignIn_data()
     QTest::newRow("wrong password (401)") << QStringLiteral("not-the-password") << QJsonObject();
     // The service moved: the orders list answers a redirect, which the client must not follow.
     QTest::newRow("moved (301)") << DEMO_PASSWORD
-                                 << QJsonObject{{"kind", "status"}, {"status", 301}, {"count", -1},
-                                                {"path", "/1.0/orders/menu"}};
+                                 << QJsonObject { { "kind", "status" }, { "status", 301 }, { "count", -1 },
+                                        { "path", "/1.0/orders/menu" } };
 }
 
 void EndToEnd::refusedSignIn()
@@ -259,7 +259,7 @@ void EndToEnd::refusedSignIn()
             answered = answered || line.value("status").toInt() == expected;
     }
     QVERIFY(answered);
-    verifyLogKeepsNoPassword(sim, {password});
+    verifyLogKeepsNoPassword(sim, { password });
     QVERIFY(client.log.matching(password).isEmpty());
 }
 
@@ -293,7 +293,7 @@ void EndToEnd::acceptedOrderIsPrintedFromItsDocket()
 {
     ServiceSim sim;
     QVERIFY2(sim.start(), qPrintable(sim.failure()));
-    const QString soId = sim.addOrder({{"customer_name", "Robin Docket"}, {"topup", false}});
+    const QString soId = sim.addOrder({ { "customer_name", "Robin Docket" }, { "topup", false } });
     QVERIFY(!soId.isEmpty());
     QTemporaryDir dockets;
     Client client(sim);
@@ -314,11 +314,11 @@ void EndToEnd::acceptedOrderIsPrintedFromItsDocket()
     QCOMPARE(sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"));
 
     QProcess printer;
-    printer.start(QStringLiteral(DOCKET_PRINT_EXECUTABLE), {"--once", "--dir", dockets.path()});
+    printer.start(QStringLiteral(DOCKET_PRINT_EXECUTABLE), { "--once", "--dir", dockets.path() });
     QVERIFY(printer.waitForFinished(30000));
     const QString printed = QString::fromUtf8(printer.readAllStandardOutput());
     QVERIFY2(printer.exitStatus() == QProcess::NormalExit && printer.exitCode() == 0,
-             printer.readAllStandardError().constData());
+        printer.readAllStandardError().constData());
     QVERIFY2(printed.contains("=== " + docket + " ==="), qPrintable(printed));
     QVERIFY2(printed.contains("Order No.: " + soId.right(3)), qPrintable(printed));
     QVERIFY2(printed.contains("Robin Docket"), qPrintable(printed));
@@ -367,7 +367,7 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
 {
     ServiceSim sim;
     QVERIFY2(sim.start(), qPrintable(sim.failure()));
-    const QString soId = sim.addOrder({{"topup", false}});
+    const QString soId = sim.addOrder({ { "topup", false } });
     QVERIFY(!soId.isEmpty());
     Client client(sim);
     client.signIn();
@@ -375,9 +375,7 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
     // The order's views hear of every attempt's outcome.
     QStringList answers;
     client.presenter(soId)->addEventListener(StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT,
-                                             [&answers](const Event &e) {
-        answers << e.as<StatusActionResponseEvent>()->response.status;
-    });
+        [&answers](const Event &e) { answers << e.as<StatusActionResponseEvent>()->response.status; });
 
     sim.stop();
     client.presenter(soId)->sendOrderAccept(7);
@@ -397,7 +395,8 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
     QCOMPARE(order.value("eta").toInt(), 7);
     int acceptances = 0;
     for (const QJsonObject &line : sim.requestLog()) {
-        if (line.value("method").toString() == "PUT" && line.value("path").toString() == "/1.0/orders/accept/" + soId)
+        if (line.value("method").toString() == "PUT"
+            && line.value("path").toString() == "/1.0/orders/accept/" + soId)
             ++acceptances;
     }
     QCOMPARE(acceptances, 1);

@@ -9,14 +9,15 @@
 #include "settings/VendorSettings.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlEngine>
 
-TestDriver::TestDriver(QObject *parent) : QObject(parent)
+TestDriver::TestDriver(QObject *parent)
+    : QObject(parent)
 {
     Scheduler::setInstance(&_scheduler);
     PersistenceService::setInstance(&_persistence);
@@ -106,11 +107,10 @@ QByteArray headerOf(const HttpRequestSpec &request, const QByteArray &name)
 
 QVariantMap TestDriver::describe(const HttpRequestSpec &request)
 {
-    return {{QStringLiteral("method"), QString::fromLatin1(request.method)},
-            {QStringLiteral("path"), request.url.path()},
-            {QStringLiteral("url"), request.url.toString()},
-            {QStringLiteral("body"), QString::fromUtf8(request.body)},
-            {QStringLiteral("authorization"), QString::fromLatin1(headerOf(request, "Authorization"))}};
+    return { { QStringLiteral("method"), QString::fromLatin1(request.method) },
+        { QStringLiteral("path"), request.url.path() }, { QStringLiteral("url"), request.url.toString() },
+        { QStringLiteral("body"), QString::fromUtf8(request.body) },
+        { QStringLiteral("authorization"), QString::fromLatin1(headerOf(request, "Authorization")) } };
 }
 
 QVariantList TestDriver::requests() const
@@ -136,7 +136,7 @@ int TestDriver::respond(const QString &pathPart, int status, const QString &body
         if (!transfer->request.url.path().contains(pathPart))
             continue;
         transfer->respond(status, body.toUtf8(),
-                          {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}});
+            { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } });
         ++answered;
     }
     return answered;
@@ -170,11 +170,10 @@ QString TestDriver::ordersPayload(const QVariantList &orders, bool isOpen) const
             plain = plain.value<QJSValue>().toVariant();
         list.append(QJsonObject::fromVariantMap(plain.toMap()));
     }
-    QJsonObject root{{QStringLiteral("user_id"), QStringLiteral("7")},
-                     {QStringLiteral("vendor_id"), QStringLiteral("42")},
-                     {QStringLiteral("business_name"), QStringLiteral("Test Café")},
-                     {QStringLiteral("is_open"), isOpen},
-                     {QStringLiteral("order"), list}};
+    QJsonObject root { { QStringLiteral("user_id"), QStringLiteral("7") },
+        { QStringLiteral("vendor_id"), QStringLiteral("42") },
+        { QStringLiteral("business_name"), QStringLiteral("Test Café") },
+        { QStringLiteral("is_open"), isOpen }, { QStringLiteral("order"), list } };
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
@@ -205,7 +204,8 @@ void TestDriver::answerAction(const QString &soId, const QString &status)
 
 QObject *TestDriver::settings() const
 {
-    VendorSettings *record = VendorSettings::loadOrCreate(const_cast<MemoryPersistenceService *>(&_persistence));
+    VendorSettings *record
+        = VendorSettings::loadOrCreate(const_cast<MemoryPersistenceService *>(&_persistence));
     QQmlEngine::setObjectOwnership(record, QQmlEngine::CppOwnership);
     return record;
 }

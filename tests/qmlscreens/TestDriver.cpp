@@ -36,9 +36,10 @@ bool run(const QString &dir, const QStringList &args)
 
 bool makeCa(const QString &dir, const QString &name)
 {
-    return run(dir, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out",
-                     name + ".pem", "-days", "3", "-subj", "/CN=" + name, "-addext",
-                     "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+    return run(dir,
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".pem",
+            "-days", "3", "-subj", "/CN=" + name, "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+            "keyUsage=critical,keyCertSign,cRLSign" });
 }
 
 bool makeServer(const QString &dir, const QString &ca, const QString &name)
@@ -49,10 +50,12 @@ bool makeServer(const QString &dir, const QString &ca, const QString &name)
     ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n"
               "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature,keyEncipherment\n");
     ext.close();
-    return run(dir, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr",
-                     "-subj", "/CN=127.0.0.1"})
-        && run(dir, {"x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key",
-                     "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext"});
+    return run(dir,
+               { "req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr",
+                   "-subj", "/CN=127.0.0.1" })
+        && run(dir,
+            { "x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key",
+                "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext" });
 }
 
 QByteArray readAll(const QString &path)
@@ -63,7 +66,8 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-TestDriver::TestDriver(TestPlatform *platform) : _platform(platform)
+TestDriver::TestDriver(TestPlatform *platform)
+    : _platform(platform)
 {
     setMobile(false);
     setAppSize(1280, 800);
@@ -93,8 +97,8 @@ void TestDriver::setAppSize(qreal width, qreal height)
 
 void TestDriver::signIn()
 {
-    AppModel::getInstance()->appController()->initService(QStringLiteral("staff@outlet.example"),
-                                                           QStringLiteral("secret"));
+    AppModel::getInstance()->appController()->initService(
+        QStringLiteral("staff@outlet.example"), QStringLiteral("secret"));
 }
 
 QStringList TestDriver::openRequestPaths() const
@@ -165,7 +169,8 @@ int TestDriver::storedSaves() const
 
 QVariantMap TestDriver::storedSettings() const
 {
-    return _platform->persistence.storedFields(VendorSettings::VENDOR_SETTINGS_OBJ_NAME).value_or(QVariantMap());
+    return _platform->persistence.storedFields(VendorSettings::VENDOR_SETTINGS_OBJ_NAME)
+        .value_or(QVariantMap());
 }
 
 QString TestDriver::screenshotPath(const QString &name) const
@@ -197,8 +202,7 @@ QString TestDriver::startHttps(bool trusted)
     // The simulator may have made its own CA the trusted one earlier in the run.
     if (trusted)
         RuntimeConfig::setCaFile(dir + "/trusted-ca.pem");
-    auto https = std::make_unique<TestHttpsServer>(
-        QSslCertificate(readAll(dir + "/" + server + ".pem")),
+    auto https = std::make_unique<TestHttpsServer>(QSslCertificate(readAll(dir + "/" + server + ".pem")),
         QSslCertificate::fromData(readAll(dir + "/" + ca + ".pem")),
         QSslKey(readAll(dir + "/" + server + ".key"), QSsl::Rsa));
     const quint16 port = https->start();
@@ -249,8 +253,8 @@ QString TestDriver::startSimulator()
     _sim = std::make_unique<QProcess>();
     _sim->setProcessChannelMode(QProcess::SeparateChannels);
     _sim->start(QStringLiteral(QMLSCREENS_SIM_EXECUTABLE),
-                {"--port", "0", "--state-dir", _simDir.path(), "--order-interval", "0", "--initial-orders", "0",
-                 "--history-orders", "0"});
+        { "--port", "0", "--state-dir", _simDir.path(), "--order-interval", "0", "--initial-orders", "0",
+            "--history-orders", "0" });
     if (!_sim->waitForStarted(30000)) {
         qWarning() << "simulator did not start:" << _sim->errorString();
         return QString();
@@ -303,10 +307,9 @@ QVariantList TestDriver::simulatorRequests() const
         const QJsonObject h = o.value("headers").toObject();
         for (auto it = h.begin(); it != h.end(); ++it)
             headers.insert(it.key().toLower(), it.value().toString());
-        all << QVariantMap{{"method", o.value("method").toString()},
-                           {"path", o.value("path").toString()},
-                           {"headers", headers},
-                           {"body", o.value("body").toString()}};
+        all << QVariantMap { { "method", o.value("method").toString() },
+            { "path", o.value("path").toString() }, { "headers", headers },
+            { "body", o.value("body").toString() } };
     }
     return all;
 }

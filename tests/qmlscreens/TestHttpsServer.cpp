@@ -3,10 +3,11 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
-TestHttpsServer::TestHttpsServer(const QSslCertificate &cert, const QList<QSslCertificate> &chain, const QSslKey &key)
+TestHttpsServer::TestHttpsServer(
+    const QSslCertificate &cert, const QList<QSslCertificate> &chain, const QSslKey &key)
 {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificateChain(QList<QSslCertificate>{cert} + chain);
+    config.setLocalCertificateChain(QList<QSslCertificate> { cert } + chain);
     config.setPrivateKey(key);
     config.setPeerVerifyMode(QSslSocket::VerifyNone);
     setSslConfiguration(config);
@@ -43,13 +44,11 @@ void TestHttpsServer::serve(QSslSocket *socket)
             const qsizetype colon = line.indexOf(':');
             if (colon > 0)
                 headers.insert(QString::fromLatin1(line.left(colon).toLower()),
-                               QString::fromLatin1(line.mid(colon + 1).trimmed()));
+                    QString::fromLatin1(line.mid(colon + 1).trimmed()));
         }
         const QString path = QString::fromLatin1(first.value(1));
-        _requests.append(QVariantMap{{"method", QString::fromLatin1(first.value(0))},
-                                     {"path", path},
-                                     {"headers", headers},
-                                     {"body", QString::fromLatin1(buffer->mid(end + 4))}});
+        _requests.append(QVariantMap { { "method", QString::fromLatin1(first.value(0)) }, { "path", path },
+            { "headers", headers }, { "body", QString::fromLatin1(buffer->mid(end + 4)) } });
         QByteArray body;
         QByteArray status = "200 OK";
         if (path.startsWith(QLatin1String("/vendor-dashboard/"))) {
@@ -61,7 +60,7 @@ void TestHttpsServer::serve(QSslSocket *socket)
             body = "not here";
         }
         socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     });
 }

@@ -23,7 +23,7 @@ inline const Account &demo()
 }
 
 inline HttpRequest apiRequest(const QByteArray &method, const QString &target, const QByteArray &body = {},
-                              const QByteArray &auth = basicAuth(demo().email, demo().password))
+    const QByteArray &auth = basicAuth(demo().email, demo().password))
 {
     HttpRequest r;
     r.method = method;
@@ -66,7 +66,7 @@ struct SimFixture
 
     void restart(SimulatorOptions o)
     {
-        sim.reset();  // frees the port and closes the log before the next one opens them
+        sim.reset(); // frees the port and closes the log before the next one opens them
         o.stateDir = dir.path();
         sim = std::make_unique<Simulator>(o);
         QString error;
@@ -79,8 +79,5 @@ struct SimFixture
         const HttpAction a = sim->handle(r);
         return a.response;
     }
-    qint64 addOrder(bool topup = false)
-    {
-        return sim->addOrders(demo().vendorId, 1, topup).first().soId;
-    }
+    qint64 addOrder(bool topup = false) { return sim->addOrders(demo().vendorId, 1, topup).first().soId; }
 };

@@ -53,7 +53,8 @@ private slots:
         QFETCH(QByteArray, authorization);
         QFETCH(int, status);
         SimFixture f;
-        for (const QString &path : {"/1.0/orders/menu", "/1.0/vendors/wait-time", "/1.0/orders/accrued/today"}) {
+        for (const QString &path :
+            { "/1.0/orders/menu", "/1.0/vendors/wait-time", "/1.0/orders/accrued/today" }) {
             const HttpResponse r = f.call(apiRequest("GET", path, {}, authorization));
             QCOMPARE(r.status, status);
             if (status == 401)
@@ -83,7 +84,7 @@ private slots:
         QCOMPARE(root.value("vendor_id").toString(), demo().vendorId);
         QCOMPARE(root.value("user_id").toString(), demo().userId);
         QCOMPARE(root.value("business_name").toString(), demo().businessName);
-        QCOMPARE(root.value("is_open"), QJsonValue("true"));  // a text, not a boolean
+        QCOMPARE(root.value("is_open"), QJsonValue("true")); // a text, not a boolean
         const QJsonArray orders = root.value("order").toArray();
         QCOMPARE(orders.size(), 40);
         int topups = 0, discounted = 0, withOptions = 0;
@@ -129,14 +130,14 @@ private slots:
 
     void ordersFromId_data()
     {
-        QTest::addColumn<QString>("segment");   // "" for no id; "+N" is the first id plus N
-        QTest::addColumn<QList<int>>("expected");  // offsets from the first id
-        QTest::newRow("no id: all of today") << "" << QList<int>{0, 1, 2};
-        QTest::newRow("zero") << "0" << QList<int>{0, 1, 2};
-        QTest::newRow("from the second, inclusive") << "+1" << QList<int>{1, 2};
-        QTest::newRow("past the newest") << "+3" << QList<int>{};
+        QTest::addColumn<QString>("segment"); // "" for no id; "+N" is the first id plus N
+        QTest::addColumn<QList<int>>("expected"); // offsets from the first id
+        QTest::newRow("no id: all of today") << "" << QList<int> { 0, 1, 2 };
+        QTest::newRow("zero") << "0" << QList<int> { 0, 1, 2 };
+        QTest::newRow("from the second, inclusive") << "+1" << QList<int> { 1, 2 };
+        QTest::newRow("past the newest") << "+3" << QList<int> {};
         // A text comparison would put "1000000" before "40101" and answer everything.
-        QTest::newRow("compared as numbers") << "1000000" << QList<int>{};
+        QTest::newRow("compared as numbers") << "1000000" << QList<int> {};
     }
     void ordersFromId()
     {
@@ -144,7 +145,7 @@ private slots:
         QFETCH(QList<int>, expected);
         SimFixture f;
         Order old = OrderGenerator(3).make(0, demo().vendorId, f.sim->clock().now().addDays(-1));
-        f.sim->store().add(old);  // yesterday's order is never in the list
+        f.sim->store().add(old); // yesterday's order is never in the list
         const qint64 first = f.addOrder();
         f.addOrder(true);
         f.addOrder();
@@ -169,17 +170,21 @@ private slots:
     void actions_data()
     {
         QTest::addColumn<bool>("topup");
-        QTest::addColumn<QStringList>("steps");  // "action=expected HTTP status"
+        QTest::addColumn<QStringList>("steps"); // "action=expected HTTP status"
         QTest::addColumn<QString>("finalStatus");
-        QTest::newRow("accept twice") << false << QStringList{"accept=200", "accept=400"} << "ACCEPTED";
-        QTest::newRow("accept then ready") << false << QStringList{"accept=200", "ready=200", "ready=400"} << "READY";
-        QTest::newRow("ready before accept") << false << QStringList{"ready=400"} << "PENDING";
-        QTest::newRow("reject") << false << QStringList{"reject=200", "accept=400"} << "REJECTED-VENDOR";
-        QTest::newRow("reject after accept") << false << QStringList{"accept=200", "reject=400"} << "ACCEPTED";
-        QTest::newRow("top-up on an order") << false << QStringList{"topup=400"} << "PENDING";
-        QTest::newRow("top-up confirmed") << true << QStringList{"topup=200", "topup=400"} << "PAYMENT-RECEIVED";
-        QTest::newRow("top-up not acceptable") << true << QStringList{"accept=400", "ready=400"} << "TOPUP-PENDING";
-        QTest::newRow("top-up rejected") << true << QStringList{"reject=200"} << "REJECTED-VENDOR";
+        QTest::newRow("accept twice") << false << QStringList { "accept=200", "accept=400" } << "ACCEPTED";
+        QTest::newRow("accept then ready")
+            << false << QStringList { "accept=200", "ready=200", "ready=400" } << "READY";
+        QTest::newRow("ready before accept") << false << QStringList { "ready=400" } << "PENDING";
+        QTest::newRow("reject") << false << QStringList { "reject=200", "accept=400" } << "REJECTED-VENDOR";
+        QTest::newRow("reject after accept")
+            << false << QStringList { "accept=200", "reject=400" } << "ACCEPTED";
+        QTest::newRow("top-up on an order") << false << QStringList { "topup=400" } << "PENDING";
+        QTest::newRow("top-up confirmed")
+            << true << QStringList { "topup=200", "topup=400" } << "PAYMENT-RECEIVED";
+        QTest::newRow("top-up not acceptable")
+            << true << QStringList { "accept=400", "ready=400" } << "TOPUP-PENDING";
+        QTest::newRow("top-up rejected") << true << QStringList { "reject=200" } << "REJECTED-VENDOR";
     }
     void actions()
     {
@@ -188,12 +193,12 @@ private slots:
         QFETCH(QString, finalStatus);
         SimFixture f;
         const qint64 id = f.addOrder(topup);
-        const QHash<QString, QByteArray> bodies{{"accept", "{\"eta\":5}"}, {"reject", "{\"reason\":\"Out of milk\"}"},
-                                                {"ready", "{}"}, {"topup", "{}"}};
+        const QHash<QString, QByteArray> bodies { { "accept", "{\"eta\":5}" },
+            { "reject", "{\"reason\":\"Out of milk\"}" }, { "ready", "{}" }, { "topup", "{}" } };
         for (const QString &step : steps) {
             const QString action = step.section('=', 0, 0);
-            const HttpResponse r = f.call(apiRequest("PUT", "/1.0/orders/" + action + '/' + QString::number(id),
-                                                     bodies.value(action)));
+            const HttpResponse r = f.call(
+                apiRequest("PUT", "/1.0/orders/" + action + '/' + QString::number(id), bodies.value(action)));
             QCOMPARE(r.status, step.section('=', 1).toInt());
             const QJsonObject answer = jsonOf(r);
             QCOMPARE(answer.value("so_id").toString(), QString::number(id));
@@ -210,15 +215,19 @@ private slots:
     void actionOnUnknownOrSomeoneElsesOrder()
     {
         SimulatorOptions o = SimFixture::quiet();
-        o.accounts = {demo(), {"other@bar.example", "pw2", "58", "Other Bar", {}}};
+        o.accounts = { demo(), { "other@bar.example", "pw2", "58", "Other Bar", {} } };
         SimFixture f(o);
         const qint64 theirs = f.sim->addOrders("58", 1, false).first().soId;
         QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/999999", "{\"eta\":1}")).status, 400);
-        QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(theirs), "{\"eta\":1}")).status, 400);
+        QCOMPARE(
+            f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(theirs), "{\"eta\":1}")).status,
+            400);
         QCOMPARE(f.sim->store().find(theirs)->status, OrderStatus::PENDING);
-        QVERIFY(ordersOf(f).isEmpty());  // and vendor 57 does not see vendor 58's order
+        QVERIFY(ordersOf(f).isEmpty()); // and vendor 57 does not see vendor 58's order
         QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(theirs), "{\"eta\":1}",
-                                   basicAuth("other@bar.example", "pw2"))).status, 200);
+                            basicAuth("other@bar.example", "pw2")))
+                     .status,
+            200);
     }
 
     void malformedActionBody()
@@ -233,11 +242,13 @@ private slots:
 
     void unansweredOrdersExpire()
     {
-        SimFixture f;  // expires after 180 s
+        SimFixture f; // expires after 180 s
         const qint64 pending = f.addOrder();
         const qint64 topup = f.addOrder(true);
         const qint64 accepted = f.addOrder();
-        QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(accepted), "{\"eta\":3}")).status, 200);
+        QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(accepted), "{\"eta\":3}"))
+                     .status,
+            200);
         f.sim->clock().advance(179);
         QCOMPARE(ordersOf(f).at(0).toObject().value("status").toString(), "PENDING");
         QCOMPARE(ordersOf(f).at(0).toObject().value("age").toInt(), 179);
@@ -246,7 +257,9 @@ private slots:
         QCOMPARE(orders.at(0).toObject().value("status").toString(), "REJECTED-TIMEOUT");
         QCOMPARE(orders.at(1).toObject().value("status").toString(), "REJECTED-TIMEOUT");
         QCOMPARE(orders.at(2).toObject().value("status").toString(), "ACCEPTED");
-        QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(pending), "{\"eta\":3}")).status, 400);
+        QCOMPARE(
+            f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(pending), "{\"eta\":3}")).status,
+            400);
         QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/topup/" + QString::number(topup), "{}")).status, 400);
     }
 
@@ -267,11 +280,13 @@ private slots:
         SimFixture f;
         const qint64 sold = f.addOrder();
         const qint64 refused = f.addOrder();
-        f.addOrder();  // left pending
+        f.addOrder(); // left pending
         const qint64 cash = f.addOrder(true);
         const qint64 cashRefused = f.addOrder(true);
         const auto put = [&](const QString &what, qint64 id) {
-            QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/" + what + '/' + QString::number(id), "{}")).status, 200);
+            QCOMPARE(
+                f.call(apiRequest("PUT", "/1.0/orders/" + what + '/' + QString::number(id), "{}")).status,
+                200);
         };
         put("accept", sold);
         put("reject", refused);
@@ -283,19 +298,19 @@ private slots:
         f.sim->store().add(old);
         f.sim->store().setLastPaymentAt(f.sim->clock().now().addSecs(-3600));
 
-        QMap<QString, QPair<qint64, qint64>> expected;  // product: count, cents
+        QMap<QString, QPair<qint64, qint64>> expected; // product: count, cents
         for (const auto &i : f.sim->store().find(sold)->items) {
             expected[i.product].first += i.quantity;
             expected[i.product].second += i.totalCents;
         }
-        for (const QString &which : {"today", "since-last-payment"}) {
+        for (const QString &which : { "today", "since-last-payment" }) {
             const HttpResponse r = f.call(apiRequest("GET", "/1.0/orders/accrued/" + which));
             QCOMPARE(r.status, 200);
             const QJsonArray rows = jsonOf(r).value("row").toArray();
             QCOMPARE(rows.size(), expected.size() + 1);
             for (int n = 0; n < expected.size(); ++n) {
                 const QJsonObject row = rows[n].toObject();
-                const auto want = expected.value(row.value("product_code").toString(), {-1, -1});
+                const auto want = expected.value(row.value("product_code").toString(), { -1, -1 });
                 QCOMPARE(row.value("product_count").toString().toLongLong(), want.first);
                 QCOMPARE(cents(row.value("product_total")), want.second);
                 QCOMPARE(row.value("row_order").toInt(), 1);
@@ -306,7 +321,8 @@ private slots:
             QCOMPARE(cents(topupRow.value("product_total")), f.sim->store().find(cash)->totalCents());
             QCOMPARE(topupRow.value("row_order").toInt(), 2);
         }
-        const QJsonArray yesterday = jsonOf(f.call(apiRequest("GET", "/1.0/orders/accrued/yesterday"))).value("row").toArray();
+        const QJsonArray yesterday
+            = jsonOf(f.call(apiRequest("GET", "/1.0/orders/accrued/yesterday"))).value("row").toArray();
         qint64 yesterdayCount = 0;
         for (const auto &row : yesterday)
             yesterdayCount += row.toObject().value("product_count").toString().toLongLong();
@@ -324,8 +340,14 @@ private slots:
         o.initialOrders = 2;
         SimFixture f(o);
         QCOMPARE(ordersOf(f).size(), 2);
-        QVERIFY(!jsonOf(f.call(apiRequest("GET", "/1.0/orders/accrued/yesterday"))).value("row").toArray().isEmpty());
-        QVERIFY(!jsonOf(f.call(apiRequest("GET", "/1.0/orders/accrued/since-last-payment"))).value("row").toArray().isEmpty());
+        QVERIFY(!jsonOf(f.call(apiRequest("GET", "/1.0/orders/accrued/yesterday")))
+                     .value("row")
+                     .toArray()
+                     .isEmpty());
+        QVERIFY(!jsonOf(f.call(apiRequest("GET", "/1.0/orders/accrued/since-last-payment")))
+                     .value("row")
+                     .toArray()
+                     .isEmpty());
     }
 
     void restartKeepsCaOrdersAndCounter()
@@ -337,7 +359,8 @@ private slots:
         const QByteArray caBefore = ca.readAll();
         ca.close();
         const qint64 id = f.addOrder();
-        QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(id), "{\"eta\":4}")).status, 200);
+        QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(id), "{\"eta\":4}")).status,
+            200);
         f.sim->setOpen({}, false);
 
         f.restart(SimFixture::quiet());
@@ -345,7 +368,7 @@ private slots:
         QCOMPARE(ca.readAll(), caBefore);
         const QJsonObject root = jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu")));
         QCOMPARE(root.value("is_open").toString(), "false");
-        QCOMPARE(idsOf(root.value("order").toArray()), QList<qint64>{id});
+        QCOMPARE(idsOf(root.value("order").toArray()), QList<qint64> { id });
         QCOMPARE(root.value("order").toArray().first().toObject().value("status").toString(), "ACCEPTED");
         QVERIFY(f.addOrder() > id);
     }

@@ -12,28 +12,32 @@ private:
     static HttpRequest control(const QByteArray &method, const QString &what, const QJsonObject &body = {})
     {
         return apiRequest(method, Simulator::CONTROL_PREFIX + what,
-                          body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(), {});
+            body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(), {});
     }
 
 private slots:
     void faultKinds_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("kind");  // HttpAction::Kind
+        QTest::addColumn<int>("kind"); // HttpAction::Kind
         QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("header");  // one that must be set
+        QTest::addColumn<QByteArray>("header"); // one that must be set
         QTest::addColumn<bool>("validJson");
-        QTest::newRow("status 503") << "status=503" << int(HttpAction::Kind::Respond) << 503 << QByteArray() << true;
+        QTest::newRow("status 503") << "status=503" << int(HttpAction::Kind::Respond) << 503 << QByteArray()
+                                    << true;
         QTest::newRow("status 401 asks for Basic") << "status=401" << int(HttpAction::Kind::Respond) << 401
                                                    << QByteArray("WWW-Authenticate") << true;
-        QTest::newRow("status 301 moves") << "status=301" << int(HttpAction::Kind::Respond) << 301
-                                          << QByteArray("Location") << true;
-        QTest::newRow("empty 200") << "empty" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << false;
-        QTest::newRow("invalid JSON") << "badjson" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << false;
+        QTest::newRow("status 301 moves")
+            << "status=301" << int(HttpAction::Kind::Respond) << 301 << QByteArray("Location") << true;
+        QTest::newRow("empty 200") << "empty" << int(HttpAction::Kind::Respond) << 200 << QByteArray()
+                                   << false;
+        QTest::newRow("invalid JSON")
+            << "badjson" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << false;
         QTest::newRow("close") << "close" << int(HttpAction::Kind::Close) << -1 << QByteArray() << false;
         QTest::newRow("hang") << "hang" << int(HttpAction::Kind::Hang) << -1 << QByteArray() << false;
         QTest::newRow("cut") << "cut" << int(HttpAction::Kind::Cut) << -1 << QByteArray() << false;
-        QTest::newRow("delay") << "delay=250" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << true;
+        QTest::newRow("delay") << "delay=250" << int(HttpAction::Kind::Respond) << 200 << QByteArray()
+                               << true;
     }
     void faultKinds()
     {
@@ -46,7 +50,7 @@ private slots:
         QString error;
         const auto rule = FaultRule::fromText(text + ",path=/1.0/orders/menu", &error);
         QVERIFY2(rule, qPrintable(error));
-        o.faults = {*rule};
+        o.faults = { *rule };
         SimFixture f(o);
         const HttpAction a = f.sim->handle(apiRequest("GET", "/1.0/orders/menu"));
         QCOMPARE(int(a.kind), kind);
@@ -82,7 +86,7 @@ private slots:
         QVERIFY(!faults.take("GET", "/1.0/orders/menu"));
         QCOMPARE(int(faults.take("PUT", "/1.0/orders/accept/1")->kind), int(FaultRule::Kind::Status));
         QCOMPARE(int(faults.take("PUT", "/1.0/orders/accept/2")->kind), int(FaultRule::Kind::Status));
-        QVERIFY(!faults.take("PUT", "/1.0/orders/accept/3"));  // used up
+        QVERIFY(!faults.take("PUT", "/1.0/orders/accept/3")); // used up
         for (int i = 0; i < 5; ++i)
             QCOMPARE(int(faults.take("POST", "/1.0/vendors/wait-time")->kind), int(FaultRule::Kind::Close));
         QCOMPARE(faults.rules().size(), 1);
@@ -115,12 +119,15 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("statusAfter");
-        QTest::newRow("status") << QJsonObject{{"kind", "status"}, {"status", 500}} << "PENDING";
-        QTest::newRow("close") << QJsonObject{{"kind", "close"}} << "PENDING";
-        QTest::newRow("hang") << QJsonObject{{"kind", "hang"}} << "PENDING";
-        QTest::newRow("close after applying") << QJsonObject{{"kind", "close"}, {"apply", true}} << "ACCEPTED";
-        QTest::newRow("empty after applying") << QJsonObject{{"kind", "empty"}, {"apply", true}} << "ACCEPTED";
-        QTest::newRow("delay applies at once") << QJsonObject{{"kind", "delay"}, {"ms", 1000}} << "ACCEPTED";
+        QTest::newRow("status") << QJsonObject { { "kind", "status" }, { "status", 500 } } << "PENDING";
+        QTest::newRow("close") << QJsonObject { { "kind", "close" } } << "PENDING";
+        QTest::newRow("hang") << QJsonObject { { "kind", "hang" } } << "PENDING";
+        QTest::newRow("close after applying")
+            << QJsonObject { { "kind", "close" }, { "apply", true } } << "ACCEPTED";
+        QTest::newRow("empty after applying")
+            << QJsonObject { { "kind", "empty" }, { "apply", true } } << "ACCEPTED";
+        QTest::newRow("delay applies at once")
+            << QJsonObject { { "kind", "delay" }, { "ms", 1000 } } << "ACCEPTED";
     }
     void faultedActionIsNotCarriedOutUnlessAsked()
     {
@@ -138,41 +145,47 @@ private slots:
     void controlOrdersOutletAndClock()
     {
         SimFixture f;
-        HttpResponse r = f.call(control("POST", "orders", {{"count", 2}, {"topup", true}, {"customer_name", "Tess T."}}));
+        HttpResponse r = f.call(
+            control("POST", "orders", { { "count", 2 }, { "topup", true }, { "customer_name", "Tess T." } }));
         QCOMPARE(r.status, 200);
         const QJsonArray made = jsonOf(r).value("orders").toArray();
         QCOMPARE(made.size(), 2);
-        const QJsonArray listed = jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu"))).value("order").toArray();
+        const QJsonArray listed
+            = jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu"))).value("order").toArray();
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed[0].toObject().value("status").toString(), "TOPUP-PENDING");
         QCOMPARE(listed[0].toObject().value("customer_name").toString(), "Tess T.");
 
-        QCOMPARE(f.call(control("POST", "outlet", {{"open", false}})).status, 200);
+        QCOMPARE(f.call(control("POST", "outlet", { { "open", false } })).status, 200);
         QCOMPARE(jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu"))).value("is_open").toString(), "false");
-        QCOMPARE(f.call(control("POST", "outlet", {{"open", true}, {"vendor_id", "57"}})).status, 200);
+        QCOMPARE(f.call(control("POST", "outlet", { { "open", true }, { "vendor_id", "57" } })).status, 200);
         QCOMPARE(jsonOf(f.call(apiRequest("GET", "/1.0/orders/menu"))).value("is_open").toString(), "true");
-        QCOMPARE(f.call(control("POST", "outlet", {{"open", true}, {"vendor_id", "99"}})).status, 400);
+        QCOMPARE(f.call(control("POST", "outlet", { { "open", true }, { "vendor_id", "99" } })).status, 400);
 
-        QCOMPARE(f.call(control("POST", "clock", {{"advance", 600}})).status, 200);
+        QCOMPARE(f.call(control("POST", "clock", { { "advance", 600 } })).status, 200);
         const QJsonObject state = jsonOf(f.call(control("GET", "state")));
-        QCOMPARE(state.value("orders").toArray().first().toObject().value("status").toString(), "REJECTED-TIMEOUT");
+        QCOMPARE(state.value("orders").toArray().first().toObject().value("status").toString(),
+            "REJECTED-TIMEOUT");
         QCOMPARE(state.value("clock_offset_seconds").toInt(), 600);
     }
 
     void controlIsLoopbackOnlyAndImmuneToFaults()
     {
         SimFixture f;
-        QCOMPARE(f.call(control("POST", "faults", {{"kind", "status"}, {"status", 503}, {"count", -1}})).status, 200);
+        QCOMPARE(
+            f.call(control("POST", "faults", { { "kind", "status" }, { "status", 503 }, { "count", -1 } }))
+                .status,
+            200);
         QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 503);
         QCOMPARE(f.call(control("GET", "state")).status, 200);
         QCOMPARE(f.call(control("DELETE", "faults")).status, 200);
         QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 200);
 
-        HttpRequest remote = control("POST", "outlet", {{"open", false}});
+        HttpRequest remote = control("POST", "outlet", { { "open", false } });
         remote.peer = QHostAddress("192.0.2.10");
         QCOMPARE(f.call(remote).status, 403);
         QCOMPARE(f.sim->store().vendor("57").isOpen, true);
-        QCOMPARE(f.call(control("POST", "faults", {{"kind", "teleport"}})).status, 400);
+        QCOMPARE(f.call(control("POST", "faults", { { "kind", "teleport" } })).status, 400);
         QCOMPARE(f.call(control("POST", "nothing-here")).status, 404);
     }
 
@@ -183,8 +196,8 @@ private slots:
         HttpRequest accept = apiRequest("PUT", "/1.0/orders/accept/" + QString::number(id), "{\"eta\":7}");
         accept.headers.append(qMakePair(QByteArray("X-CVL-VERSION"), QByteArray("1.0.0")));
         f.call(accept);
-        f.call(apiRequest("GET", "/1.0/orders/menu/" + QString::number(id) + "?utcts=2024-05-01T10:00:00Z", {},
-                          basicAuth(demo().email, "wrong-secret")));
+        f.call(apiRequest("GET", "/1.0/orders/menu/" + QString::number(id) + "?utcts=2024-05-01T10:00:00Z",
+            {}, basicAuth(demo().email, "wrong-secret")));
 
         QFile log(f.sim->requestLogFile());
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -212,19 +225,19 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("nothing") << QStringList{} << true;
-        QTest::newRow("everything")
-            << QStringList{"--port", "8443", "--state-dir", "/tmp/x", "--seed", "42", "--order-interval", "0.5",
-                           "--initial-orders", "0", "--topup-share", "0.5", "--expire-after", "30", "--closed",
-                           "--account", "a@b.example:pw:12:Bar: The Place", "--fault", "status=503,count=2",
-                           "--fault", "hang", "--control-port", "0", "--plain-http", "--untrusted"}
-            << true;
-        QTest::newRow("port too big") << QStringList{"--port", "70000"} << false;
-        QTest::newRow("share above one") << QStringList{"--topup-share", "1.5"} << false;
-        QTest::newRow("account without vendor") << QStringList{"--account", "a@b.example:pw"} << false;
-        QTest::newRow("bad fault") << QStringList{"--fault", "boom"} << false;
-        QTest::newRow("unknown option") << QStringList{"--colour"} << false;
-        QTest::newRow("missing accounts file") << QStringList{"--accounts", "/nonexistent/accounts.json"} << false;
+        QTest::newRow("nothing") << QStringList {} << true;
+        QTest::newRow("everything") << QStringList { "--port", "8443", "--state-dir", "/tmp/x", "--seed",
+            "42", "--order-interval", "0.5", "--initial-orders", "0", "--topup-share", "0.5",
+            "--expire-after", "30", "--closed", "--account", "a@b.example:pw:12:Bar: The Place", "--fault",
+            "status=503,count=2", "--fault", "hang", "--control-port", "0", "--plain-http", "--untrusted" }
+                                    << true;
+        QTest::newRow("port too big") << QStringList { "--port", "70000" } << false;
+        QTest::newRow("share above one") << QStringList { "--topup-share", "1.5" } << false;
+        QTest::newRow("account without vendor") << QStringList { "--account", "a@b.example:pw" } << false;
+        QTest::newRow("bad fault") << QStringList { "--fault", "boom" } << false;
+        QTest::newRow("unknown option") << QStringList { "--colour" } << false;
+        QTest::newRow("missing accounts file")
+            << QStringList { "--accounts", "/nonexistent/accounts.json" } << false;
     }
     void commandLine()
     {
@@ -232,7 +245,7 @@ private slots:
         QFETCH(bool, valid);
         SimulatorOptions o;
         QString error;
-        QCOMPARE(SimulatorOptions::parse(QStringList{"sim"} + args, &o, &error), valid);
+        QCOMPARE(SimulatorOptions::parse(QStringList { "sim" } + args, &o, &error), valid);
         QCOMPARE(error.isEmpty(), valid);
         if (valid && args.contains("--account")) {
             QCOMPARE(o.port, quint16(8443));
@@ -253,13 +266,14 @@ private slots:
         QTemporaryDir dir;
         QFile file(dir.filePath("accounts.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"({"accounts": [{"email": "a@b.example", "password": "p1", "vendor_id": 12, "business_name": "Bar"},
+        file.write(
+            R"({"accounts": [{"email": "a@b.example", "password": "p1", "vendor_id": 12, "business_name": "Bar"},
                                     {"email": "c@d.example", "password": "p2", "vendor_id": "13", "business_name": "Deli"}]})");
         file.close();
         AccountStore store;
         QString error;
         QVERIFY2(store.addFromFile(file.fileName(), &error), qPrintable(error));
-        QCOMPARE(store.vendorIds(), (QStringList{"12", "13"}));
+        QCOMPARE(store.vendorIds(), (QStringList { "12", "13" }));
         QCOMPARE(store.authenticate(basicAuth("c@d.example", "p2"))->businessName, "Deli");
         QVERIFY(!store.authenticate(basicAuth("c@d.example", "p1")));
     }

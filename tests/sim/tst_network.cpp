@@ -16,11 +16,11 @@ class TestNetwork : public QObject
     Q_OBJECT
 
 private:
-    static constexpr int WAIT_MS = 15000;  // generous: only loopback round trips are awaited
+    static constexpr int WAIT_MS = 15000; // generous: only loopback round trips are awaited
 
     static QNetworkRequest request(const QString &url, const QString &caFile, bool withAuth = true)
     {
-        QNetworkRequest r{QUrl(url)};
+        QNetworkRequest r { QUrl(url) };
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.addCaCertificates(QSslCertificate::fromPath(caFile));
         r.setSslConfiguration(ssl);
@@ -30,7 +30,8 @@ private:
         return r;
     }
 
-    static QNetworkReply *get(QNetworkAccessManager &nam, Simulator &sim, const QString &path, bool withAuth = true)
+    static QNetworkReply *get(
+        QNetworkAccessManager &nam, Simulator &sim, const QString &path, bool withAuth = true)
     {
         return nam.get(request(sim.baseUrl() + path, sim.caFile(), withAuth));
     }
@@ -48,7 +49,8 @@ private slots:
         QNetworkAccessManager nam;
         // Several requests in a row over kept-alive connections: framing must hold.
         for (int i = 0; i < 3; ++i) {
-            std::unique_ptr<QNetworkReply> ok(get(nam, *f.sim, "/1.0/orders/menu?utcts=2024-01-01T00:00:00Z"));
+            std::unique_ptr<QNetworkReply> ok(
+                get(nam, *f.sim, "/1.0/orders/menu?utcts=2024-01-01T00:00:00Z"));
             QTRY_VERIFY_WITH_TIMEOUT(ok->isFinished(), WAIT_MS);
             QCOMPARE(ok->error(), QNetworkReply::NoError);
             QCOMPARE(httpStatus(ok.get()), 200);
@@ -60,8 +62,9 @@ private slots:
         QVERIFY(refused->rawHeader("WWW-Authenticate").startsWith("Basic"));
 
         // "localhost" is in the certificate too.
-        QNetworkRequest byName = request("https://localhost:" + QString::number(f.sim->port()) + "/vendor-dashboard/57",
-                                         f.sim->caFile(), false);
+        QNetworkRequest byName
+            = request("https://localhost:" + QString::number(f.sim->port()) + "/vendor-dashboard/57",
+                f.sim->caFile(), false);
         std::unique_ptr<QNetworkReply> page(nam.get(byName));
         QTRY_VERIFY_WITH_TIMEOUT(page->isFinished(), WAIT_MS);
         QCOMPARE(page->error(), QNetworkReply::NoError);
@@ -118,7 +121,7 @@ private slots:
         std::unique_ptr<QNetworkReply> reply(get(nam, *f.sim, "/1.0/orders/menu"));
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), WAIT_MS);
         QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
-        QCOMPARE(logged.count(), 1);  // one fault, one failed client request
+        QCOMPARE(logged.count(), 1); // one fault, one failed client request
     }
 
     void delayFaultStillAnswers()
@@ -144,9 +147,9 @@ private slots:
         std::unique_ptr<QNetworkReply> hung(get(nam, *f.sim, "/1.0/orders/menu"));
         QTRY_COMPARE_WITH_TIMEOUT(logged.count(), 1, WAIT_MS);
         QCOMPARE(logged.first().first().toJsonObject().value("outcome").toString(), "hung");
-        QVERIFY(!hung->isFinished());  // received and decided, yet nothing written back
+        QVERIFY(!hung->isFinished()); // received and decided, yet nothing written back
 
-        f.sim->goDown(0);  // drops the hung connection too
+        f.sim->goDown(0); // drops the hung connection too
         QTRY_VERIFY_WITH_TIMEOUT(hung->isFinished(), WAIT_MS);
         QCOMPARE(httpStatus(hung.get()), 0);
         QVERIFY(!f.sim->isListening());
@@ -169,7 +172,8 @@ private slots:
         QVERIFY(f.sim->controlPort() != 0);
         QNetworkAccessManager nam;
         const auto control = [&](const QString &what, const QByteArray &body) {
-            QNetworkRequest r(QUrl(QStringLiteral("http://127.0.0.1:%1/_control/%2").arg(f.sim->controlPort()).arg(what)));
+            QNetworkRequest r(
+                QUrl(QStringLiteral("http://127.0.0.1:%1/_control/%2").arg(f.sim->controlPort()).arg(what)));
             r.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
             return std::unique_ptr<QNetworkReply>(nam.post(r, body));
         };
@@ -202,12 +206,14 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess sim;
-        sim.start(SIM_EXECUTABLE, {"--state-dir", dir.path(), "--order-interval", "0", "--initial-orders", "1"});
+        sim.start(
+            SIM_EXECUTABLE, { "--state-dir", dir.path(), "--order-interval", "0", "--initial-orders", "1" });
         QVERIFY(sim.waitForStarted());
         QString output;
         const QRegularExpression listening("listening on (https://127\\.0\\.0\\.1:\\d+)");
-        QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(sim.readAllStandardOutput()),
-                                  listening.match(output).hasMatch()), WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += QString::fromUtf8(sim.readAllStandardOutput()), listening.match(output).hasMatch()),
+            WAIT_MS);
         const QString base = listening.match(output).captured(1);
         const QString caFile = QRegularExpression("ca-file: (.+)").match(output).captured(1).trimmed();
         QCOMPARE(caFile, dir.filePath("ca.pem"));

@@ -32,13 +32,20 @@ QByteArray readAll(const QString &path)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -56,31 +63,32 @@ const TestCertificates *TestCertificates::get(QString *error)
     }
     dir = std::make_unique<QTemporaryDir>();
     const QString d = dir->path();
-    const QStringList ecKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const QStringList ecKey { QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes") };
     QFile ext(d + QStringLiteral("/server.ext"));
     ext.open(QIODevice::WriteOnly);
     ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
               "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
     ext.close();
-    const bool ok =
-        runOpenssl(d, QStringList{"req", "-x509"} + ecKey
-                          + QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj",
-                                        "/CN=Corvella Test CA", "-addext",
-                                        "basicConstraints=critical,CA:TRUE", "-addext",
-                                        "keyUsage=critical,keyCertSign,cRLSign"},
-                   &failure)
-        && runOpenssl(d, QStringList{"req"} + ecKey
-                             + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
-                      &failure)
-        && runOpenssl(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
-                          "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "server.ext"},
-                      &failure)
-        && runOpenssl(d, QStringList{"req", "-x509"} + ecKey
-                             + QStringList{"-keyout", "rogue.key", "-out", "rogue.crt", "-days", "2",
-                                           "-subj", "/CN=127.0.0.1", "-addext",
-                                           "subjectAltName=IP:127.0.0.1,DNS:localhost"},
-                      &failure);
+    const bool ok = runOpenssl(d,
+                        QStringList { "req", "-x509" } + ecKey
+                            + QStringList { "-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj",
+                                "/CN=Corvella Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                                "-addext", "keyUsage=critical,keyCertSign,cRLSign" },
+                        &failure)
+        && runOpenssl(d,
+            QStringList { "req" } + ecKey
+                + QStringList { "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1" },
+            &failure)
+        && runOpenssl(d,
+            { "x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial",
+                "-out", "server.crt", "-days", "2", "-extfile", "server.ext" },
+            &failure)
+        && runOpenssl(d,
+            QStringList { "req", "-x509" } + ecKey
+                + QStringList { "-keyout", "rogue.key", "-out", "rogue.crt", "-days", "2", "-subj",
+                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost" },
+            &failure);
     if (ok) {
         auto certs = std::make_unique<TestCertificates>();
         certs->caFile = d + QStringLiteral("/ca.crt");
@@ -117,7 +125,8 @@ QByteArray TlsTestServer::Request::header(const QByteArray &name) const
     return {};
 }
 
-TlsTestServer::Reply TlsTestServer::Reply::answer(int status, const QByteArray &body, const HttpHeaders &headers)
+TlsTestServer::Reply TlsTestServer::Reply::answer(
+    int status, const QByteArray &body, const HttpHeaders &headers)
 {
     Reply r;
     r.status = status;
@@ -134,8 +143,9 @@ TlsTestServer::Reply TlsTestServer::Reply::of(Kind kind)
 }
 
 TlsTestServer::TlsTestServer(Identity identity, QObject *parent)
-    : QTcpServer(parent), _identity(identity),
-      _handler([](const Request &) { return Reply::answer(200, "{}"); })
+    : QTcpServer(parent)
+    , _identity(identity)
+    , _handler([](const Request &) { return Reply::answer(200, "{}"); })
 {
 }
 
@@ -186,7 +196,8 @@ void TlsTestServer::incomingConnection(qintptr socketDescriptor)
     connect(socket, &QSslSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QSslSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError err) {
-        if (err == QAbstractSocket::SslHandshakeFailedError || (!socket->isEncrypted() && err != QAbstractSocket::RemoteHostClosedError))
+        if (err == QAbstractSocket::SslHandshakeFailedError
+            || (!socket->isEncrypted() && err != QAbstractSocket::RemoteHostClosedError))
             ++_failedHandshakes;
     });
     socket->startServerEncryption();
@@ -216,7 +227,7 @@ void TlsTestServer::onReadyRead(QSslSocket *socket)
             continue;
         const QByteArray name = line.left(colon).trimmed();
         const QByteArray value = line.mid(colon + 1).trimmed();
-        request.headers.append({name, value});
+        request.headers.append({ name, value });
         if (name.compare("content-length", Qt::CaseInsensitive) == 0)
             contentLength = value.toLongLong();
     }
@@ -243,7 +254,8 @@ void TlsTestServer::onReadyRead(QSslSocket *socket)
         return;
     }
     case Reply::Answer: {
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        QByteArray out
+            = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         for (const auto &[n, v] : reply.headers)
             out += n + ": " + v + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";

@@ -3,8 +3,8 @@
 #include "HttpTransport.h"
 
 #include <QByteArray>
-#include <QPointer>
 #include <QList>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
@@ -48,10 +48,10 @@ public:
     struct Reply
     {
         enum Kind {
-            Answer,         // status line, headers, body; then the connection closes
-            NeverAnswer,    // read the request, then stay silent with the connection open
-            HeadersOnly,    // status line and headers announcing a body that never comes
-            Reset,          // drop the connection without a word
+            Answer, // status line, headers, body; then the connection closes
+            NeverAnswer, // read the request, then stay silent with the connection open
+            HeadersOnly, // status line and headers announcing a body that never comes
+            Reset, // drop the connection without a word
         };
         Kind kind = Answer;
         int status = 200;

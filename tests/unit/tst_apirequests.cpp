@@ -32,9 +32,12 @@ void TestApiRequests::ordersListPath_data()
 {
     QTest::addColumn<QString>("newest");
     QTest::addColumn<QString>("path");
-    QTest::newRow("empty list") << "" << "/orders/menu?utcts=2024-02-29T23:05:09Z";
-    QTest::newRow("newest 0") << "0" << "/orders/menu/0?utcts=2024-02-29T23:05:09Z";
-    QTest::newRow("newest 1234") << "1234" << "/orders/menu/1234?utcts=2024-02-29T23:05:09Z";
+    QTest::newRow("empty list") << ""
+                                << "/orders/menu?utcts=2024-02-29T23:05:09Z";
+    QTest::newRow("newest 0") << "0"
+                              << "/orders/menu/0?utcts=2024-02-29T23:05:09Z";
+    QTest::newRow("newest 1234") << "1234"
+                                 << "/orders/menu/1234?utcts=2024-02-29T23:05:09Z";
 }
 
 void TestApiRequests::ordersListPath()
@@ -100,16 +103,28 @@ void TestApiRequests::requestsOfTheKinds()
     OrdersListRequest orders(QStringLiteral("shop"), QStringLiteral("secret"));
     ReportRequest reports(QStringLiteral("shop"), QStringLiteral("secret"));
     QList<RequestCompleteEvent> outcomes;
-    for (ServiceRequest *r : std::initializer_list<ServiceRequest *>{&orders, &reports})
+    for (ServiceRequest *r : std::initializer_list<ServiceRequest *> { &orders, &reports })
         r->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
-                            [&](const Event &e) { outcomes.append(*e.as<RequestCompleteEvent>()); });
+            [&](const Event &e) { outcomes.append(*e.as<RequestCompleteEvent>()); });
     switch (call) {
-    case Call::Menu: orders.sendMenuRequest(QString()); break;
-    case Call::WaitTimeRead: orders.getGlobalWaitTimeRequest(); break;
-    case Call::WaitTimeChange: orders.sendGlobalWaitTimeRequest(25); break;
-    case Call::Today: reports.getTodaysOrderSummary(); break;
-    case Call::Yesterday: reports.getYesterdaysOrderSummary(); break;
-    case Call::Accrued: reports.getAccruedOrderSummary(); break;
+    case Call::Menu:
+        orders.sendMenuRequest(QString());
+        break;
+    case Call::WaitTimeRead:
+        orders.getGlobalWaitTimeRequest();
+        break;
+    case Call::WaitTimeChange:
+        orders.sendGlobalWaitTimeRequest(25);
+        break;
+    case Call::Today:
+        reports.getTodaysOrderSummary();
+        break;
+    case Call::Yesterday:
+        reports.getYesterdaysOrderSummary();
+        break;
+    case Call::Accrued:
+        reports.getAccruedOrderSummary();
+        break;
     }
     ScriptedHttpTransport::Transfer *t = p.transport.last();
     QCOMPARE(t->request.url.path(), QStringLiteral("/1.0") + path);
@@ -127,14 +142,22 @@ void TestApiRequests::actionPathKeepsTheIdToOneSegment_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("addressable");
-    QTest::newRow("number") << "1234" << "/1.0/orders/accept/1234" << true;
-    QTest::newRow("slash") << "12/../../vendors/wait-time" << "/1.0/orders/accept/12%2F..%2F..%2Fvendors%2Fwait-time" << true;
-    QTest::newRow("query and fragment") << "5?x=1#y" << "/1.0/orders/accept/5%3Fx%3D1%23y" << true;
-    QTest::newRow("blank and unicode") << "ü 1" << "/1.0/orders/accept/%C3%BC%201" << true;
-    QTest::newRow("percent") << "%2F" << "/1.0/orders/accept/%252F" << true;
-    QTest::newRow("dot dot") << ".." << "" << false;
-    QTest::newRow("dot") << "." << "" << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("number") << "1234"
+                            << "/1.0/orders/accept/1234" << true;
+    QTest::newRow("slash") << "12/../../vendors/wait-time"
+                           << "/1.0/orders/accept/12%2F..%2F..%2Fvendors%2Fwait-time" << true;
+    QTest::newRow("query and fragment") << "5?x=1#y"
+                                        << "/1.0/orders/accept/5%3Fx%3D1%23y" << true;
+    QTest::newRow("blank and unicode") << "ü 1"
+                                       << "/1.0/orders/accept/%C3%BC%201" << true;
+    QTest::newRow("percent") << "%2F"
+                             << "/1.0/orders/accept/%252F" << true;
+    QTest::newRow("dot dot") << ".."
+                             << "" << false;
+    QTest::newRow("dot") << "."
+                         << "" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
 }
 
 void TestApiRequests::actionPathKeepsTheIdToOneSegment()
@@ -174,7 +197,8 @@ void TestApiRequests::actionRequestSendsItsRecordUnchanged()
     QCOMPARE(request.orderRequest().methodName, record.methodName);
     QCOMPARE(p.transport.last()->request.body, QByteArray(R"({"reason":""})"));
     // The record's credentials are the ones sent.
-    QCOMPARE(p.transport.last()->header("Authorization"), "Basic " + QByteArray("recordUser:recordPass").toBase64());
+    QCOMPARE(p.transport.last()->header("Authorization"),
+        "Basic " + QByteArray("recordUser:recordPass").toBase64());
 }
 
 void TestApiRequests::cancelLogsThePathBuiltLast()
@@ -184,16 +208,17 @@ void TestApiRequests::cancelLogsThePathBuiltLast()
     OrdersListRequest orders(QStringLiteral("u"), QStringLiteral("p"));
     ReportRequest reports(QStringLiteral("u"), QStringLiteral("p"));
     int cancelled = 0;
-    for (ServiceRequest *r : std::initializer_list<ServiceRequest *>{&orders, &reports})
+    for (ServiceRequest *r : std::initializer_list<ServiceRequest *> { &orders, &reports })
         r->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
-                            [&](const Event &e) { cancelled += e.as<RequestCompleteEvent>()->isCancelled(); });
+            [&](const Event &e) { cancelled += e.as<RequestCompleteEvent>()->isCancelled(); });
     orders.sendMenuRequest(QString());
     orders.getGlobalWaitTimeRequest();
     orders.cancelRequest();
     reports.getYesterdaysOrderSummary();
     reports.cancelRequest();
     QVERIFY(log.contains(QStringLiteral("cancelling request loader for /vendors/wait-time...")));
-    QVERIFY(log.contains(QStringLiteral("cancelling report request loader for /orders/accrued/yesterday...")));
+    QVERIFY(
+        log.contains(QStringLiteral("cancelling report request loader for /orders/accrued/yesterday...")));
     QCOMPARE(cancelled, 2);
     QCOMPARE(p.transport.open().size(), 1); // the orders request, started first, still runs
 }

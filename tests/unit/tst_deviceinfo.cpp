@@ -23,13 +23,27 @@ void TestDeviceInfo::layoutVariant_data()
     QTest::addColumn<QString>("device");
     QTest::addColumn<bool>("ios");
 
-    QTest::newRow("desktop portrait window") << "LNX 6.4.2" << "Debian" << QSizeF(400, 900) << "landscapeTablet" << "tablet" << false;
-    QTest::newRow("desktop tiny window") << "WIN 6.4.2" << "Windows" << QSizeF(100, 100) << "landscapeTablet" << "tablet" << false;
-    QTest::newRow("android 800 long side") << "AND 6.4.2" << "Android" << QSizeF(480, 800) << "portraitTablet" << "tablet" << false;
-    QTest::newRow("android 799 long side") << "AND 6.4.2" << "Android" << QSizeF(480, 799) << "portraitPhone" << "phone" << false;
-    QTest::newRow("android landscape phone") << "AND 6.4.2" << "Android" << QSizeF(799, 400) << "landscapePhone" << "phone" << false;
-    QTest::newRow("ios tablet") << "IOS 6.4.2" << "iOS" << QSizeF(1024, 768) << "landscapeTablet" << "tablet" << true;
-    QTest::newRow("iPhone by os name") << "MAC 6.4.2" << "iPhone OS" << QSizeF(375, 667) << "portraitPhone" << "phone" << false;
+    QTest::newRow("desktop portrait window") << "LNX 6.4.2"
+                                             << "Debian" << QSizeF(400, 900) << "landscapeTablet"
+                                             << "tablet" << false;
+    QTest::newRow("desktop tiny window") << "WIN 6.4.2"
+                                         << "Windows" << QSizeF(100, 100) << "landscapeTablet"
+                                         << "tablet" << false;
+    QTest::newRow("android 800 long side") << "AND 6.4.2"
+                                           << "Android" << QSizeF(480, 800) << "portraitTablet"
+                                           << "tablet" << false;
+    QTest::newRow("android 799 long side") << "AND 6.4.2"
+                                           << "Android" << QSizeF(480, 799) << "portraitPhone"
+                                           << "phone" << false;
+    QTest::newRow("android landscape phone") << "AND 6.4.2"
+                                             << "Android" << QSizeF(799, 400) << "landscapePhone"
+                                             << "phone" << false;
+    QTest::newRow("ios tablet") << "IOS 6.4.2"
+                                << "iOS" << QSizeF(1024, 768) << "landscapeTablet"
+                                << "tablet" << true;
+    QTest::newRow("iPhone by os name") << "MAC 6.4.2"
+                                       << "iPhone OS" << QSizeF(375, 667) << "portraitPhone"
+                                       << "phone" << false;
 }
 
 void TestDeviceInfo::layoutVariant()

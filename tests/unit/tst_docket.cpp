@@ -73,9 +73,10 @@ bool matchesGolden(const QByteArray &actual, const QString &expectedName, QStrin
     out.close();
     QProcess diff;
     diff.setProcessChannelMode(QProcess::MergedChannels);
-    diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), expectedPath, actualPath});
+    diff.start(QStringLiteral("diff"), { QStringLiteral("-u"), expectedPath, actualPath });
     diff.waitForFinished();
-    *message = QStringLiteral("docket differs from %1:\n%2").arg(expectedName, QString::fromUtf8(diff.readAll()));
+    *message
+        = QStringLiteral("docket differs from %1:\n%2").arg(expectedName, QString::fromUtf8(diff.readAll()));
     if (diff.error() == QProcess::FailedToStart)
         *message += QStringLiteral("actual:\n") + QString::fromUtf8(actual);
     return false;
@@ -111,7 +112,10 @@ struct LogCapture
 {
     LogCapture() { previous = qInstallMessageHandler(&LogCapture::handler); }
     ~LogCapture() { qInstallMessageHandler(previous); }
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        lines().append(message);
+    }
     static QStringList &lines()
     {
         static QStringList captured;
@@ -158,25 +162,35 @@ void TestDocket::goldenDockets_data()
 
     const QString one = QStringLiteral("order-one-product.json");
     QTest::newRow("default template, one product") << "" << one << "expected-default-one-product.xml";
-    QTest::newRow("default template, markup in order texts")
-        << "" << "order-escaping.json" << "expected-default-escaping.xml";
-    QTest::newRow("default template, wrapped rows and discounts")
-        << "" << "order-wrapped-discounts.json" << "expected-default-wrapped-discounts.xml";
-    QTest::newRow("layout rules, with discounts")
-        << "template-layout.xml" << "order-wrapped-discounts.json" << "expected-layout-discounts.xml";
-    QTest::newRow("layout rules, without discounts") << "template-layout.xml" << one << "expected-layout-no-discounts.xml";
-    QTest::newRow("option lines and spacing 2")
-        << "template-options.xml" << "order-options.json" << "expected-options.xml";
-    QTest::newRow("spacing -1 and sections without rows")
-        << "template-spacing.xml" << "order-wrapped-discounts.json" << "expected-spacing.xml";
-    QTest::newRow("loose conditions") << "template-conditions.xml" << "order-conditions.json" << "expected-conditions.xml";
+    QTest::newRow("default template, markup in order texts") << ""
+                                                             << "order-escaping.json"
+                                                             << "expected-default-escaping.xml";
+    QTest::newRow("default template, wrapped rows and discounts") << ""
+                                                                  << "order-wrapped-discounts.json"
+                                                                  << "expected-default-wrapped-discounts.xml";
+    QTest::newRow("layout rules, with discounts") << "template-layout.xml"
+                                                  << "order-wrapped-discounts.json"
+                                                  << "expected-layout-discounts.xml";
+    QTest::newRow("layout rules, without discounts")
+        << "template-layout.xml" << one << "expected-layout-no-discounts.xml";
+    QTest::newRow("option lines and spacing 2") << "template-options.xml"
+                                                << "order-options.json"
+                                                << "expected-options.xml";
+    QTest::newRow("spacing -1 and sections without rows") << "template-spacing.xml"
+                                                          << "order-wrapped-discounts.json"
+                                                          << "expected-spacing.xml";
+    QTest::newRow("loose conditions") << "template-conditions.xml"
+                                      << "order-conditions.json"
+                                      << "expected-conditions.xml";
     QTest::newRow("width that is no number") << "template-width-text.xml" << one << "expected-width-text.xml";
     QTest::newRow("nothing the writer reads")
         << "template-nothing-readable.xml" << one << "expected-nothing-readable.xml";
     QTest::newRow("missing template file falls back")
         << "template-does-not-exist.xml" << one << "expected-default-one-product.xml";
-    QTest::newRow("malformed template falls back") << "template-malformed.xml" << one << "expected-default-one-product.xml";
-    QTest::newRow("empty template file falls back") << "template-empty.xml" << one << "expected-default-one-product.xml";
+    QTest::newRow("malformed template falls back")
+        << "template-malformed.xml" << one << "expected-default-one-product.xml";
+    QTest::newRow("empty template file falls back")
+        << "template-empty.xml" << one << "expected-default-one-product.xml";
 }
 
 void TestDocket::goldenDockets()
@@ -193,7 +207,7 @@ void TestDocket::goldenDockets()
     const QByteArray docket = f.docket(order->so_id);
     QString message;
     QVERIFY2(matchesGolden(docket, expectedFile, &message), qPrintable(message));
-    QCOMPARE(filesIn(f.output.path()), QStringList{QStringLiteral("receipt_%1.xml").arg(order->so_id)});
+    QCOMPARE(filesIn(f.output.path()), QStringList { QStringLiteral("receipt_%1.xml").arg(order->so_id) });
     QXmlStreamReader reader(docket);
     while (!reader.atEnd())
         reader.readNext();
@@ -209,7 +223,8 @@ void TestDocket::relativeTemplateNameLiesInDocuments()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QVERIFY(QDir().mkpath(documents + QStringLiteral("/pos")));
-    QVERIFY(QFile::copy(dataPath(QStringLiteral("template-nothing-readable.xml")), documents + QStringLiteral("/pos/t.xml")));
+    QVERIFY(QFile::copy(
+        dataPath(QStringLiteral("template-nothing-readable.xml")), documents + QStringLiteral("/pos/t.xml")));
 
     DocketFixture f;
     f.settings->setPosIntegrationReceiptTemplateFilename(QStringLiteral("pos/t.xml"));
@@ -217,7 +232,8 @@ void TestDocket::relativeTemplateNameLiesInDocuments()
 
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
-    QCOMPARE(f.docket(QStringLiteral("12")), readAll(dataPath(QStringLiteral("expected-nothing-readable.xml"))));
+    QCOMPARE(
+        f.docket(QStringLiteral("12")), readAll(dataPath(QStringLiteral("expected-nothing-readable.xml"))));
 }
 
 void TestDocket::templateIsReadAgainForEveryDocket()
@@ -238,9 +254,11 @@ void TestDocket::templateIsReadAgainForEveryDocket()
     f.writer.onAcceptOrder(orderWithId(QStringLiteral("2")));
 
     QCOMPARE(f.docket(QStringLiteral("1")),
-             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<docket cut=\"full\">\n  <line>first 1</line>\n</docket>"));
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<docket cut=\"full\">\n  <line>first "
+                   "1</line>\n</docket>"));
     QCOMPARE(f.docket(QStringLiteral("2")),
-             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<docket cut=\"partial\">\n  <line>second 2</line>\n</docket>"));
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<docket cut=\"partial\">\n  <line>second "
+                   "2</line>\n</docket>"));
 }
 
 void TestDocket::modesOtherThanOneWriteNothing_data()
@@ -261,7 +279,7 @@ void TestDocket::modesOtherThanOneWriteNothing()
     // The settings are read at every accept: switching to mode 1 writes the next one.
     f.settings->setPosIntegrationMode(VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
     f.writer.onAcceptOrder(loadOrder(QStringLiteral("order-one-product.json")));
-    QCOMPARE(filesIn(f.output.path()), QStringList{QStringLiteral("receipt_1000457.xml")});
+    QCOMPARE(filesIn(f.output.path()), QStringList { QStringLiteral("receipt_1000457.xml") });
 }
 
 void TestDocket::folderNotSetWritesNothingAnywhere_data()
@@ -312,7 +330,7 @@ void TestDocket::unwritableFolderGivesNoFileAndNoError()
         f.writer.onAcceptOrder(loadOrder(QStringLiteral("order-one-product.json")));
     }
     QCOMPARE(LogCapture::lines(), QStringList());
-    QCOMPARE(filesIn(f.output.path()), QStringList{QStringLiteral("plain.txt")});
+    QCOMPARE(filesIn(f.output.path()), QStringList { QStringLiteral("plain.txt") });
     QCOMPARE(readAll(plain.fileName()), QByteArray());
 }
 
@@ -340,7 +358,7 @@ void TestDocket::unsafeOrderIdWritesNoDocket()
         LogCapture capture;
         f.writer.onAcceptOrder(orderWithId(soId));
     }
-    QCOMPARE(LogCapture::lines(), QStringList{"Docket not written: the order id is not a safe file name"});
+    QCOMPARE(LogCapture::lines(), QStringList { "Docket not written: the order id is not a safe file name" });
     QCOMPARE(filesIn(f.output.path()), QStringList());
     QCOMPARE(filesIn(f.output.filePath(QStringLiteral("sub"))), QStringList());
 }
@@ -353,10 +371,11 @@ void TestDocket::acceptAgainReplacesTheDocketWhole()
     order->customer_name = QStringLiteral("Alex");
     f.writer.onAcceptOrder(order);
 
-    QCOMPARE(filesIn(f.output.path()), QStringList{QStringLiteral("receipt_1000457.xml")});
+    QCOMPARE(filesIn(f.output.path()), QStringList { QStringLiteral("receipt_1000457.xml") });
     QVERIFY(f.docket(QStringLiteral("1000457")).contains("<line>Customer.: Alex</line>"));
     // Readable by the printing integration, whichever account it runs under.
-    QVERIFY(QFileInfo(f.output.filePath(QStringLiteral("receipt_1000457.xml"))).permissions() & QFile::ReadOther);
+    QVERIFY(
+        QFileInfo(f.output.filePath(QStringLiteral("receipt_1000457.xml"))).permissions() & QFile::ReadOther);
 }
 
 void TestDocket::fullDiscLeavesNoPartialDocket()
@@ -371,7 +390,7 @@ void TestDocket::fullDiscLeavesNoPartialDocket()
     QVERIFY(!first.isEmpty());
 
     // A file size limit fails writes past it as a full disc does.
-    rlimit previous{};
+    rlimit previous {};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = previous;
@@ -382,7 +401,7 @@ void TestDocket::fullDiscLeavesNoPartialDocket()
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, oldHandler);
 
-    QCOMPARE(filesIn(f.output.path()), QStringList{QStringLiteral("receipt_1000457.xml")});
+    QCOMPARE(filesIn(f.output.path()), QStringList { QStringLiteral("receipt_1000457.xml") });
     QCOMPARE(f.docket(QStringLiteral("1000457")), first);
 #endif
 }
@@ -396,29 +415,37 @@ void TestDocket::generateXMLLine_data()
     const std::optional<QString> none;
     const auto text = [](const char *s) { return std::optional<QString>(QString::fromUtf8(s)); };
 
-    QTest::newRow("fits beside the right text")
-        << 32 << text("abcdefghijklmnopqrstuvwx") << text("$5.00") << Lines{"abcdefghijklmnopqrstuvwx   $5.00"};
+    QTest::newRow("fits beside the right text") << 32 << text("abcdefghijklmnopqrstuvwx") << text("$5.00")
+                                                << Lines { "abcdefghijklmnopqrstuvwx   $5.00" };
     QTest::newRow("wraps at the room the right text leaves")
         << 32 << text("abcdefghijklmnopqrstuvwxyABCDEFGHIJKLMNO") << text("$5.00")
-        << Lines{"abcdefghijklmnopqrstuvwxy  $5.00", "ABCDEFGHIJKLMNO"};
+        << Lines { "abcdefghijklmnopqrstuvwxy  $5.00", "ABCDEFGHIJKLMNO" };
     QTest::newRow("without a right text wraps at the width")
-        << 5 << text("abcdefghijk") << none << Lines{"abcde", "fghij", "k"};
-    QTest::newRow("an empty right text is no right column") << 5 << text("abcdefg") << text("") << Lines{"abcde", "fg"};
+        << 5 << text("abcdefghijk") << none << Lines { "abcde", "fghij", "k" };
+    QTest::newRow("an empty right text is no right column")
+        << 5 << text("abcdefg") << text("") << Lines { "abcde", "fg" };
     QTest::newRow("a wrapped piece loses its leading blank")
-        << 10 << text("abcdefghij klm") << none << Lines{"abcdefghij", "klm"};
-    QTest::newRow("a piece of blanks prints nothing") << 3 << text("ab    cd") << none << Lines{"ab", "cd"};
-    QTest::newRow("right text of width - 2 leaves no room") << 10 << text("x") << text("12345678") << Lines{};
-    QTest::newRow("right text of width - 3 leaves one") << 10 << text("xy") << text("1234567") << Lines{"x  1234567", "y"};
-    QTest::newRow("an empty left text hides the right one") << 10 << text("") << text("$1") << Lines{};
-    QTest::newRow("right text alone at the right edge") << 10 << none << text("$1.00") << Lines{"     $1.00"};
-    QTest::newRow("right text alone as wide as the docket") << 10 << none << text("0123456789") << Lines{"0123456789"};
-    QTest::newRow("right text alone wider than the docket") << 10 << none << text("0123456789A") << Lines{};
-    QTest::newRow("neither text") << 10 << none << none << Lines{};
+        << 10 << text("abcdefghij klm") << none << Lines { "abcdefghij", "klm" };
+    QTest::newRow("a piece of blanks prints nothing")
+        << 3 << text("ab    cd") << none << Lines { "ab", "cd" };
+    QTest::newRow("right text of width - 2 leaves no room")
+        << 10 << text("x") << text("12345678") << Lines {};
+    QTest::newRow("right text of width - 3 leaves one")
+        << 10 << text("xy") << text("1234567") << Lines { "x  1234567", "y" };
+    QTest::newRow("an empty left text hides the right one") << 10 << text("") << text("$1") << Lines {};
+    QTest::newRow("right text alone at the right edge")
+        << 10 << none << text("$1.00") << Lines { "     $1.00" };
+    QTest::newRow("right text alone as wide as the docket")
+        << 10 << none << text("0123456789") << Lines { "0123456789" };
+    QTest::newRow("right text alone wider than the docket") << 10 << none << text("0123456789A") << Lines {};
+    QTest::newRow("neither text") << 10 << none << none << Lines {};
     QTest::newRow("markup counts one character each")
-        << 20 << text("Fish & Chips <L>") << text("$9") << Lines{"Fish & Chips <L>  $9"};
-    QTest::newRow("a character outside the BMP counts once") << 2 << text("🍔🍔🍔") << none << Lines{"🍔🍔", "🍔"};
-    QTest::newRow("control characters print as blanks") << 10 << text("a\nb\tc\x01") << none << Lines{"a b c"};
-    QTest::newRow("zero width") << 0 << text("a") << none << Lines{};
+        << 20 << text("Fish & Chips <L>") << text("$9") << Lines { "Fish & Chips <L>  $9" };
+    QTest::newRow("a character outside the BMP counts once")
+        << 2 << text("🍔🍔🍔") << none << Lines { "🍔🍔", "🍔" };
+    QTest::newRow("control characters print as blanks")
+        << 10 << text("a\nb\tc\x01") << none << Lines { "a b c" };
+    QTest::newRow("zero width") << 0 << text("a") << none << Lines {};
 }
 
 void TestDocket::generateXMLLine()
@@ -441,9 +468,11 @@ void TestDocket::orderDate_data()
     QTest::addColumn<QDateTime>("time");
     QTest::addColumn<QString>("text");
     QTest::newRow("afternoon") << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)) << "05/03/24 02:07:09 PM";
-    QTest::newRow("just after midnight") << QDateTime(QDate(2000, 1, 1), QTime(0, 5, 0)) << "01/01/00 12:05:00 AM";
+    QTest::newRow("just after midnight")
+        << QDateTime(QDate(2000, 1, 1), QTime(0, 5, 0)) << "01/01/00 12:05:00 AM";
     QTest::newRow("noon") << QDateTime(QDate(2031, 11, 30), QTime(12, 0, 0)) << "30/11/31 12:00:00 PM";
-    QTest::newRow("before noon") << QDateTime(QDate(1999, 12, 31), QTime(11, 59, 59)) << "31/12/99 11:59:59 AM";
+    QTest::newRow("before noon") << QDateTime(QDate(1999, 12, 31), QTime(11, 59, 59))
+                                 << "31/12/99 11:59:59 AM";
 }
 
 void TestDocket::orderDate()

@@ -20,9 +20,8 @@ struct Fixture
     {
         RuntimeConfig::setApiHost(QStringLiteral("api.test.example"));
         for (const QString &type : OrderServiceEvent::allTypes())
-            manager.addEventListener(type, [this](const Event &e) {
-                events.append(*e.as<OrderServiceEvent>());
-            });
+            manager.addEventListener(
+                type, [this](const Event &e) { events.append(*e.as<OrderServiceEvent>()); });
     }
     void tick() { platform.scheduler.advance(OrderActionRequestManager::REQUEST_QUEUE_CHECK_INTERVAL); }
     QStringList sentPaths() const
@@ -42,7 +41,7 @@ struct Fixture
 
     TestPlatform platform;
     LogCapture log;
-    OrderActionRequestManager manager{QStringLiteral("u"), QStringLiteral("p")};
+    OrderActionRequestManager manager { QStringLiteral("u"), QStringLiteral("p") };
     QList<OrderServiceEvent> events;
 };
 
@@ -84,14 +83,16 @@ void TestOrderActionRequestManager::actionsTakenInOneTickLeaveOnSuccessiveTicksI
         f.tick();
         QCOMPARE(f.platform.transport.count(), i);
     }
-    QCOMPARE(f.sentPaths(), (QStringList{"/1.0/orders/accept/1", "/1.0/orders/reject/2", "/1.0/orders/ready/3",
-                                         "/1.0/orders/topup/4", "/1.0/orders/reject/5", "/1.0/orders/accept/6"}));
+    QCOMPARE(f.sentPaths(),
+        (QStringList { "/1.0/orders/accept/1", "/1.0/orders/reject/2", "/1.0/orders/ready/3",
+            "/1.0/orders/topup/4", "/1.0/orders/reject/5", "/1.0/orders/accept/6" }));
     QList<QByteArray> bodies;
     for (const HttpRequestSpec &r : f.platform.transport.requests()) {
         QCOMPARE(r.method, QByteArray("PUT"));
         bodies.append(r.body);
     }
-    QCOMPARE(bodies, (QList<QByteArray>{R"({"eta":0})", R"({"reason":"Sold out"})", "{}", "{}", "{}", "{}"}));
+    QCOMPARE(
+        bodies, (QList<QByteArray> { R"({"eta":0})", R"({"reason":"Sold out"})", "{}", "{}", "{}", "{}" }));
     QVERIFY(f.log.contains("adding request to queue for /orders/accept/1"));
     QCOMPARE(f.log.matching("adding request to queue for ").size(), 2); // accepts only
 }
@@ -114,7 +115,8 @@ void TestOrderActionRequestManager::nothingLeavesBeforeStartOrAfterStop()
     f.manager.startQueueManager();
     f.tick();
     f.tick();
-    QCOMPARE(f.sentPaths(), (QStringList{"/1.0/orders/ready/1", "/1.0/orders/ready/2", "/1.0/orders/ready/3"}));
+    QCOMPARE(
+        f.sentPaths(), (QStringList { "/1.0/orders/ready/1", "/1.0/orders/ready/2", "/1.0/orders/ready/3" }));
 }
 
 void TestOrderActionRequestManager::outcomeOfAnAttempt_data()
@@ -122,16 +124,17 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt_data()
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("retried");
-    QTest::newRow("success") << Outcome::Success << QStringList{"actionResponseRetrievedEvent"} << false;
+    QTest::newRow("success") << Outcome::Success << QStringList { "actionResponseRetrievedEvent" } << false;
     // Dropped, yet the order hears that its action failed.
-    QTest::newRow("400") << Outcome::BadRequest << QStringList{"cancelRequestEvent"} << false;
-    QTest::newRow("500") << Outcome::ServerError << QStringList{} << true;
-    QTest::newRow("timeout") << Outcome::Timeout << QStringList{} << true;
-    QTest::newRow("401") << Outcome::Refused << QStringList{} << true;
-    QTest::newRow("io failure") << Outcome::Io << QStringList{"cancelRequestEvent"} << true;
-    QTest::newRow("security failure") << Outcome::Security << QStringList{"serviceErrorEvent"} << true;
+    QTest::newRow("400") << Outcome::BadRequest << QStringList { "cancelRequestEvent" } << false;
+    QTest::newRow("500") << Outcome::ServerError << QStringList {} << true;
+    QTest::newRow("timeout") << Outcome::Timeout << QStringList {} << true;
+    QTest::newRow("401") << Outcome::Refused << QStringList {} << true;
+    QTest::newRow("io failure") << Outcome::Io << QStringList { "cancelRequestEvent" } << true;
+    QTest::newRow("security failure") << Outcome::Security << QStringList { "serviceErrorEvent" } << true;
     // A captive portal's 200 page never reached the service: like a failed transfer.
-    QTest::newRow("200 that is no JSON object") << Outcome::NotTheService << QStringList{"cancelRequestEvent"} << true;
+    QTest::newRow("200 that is no JSON object")
+        << Outcome::NotTheService << QStringList { "cancelRequestEvent" } << true;
 }
 
 void TestOrderActionRequestManager::outcomeOfAnAttempt()
@@ -147,14 +150,30 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt()
     f.tick();
     Transfer *t = f.platform.transport.last();
     switch (outcome) {
-    case Outcome::Success: t->respond(200, SUCCESS); break;
-    case Outcome::BadRequest: t->respond(400, "bad"); break;
-    case Outcome::ServerError: t->respond(500, "oops"); break;
-    case Outcome::Timeout: f.platform.scheduler.advance(10000); break; // the ticks in between send #12
-    case Outcome::Refused: t->respond(401, "no"); break;
-    case Outcome::Io: t->failIo(); break;
-    case Outcome::Security: t->failSecurity(3, QStringLiteral("certificate untrusted")); break;
-    case Outcome::NotTheService: t->respond(200, "<html><body>Accept the terms to continue</body></html>"); break;
+    case Outcome::Success:
+        t->respond(200, SUCCESS);
+        break;
+    case Outcome::BadRequest:
+        t->respond(400, "bad");
+        break;
+    case Outcome::ServerError:
+        t->respond(500, "oops");
+        break;
+    case Outcome::Timeout:
+        f.platform.scheduler.advance(10000);
+        break; // the ticks in between send #12
+    case Outcome::Refused:
+        t->respond(401, "no");
+        break;
+    case Outcome::Io:
+        t->failIo();
+        break;
+    case Outcome::Security:
+        t->failSecurity(3, QStringLiteral("certificate untrusted"));
+        break;
+    case Outcome::NotTheService:
+        t->respond(200, "<html><body>Accept the terms to continue</body></html>");
+        break;
     }
     QCOMPARE(f.types(), events);
     for (const OrderServiceEvent &e : f.events) {
@@ -174,7 +193,7 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt()
 
     // A retried action goes to the end of the queue, behind #12, with the same body.
     f.platform.scheduler.advance(2000);
-    QStringList expected{"/1.0/orders/accept/11", "/1.0/orders/ready/12"};
+    QStringList expected { "/1.0/orders/accept/11", "/1.0/orders/ready/12" };
     if (retried)
         expected.append("/1.0/orders/accept/11");
     QCOMPARE(f.sentPaths().mid(0, expected.size()), expected);
@@ -267,11 +286,11 @@ void TestOrderActionRequestManager::idThatCannotBeAPathSegmentIsDropped()
     f.manager.sendOrderReady(QStringLiteral("2/../../x"));
     f.tick();
     QCOMPARE(f.platform.transport.count(), 0);
-    QCOMPARE(f.types(), QStringList{"cancelRequestEvent"});
+    QCOMPARE(f.types(), QStringList { "cancelRequestEvent" });
     QCOMPARE(f.events[0].orderId, QStringLiteral(".."));
     f.tick();
     QCOMPARE(f.platform.transport.last()->request.url.path(QUrl::FullyEncoded),
-             QStringLiteral("/1.0/orders/ready/2%2F..%2F..%2Fx"));
+        QStringLiteral("/1.0/orders/ready/2%2F..%2F..%2Fx"));
 }
 
 void TestOrderActionRequestManager::pendingCountFollowsTheQueue()
@@ -295,7 +314,7 @@ void TestOrderActionRequestManager::pendingCountFollowsTheQueue()
     QList<int> counts;
     for (const QList<QVariant> &args : changed)
         counts.append(args.at(0).toInt());
-    QCOMPARE(counts, (QList<int>{1, 2, 1, 0}));
+    QCOMPARE(counts, (QList<int> { 1, 2, 1, 0 }));
 }
 
 void TestOrderActionRequestManager::logLinesOfASuccess()
@@ -308,7 +327,8 @@ void TestOrderActionRequestManager::logLinesOfASuccess()
     f.platform.transport.last()->respond(200, SUCCESS);
     QVERIFY(f.log.contains("Request /orders/ready/9 completed successfuly."));
     QVERIFY(f.log.contains("Dispatching OrderServiceEvent for order 9"));
-    QVERIFY(f.log.contains("Finished processing request /orders/ready/9, re-adding OrderActionRequest to queue"));
+    QVERIFY(
+        f.log.contains("Finished processing request /orders/ready/9, re-adding OrderActionRequest to queue"));
     QVERIFY(f.log.contains("RequestQueue size is now 15"));
 
     f.manager.sendOrderReady(QStringLiteral("8"));

@@ -70,7 +70,7 @@ struct Fixture
     TestPlatform platform;
     LogCapture log;
     QString newestId;
-    OrdersListRequestManager manager{QStringLiteral("u"), QStringLiteral("p")};
+    OrdersListRequestManager manager { QStringLiteral("u"), QStringLiteral("p") };
     QStringList events;
     QStringList data;
 };
@@ -127,7 +127,9 @@ void TestOrdersListRequestManager::ordersPathCarriesTheNewestOrder()
 {
     Fixture f;
     f.manager.startService();
-    QVERIFY(f.open(Fixture::isOrders)->request.url.toString().contains(QRegularExpression("/orders/menu\\?utcts=")));
+    QVERIFY(f.open(Fixture::isOrders)
+                ->request.url.toString()
+                .contains(QRegularExpression("/orders/menu\\?utcts=")));
     f.answerAll();
     f.newestId = QStringLiteral("0");
     f.tick();
@@ -139,7 +141,9 @@ void TestOrdersListRequestManager::signInByTheFirstAnswer()
     Fixture f;
     f.manager.startService();
     f.answerAll();
-    QCOMPARE(f.events, (QStringList{"connectionSuccessfulEvent", "orderDataRetrievedEvent", "waitTimeDataRetrievedEvent"}));
+    QCOMPARE(f.events,
+        (QStringList {
+            "connectionSuccessfulEvent", "orderDataRetrievedEvent", "waitTimeDataRetrievedEvent" }));
     QCOMPARE(f.data[1], QString::fromUtf8(ORDERS));
     QCOMPARE(f.data[2], QString::fromUtf8(WAIT));
     QVERIFY(f.manager.isConnected());
@@ -164,7 +168,7 @@ void TestOrdersListRequestManager::refusalEmitsAndPollingGoesOn()
     Fixture f;
     f.manager.startService();
     f.answerAll(status);
-    QCOMPARE(f.events, (QStringList{"loginUnsuccessfulEvent", "loginUnsuccessfulEvent"}));
+    QCOMPARE(f.events, (QStringList { "loginUnsuccessfulEvent", "loginUnsuccessfulEvent" }));
     QVERIFY(!f.manager.isConnected());
     // Also after sign-in: a password changed at the service does not end polling.
     f.tick();
@@ -184,7 +188,7 @@ void TestOrdersListRequestManager::networkDownBeforeSignIn()
     f.platform.transport.setResponder([](Transfer &t) { t.failIo(); });
     f.manager.startService();
     f.platform.scheduler.advance(0);
-    QCOMPARE(f.events, (QStringList{"noConnectionEvent", "noConnectionEvent"}));
+    QCOMPARE(f.events, (QStringList { "noConnectionEvent", "noConnectionEvent" }));
     f.tick();
     f.tick();
     QCOMPARE(f.count("noConnectionEvent"), 6);
@@ -211,9 +215,12 @@ void TestOrdersListRequestManager::fifthCountedFailureInTheThirdTickLosesTheConn
     auto failTick = [&] {
         f.tick();
         for (Transfer *t : f.platform.transport.open()) {
-            if (how == 0) t->failIo();
-            if (how == 1) t->respond(500, "oops");
-            if (how == 3) t->failSecurity();
+            if (how == 0)
+                t->failIo();
+            if (how == 1)
+                t->respond(500, "oops");
+            if (how == 3)
+                t->failSecurity();
         }
     };
     if (how == 2) {
@@ -223,14 +230,14 @@ void TestOrdersListRequestManager::fifthCountedFailureInTheThirdTickLosesTheConn
         QCOMPARE(f.events.size(), 0);
         QCOMPARE(f.manager.disconnectCount(), 4);
         f.platform.scheduler.advance(10000);
-        QCOMPARE(f.events, (QStringList{"connectionLostEvent", "noConnectionEvent"}));
+        QCOMPARE(f.events, (QStringList { "connectionLostEvent", "noConnectionEvent" }));
         QCOMPARE(f.sent(Fixture::isOrders), 4);
     } else {
         failTick();
         failTick();
         QCOMPARE(f.events.size(), 0);
         failTick();
-        QCOMPARE(f.events, (QStringList{"connectionLostEvent", "noConnectionEvent"}));
+        QCOMPARE(f.events, (QStringList { "connectionLostEvent", "noConnectionEvent" }));
     }
     QVERIFY(!f.manager.isConnected());
     for (Transfer *t : f.platform.transport.open())
@@ -252,7 +259,7 @@ void TestOrdersListRequestManager::aSuccessBetweenFailuresResetsTheCount()
     f.failAll(); // 4
     f.tick();
     f.open(Fixture::isOrders)->respond(200, ORDERS); // back to 0
-    f.open(Fixture::isWaitRead)->failIo();            // 1
+    f.open(Fixture::isWaitRead)->failIo(); // 1
     f.tick();
     f.failAll(); // 3
     QCOMPARE(f.count("connectionLostEvent"), 0);
@@ -354,10 +361,10 @@ void TestOrdersListRequestManager::waitTimeChangeCountsButHandsNothingOn()
     QCOMPARE(change->request.body, QByteArray(R"({"time":25})"));
     // Its answer carries the same empty tag as an orders answer for an empty list.
     change->respond(200, ORDERS);
-    QCOMPARE(f.events, QStringList{"connectionSuccessfulEvent"});
+    QCOMPARE(f.events, QStringList { "connectionSuccessfulEvent" });
     QVERIFY(!f.manager.orderRequestComplete()); // the orders request is still out
     f.open(Fixture::isOrders)->respond(200, ORDERS);
-    QCOMPARE(f.events, (QStringList{"connectionSuccessfulEvent", "orderDataRetrievedEvent"}));
+    QCOMPARE(f.events, (QStringList { "connectionSuccessfulEvent", "orderDataRetrievedEvent" }));
     QVERIFY(f.manager.orderRequestComplete());
 }
 

@@ -24,12 +24,13 @@ void TestPlatformLayer::virtualTimersFireInOrderAtTheirTimes()
     std::unique_ptr<Timer> slow(p.scheduler.createTimer(1000, 0, nullptr));
     std::unique_ptr<Timer> fast(p.scheduler.createTimer(300, 0, nullptr));
     QList<QPair<QString, qint64>> fired;
-    connect(slow.get(), &Timer::timer, [&] { fired.append({"slow", Clock::now()}); });
-    connect(fast.get(), &Timer::timer, [&] { fired.append({"fast", Clock::now()}); });
+    connect(slow.get(), &Timer::timer, [&] { fired.append({ "slow", Clock::now() }); });
+    connect(fast.get(), &Timer::timer, [&] { fired.append({ "fast", Clock::now() }); });
     slow->start();
     fast->start();
     p.scheduler.advance(1000);
-    const QList<QPair<QString, qint64>> expected{{"fast", 300}, {"fast", 600}, {"fast", 900}, {"slow", 1000}};
+    const QList<QPair<QString, qint64>> expected { { "fast", 300 }, { "fast", 600 }, { "fast", 900 },
+        { "slow", 1000 } };
     QCOMPARE(fired, expected);
     QCOMPARE(Clock::now(), 1000);
 }
@@ -66,7 +67,7 @@ void TestPlatformLayer::changedDelayAppliesFromTheNextTick()
     });
     t->start();
     p.scheduler.advance(130000);
-    QCOMPARE(at, (QList<qint64>{10000, 70000, 130000}));
+    QCOMPARE(at, (QList<qint64> { 10000, 70000, 130000 }));
 }
 
 void TestPlatformLayer::clockIs64Bit()
@@ -93,7 +94,7 @@ void TestPlatformLayer::listenersMayUnsubscribeDuringDispatch()
     });
     second = d.addEventListener("x", [&](const Event &) { calls << "second"; });
     d.dispatchEvent(Event("x"));
-    QCOMPARE(calls, QStringList{"first"});
+    QCOMPARE(calls, QStringList { "first" });
     calls.clear();
     d.dispatchEvent(Event("y"));
     QVERIFY(calls.isEmpty());
@@ -109,13 +110,13 @@ void TestPlatformLayer::observableAnnouncesOnlyChanges()
     QList<QVariantList> changes;
     d.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, [&](const Event &e) {
         const auto *c = e.as<PropertyChangeEvent>();
-        changes.append({c->property, c->oldValue, c->newValue});
+        changes.append({ c->property, c->oldValue, c->newValue });
     });
     setObservable(&d, "status", field, QStringLiteral("PENDING"), [&] { ++notified; });
     setObservable(&d, "status", field, QStringLiteral("PENDING"), [&] { ++notified; });
     QCOMPARE(notified, 1);
     QCOMPARE(changes.size(), 1);
-    QCOMPARE(changes[0], (QVariantList{"status", QString(), "PENDING"}));
+    QCOMPARE(changes[0], (QVariantList { "status", QString(), "PENDING" }));
 }
 
 QTEST_GUILESS_MAIN(TestPlatformLayer)

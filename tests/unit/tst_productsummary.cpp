@@ -1,5 +1,5 @@
-#include "model/ProductSummaryModel.h"
 #include "PropertyChangeEvent.h"
+#include "model/ProductSummaryModel.h"
 #include "presenter/ProductSummaryListPresenter.h"
 
 #include <QAbstractItemModelTester>
@@ -9,12 +9,16 @@
 
 namespace {
 
-QString num(double v) { return std::isnan(v) ? QStringLiteral("nan") : QString::number(v); }
+QString num(double v)
+{
+    return std::isnan(v) ? QStringLiteral("nan") : QString::number(v);
+}
 
 // A row as "description|count|sales|order", so a whole report compares as one list.
 QString rowText(const ProductSummaryModel &row)
 {
-    return QStringList{row.productDescription, num(row.productCount), num(row.totalSales), num(row.rowOrder)}
+    return QStringList { row.productDescription, num(row.productCount), num(row.totalSales),
+        num(row.rowOrder) }
         .join(u'|');
 }
 
@@ -59,33 +63,35 @@ void TestProductSummary::fromJSONReadsRows_data()
     QTest::addColumn<QString>("json");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("empty row array") << R"({"row": []})" << QStringList{"Total (inc GST)|0|0|3"};
-    QTest::newRow("no row member") << R"({"vendor": "x"})" << QStringList{"Total (inc GST)|0|0|3"};
-    QTest::newRow("row neither array nor object") << R"({"row": "x"})" << QStringList{"Total (inc GST)|0|0|3"};
-    QTest::newRow("json root is an array") << R"([{"row": []}])" << QStringList{"Total (inc GST)|0|0|3"};
+    QTest::newRow("empty row array") << R"({"row": []})" << QStringList { "Total (inc GST)|0|0|3" };
+    QTest::newRow("no row member") << R"({"vendor": "x"})" << QStringList { "Total (inc GST)|0|0|3" };
+    QTest::newRow("row neither array nor object")
+        << R"({"row": "x"})" << QStringList { "Total (inc GST)|0|0|3" };
+    QTest::newRow("json root is an array") << R"([{"row": []}])" << QStringList { "Total (inc GST)|0|0|3" };
     QTest::newRow("numbers as strings and numbers")
         << R"({"row": [{"product_code": "Pie", "product_count": "3", "product_total": "12.50", "row_order": 1},
                       {"product_code": "Tea", "product_count": 3, "product_total": 4.5, "row_order": "1"}]})"
-        << QStringList{"Pie|3|12.5|1", "Tea|3|4.5|1", "Total (inc GST)|6|17|3"};
+        << QStringList { "Pie|3|12.5|1", "Tea|3|4.5|1", "Total (inc GST)|6|17|3" };
     QTest::newRow("row order keeps its leading whole part")
         << R"({"row": [{"product_code": "A", "row_order": 1.7}, {"product_code": "B", "row_order": " 4abc"},
                       {"product_code": "C", "row_order": "-2.9"}, {"product_code": "D", "row_order": "x1"}]})"
-        << QStringList{"A|nan|nan|1", "B|nan|nan|4", "C|nan|nan|-2", "D|nan|nan|nan", "Total (inc GST)|0|0|3"};
+        << QStringList { "A|nan|nan|1", "B|nan|nan|4", "C|nan|nan|-2", "D|nan|nan|nan",
+               "Total (inc GST)|0|0|3" };
     QTest::newRow("topup rows sort as 2 and still count in the total")
         << R"({"row": [{"product_code": "cash topup", "product_count": 2, "product_total": 20, "row_order": 1},
                       {"product_code": "Topup", "product_count": 1, "product_total": 5, "row_order": 1}]})"
-        << QStringList{"cash topup|2|20|2", "Topup|1|5|1", "Total (inc GST)|3|25|3"};
+        << QStringList { "cash topup|2|20|2", "Topup|1|5|1", "Total (inc GST)|3|25|3" };
     QTest::newRow("row as an object of rows")
         << R"({"row": {"first": {"product_code": "Pie", "product_count": 1, "product_total": 2},
                       "second": {"product_code": "Tea", "product_count": 4, "product_total": 8}}})"
-        << QStringList{"Pie|1|2|nan", "Tea|4|8|nan", "Total (inc GST)|5|10|3"};
+        << QStringList { "Pie|1|2|nan", "Tea|4|8|nan", "Total (inc GST)|5|10|3" };
     QTest::newRow("a value that is no number spoils its total only")
         << R"({"row": [{"product_code": "Pie", "product_count": "many", "product_total": 3},
                       {"product_code": "Tea", "product_count": 1, "product_total": true}]})"
-        << QStringList{"Pie|nan|3|nan", "Tea|1|nan|nan", "Total (inc GST)|nan|nan|3"};
+        << QStringList { "Pie|nan|3|nan", "Tea|1|nan|nan", "Total (inc GST)|nan|nan|3" };
     QTest::newRow("row without product_code and other members ignored")
         << R"({"row": [{"product_count": 2, "product_total": 1, "colour": "red"}, 7]})"
-        << QStringList{"|2|1|nan", "Total (inc GST)|2|1|3"};
+        << QStringList { "|2|1|nan", "Total (inc GST)|2|1|3" };
 }
 
 void TestProductSummary::fromJSONReadsRows()
@@ -119,22 +125,38 @@ void TestProductSummary::leadingReal_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "12.50" << "12.5";
-    QTest::newRow("leading blanks, trailing junk") << " \t 4.5kg" << "4.5";
-    QTest::newRow("sign") << "-3" << "-3";
-    QTest::newRow("plus sign") << "+7" << "7";
-    QTest::newRow("fraction only") << ".5" << "0.5";
-    QTest::newRow("negative fraction only") << "-.5" << "-0.5";
-    QTest::newRow("exponent") << "1e3x" << "1000";
-    QTest::newRow("exponent without digits") << "2e" << "2";
-    QTest::newRow("signed exponent without digits") << "2e+" << "2";
-    QTest::newRow("second point ends it") << "1.2.3" << "1.2";
-    QTest::newRow("comma ends it") << "1,5" << "1";
-    QTest::newRow("point alone") << "." << "nan";
-    QTest::newRow("sign alone") << "-" << "nan";
-    QTest::newRow("letters") << "abc" << "nan";
-    QTest::newRow("empty") << "" << "nan";
-    QTest::newRow("overflow") << "1e999" << "inf";
+    QTest::newRow("plain") << "12.50"
+                           << "12.5";
+    QTest::newRow("leading blanks, trailing junk") << " \t 4.5kg"
+                                                   << "4.5";
+    QTest::newRow("sign") << "-3"
+                          << "-3";
+    QTest::newRow("plus sign") << "+7"
+                               << "7";
+    QTest::newRow("fraction only") << ".5"
+                                   << "0.5";
+    QTest::newRow("negative fraction only") << "-.5"
+                                            << "-0.5";
+    QTest::newRow("exponent") << "1e3x"
+                              << "1000";
+    QTest::newRow("exponent without digits") << "2e"
+                                             << "2";
+    QTest::newRow("signed exponent without digits") << "2e+"
+                                                    << "2";
+    QTest::newRow("second point ends it") << "1.2.3"
+                                          << "1.2";
+    QTest::newRow("comma ends it") << "1,5"
+                                   << "1";
+    QTest::newRow("point alone") << "."
+                                 << "nan";
+    QTest::newRow("sign alone") << "-"
+                                << "nan";
+    QTest::newRow("letters") << "abc"
+                             << "nan";
+    QTest::newRow("empty") << ""
+                           << "nan";
+    QTest::newRow("overflow") << "1e999"
+                              << "inf";
 }
 
 void TestProductSummary::leadingReal()
@@ -147,7 +169,8 @@ void TestProductSummary::leadingReal()
 void TestProductSummary::listSortsByRowOrderThenDescription()
 {
     ProductSummaryListPresenter presenter;
-    QAbstractItemModelTester tester(presenter.productList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(
+        presenter.productList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     presenter.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [
         {"product_code": "banana", "row_order": 1},
         {"product_code": "late", "row_order": 5},
@@ -155,7 +178,8 @@ void TestProductSummary::listSortsByRowOrderThenDescription()
         {"product_code": "cash topup", "row_order": 0},
         {"product_code": "Apple", "row_order": 1},
         {"product_code": "cherry", "row_order": 0}]})")));
-    const QStringList expected{"cherry", "Apple", "banana", "cash topup", "Total (inc GST)", "late", "no order"};
+    const QStringList expected { "cherry", "Apple", "banana", "cash topup", "Total (inc GST)", "late",
+        "no order" };
     QCOMPARE(listDescriptions(*presenter.productList()), expected);
     QCOMPARE(presenter.productList()->count(), 7);
     QCOMPARE(presenter.productList()->get(1)->productDescription(), QStringLiteral("Apple"));
@@ -167,18 +191,19 @@ void TestProductSummary::assigningReplacesRowsInTheSameList()
     ProductSummaryList *list = presenter.productList();
     QAbstractItemModelTester tester(list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList notices;
-    presenter.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, [&](const Event &e) {
-        notices << e.as<PropertyChangeEvent>()->property;
-    });
+    presenter.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE,
+        [&](const Event &e) { notices << e.as<PropertyChangeEvent>()->property; });
     QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
 
-    presenter.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Pie"}]})")));
-    presenter.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Tea", "row_order": 1}, {"product_code": "bun", "row_order": 1}]})")));
+    presenter.setProductList(
+        ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Pie"}]})")));
+    presenter.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(
+        R"({"row": [{"product_code": "Tea", "row_order": 1}, {"product_code": "bun", "row_order": 1}]})")));
 
     QCOMPARE(presenter.productList(), list);
-    QCOMPARE(listDescriptions(*list), (QStringList{"bun", "Tea", "Total (inc GST)"}));
-    QCOMPARE(notices, (QStringList{"productList", "productList"}));
+    QCOMPARE(listDescriptions(*list), (QStringList { "bun", "Tea", "Total (inc GST)" }));
+    QCOMPARE(notices, (QStringList { "productList", "productList" }));
     QCOMPARE(removed.count(), 1);
     QCOMPARE(inserted.count(), 2);
 }
@@ -186,8 +211,10 @@ void TestProductSummary::assigningReplacesRowsInTheSameList()
 void TestProductSummary::assigningNothingEmptiesAndStillAnnounces()
 {
     ProductSummaryListPresenter presenter;
-    QAbstractItemModelTester tester(presenter.productList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    presenter.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Pie"}]})")));
+    QAbstractItemModelTester tester(
+        presenter.productList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    presenter.setProductList(
+        ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Pie"}]})")));
     QSignalSpy changed(&presenter, &ProductSummaryListPresenter::productListChanged);
     int notices = 0;
     presenter.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, [&](const Event &) { ++notices; });
@@ -203,8 +230,10 @@ void TestProductSummary::assigningNothingEmptiesAndStillAnnounces()
 void TestProductSummary::writingTheOwnListChangesNothing()
 {
     ProductSummaryListPresenter presenter;
-    QAbstractItemModelTester tester(presenter.productList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    presenter.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Pie"}]})")));
+    QAbstractItemModelTester tester(
+        presenter.productList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    presenter.setProductList(
+        ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Pie"}]})")));
     int notices = 0;
     presenter.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, [&](const Event &) { ++notices; });
     QSignalSpy removed(presenter.productList(), &QAbstractItemModel::rowsRemoved);
@@ -216,9 +245,10 @@ void TestProductSummary::writingTheOwnListChangesNothing()
 
     // Another presenter's list gives its rows.
     ProductSummaryListPresenter other;
-    other.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Tea", "row_order": 1}]})")));
+    other.setProductList(ProductSummaryModel::fromJSON(
+        QStringLiteral(R"({"row": [{"product_code": "Tea", "row_order": 1}]})")));
     QVERIFY(presenter.setProperty("productList", QVariant::fromValue(other.productList())));
-    QCOMPARE(listDescriptions(*presenter.productList()), (QStringList{"Tea", "Total (inc GST)"}));
+    QCOMPARE(listDescriptions(*presenter.productList()), (QStringList { "Tea", "Total (inc GST)" }));
     QCOMPARE(notices, 1);
 }
 
@@ -227,7 +257,8 @@ void TestProductSummary::presenterWritesThroughToItsRecord()
     ProductSummaryListPresenter presenter;
     ProductSummaryList *list = presenter.productList();
     QAbstractItemModelTester tester(list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    presenter.setProductList(ProductSummaryModel::fromJSON(QStringLiteral(R"({"row": [{"product_code": "Pie", "row_order": 1}]})")));
+    presenter.setProductList(ProductSummaryModel::fromJSON(
+        QStringLiteral(R"({"row": [{"product_code": "Pie", "row_order": 1}]})")));
     ProductSummaryPresenter *row = list->get(0);
     QCOMPARE(row->productDescription(), QStringLiteral("Pie"));
     QSignalSpy changed(row, &ProductSummaryPresenter::productModelChanged);
@@ -235,7 +266,7 @@ void TestProductSummary::presenterWritesThroughToItsRecord()
 
     QVERIFY(row->setProperty("productCount", 4.0));
     row->setProductCount(4.0);
-    row->setTotalSales(std::nan(""));  // already unset: no change
+    row->setTotalSales(std::nan("")); // already unset: no change
     QCOMPARE(row->productModel().productCount, 4.0);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(dataChanged.count(), 1);

@@ -18,14 +18,12 @@ struct Fixture
     Fixture()
     {
         RuntimeConfig::setApiHost(QStringLiteral("api.test.example"));
-        request.addEventListener(RequestCompleteEvent::REQUEST_COMPLETE, [this](const Event &e) {
-            outcomes.append(*e.as<RequestCompleteEvent>());
-        });
+        request.addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
+            [this](const Event &e) { outcomes.append(*e.as<RequestCompleteEvent>()); });
     }
 
     OrderRequestModel record(const QString &path = QStringLiteral("/orders/ready/7"),
-                             const QString &method = QStringLiteral("PUT"),
-                             const QString &orderId = QStringLiteral("7")) const
+        const QString &method = QStringLiteral("PUT"), const QString &orderId = QStringLiteral("7")) const
     {
         OrderRequestModel r;
         r.userName = QStringLiteral("vendor@example.com");
@@ -38,30 +36,64 @@ struct Fixture
 
     TestPlatform platform;
     LogCapture log;
-    ServiceRequest request{QStringLiteral("vendor@example.com"), QStringLiteral("pässw0rd:x")};
+    ServiceRequest request { QStringLiteral("vendor@example.com"), QStringLiteral("pässw0rd:x") };
     QList<RequestCompleteEvent> outcomes;
 };
 
-enum class Answer { Body200, Empty200, Status401, Status301, Status500, Status400, Io, Security, Timeout, Cancel, StartFailure, BodyWithoutStatus };
+enum class Answer {
+    Body200,
+    Empty200,
+    Status401,
+    Status301,
+    Status500,
+    Status400,
+    Io,
+    Security,
+    Timeout,
+    Cancel,
+    StartFailure,
+    BodyWithoutStatus
+};
 
 void answer(Fixture &f, Answer how)
 {
     Transfer *t = f.platform.transport.last();
     switch (how) {
-    case Answer::Body200: t->respond(200, R"({"ok":true})", {{"X-Test", "1"}}); break;
-    case Answer::Empty200: t->respond(200, ""); break;
-    case Answer::Status401:
-        t->respond(401, "denied", {{"WWW-Authenticate", R"(Basic realm="x")"}});
+    case Answer::Body200:
+        t->respond(200, R"({"ok":true})", { { "X-Test", "1" } });
         break;
-    case Answer::Status301: t->respond(301, "", {{"Location", "https://elsewhere.example/"}}); break;
-    case Answer::Status500: t->respond(500, "oops"); break;
-    case Answer::Status400: t->respond(400, "bad"); break;
-    case Answer::Io: t->failIo(99, QStringLiteral("Connection refused")); break;
-    case Answer::Security: t->failSecurity(12, QStringLiteral("certificate untrusted")); break;
-    case Answer::Timeout: f.platform.scheduler.advance(10000); break;
-    case Answer::Cancel: f.request.cancel(); break;
-    case Answer::StartFailure: break;
-    case Answer::BodyWithoutStatus: t->completeBody("{}"); break;
+    case Answer::Empty200:
+        t->respond(200, "");
+        break;
+    case Answer::Status401:
+        t->respond(401, "denied", { { "WWW-Authenticate", R"(Basic realm="x")" } });
+        break;
+    case Answer::Status301:
+        t->respond(301, "", { { "Location", "https://elsewhere.example/" } });
+        break;
+    case Answer::Status500:
+        t->respond(500, "oops");
+        break;
+    case Answer::Status400:
+        t->respond(400, "bad");
+        break;
+    case Answer::Io:
+        t->failIo(99, QStringLiteral("Connection refused"));
+        break;
+    case Answer::Security:
+        t->failSecurity(12, QStringLiteral("certificate untrusted"));
+        break;
+    case Answer::Timeout:
+        f.platform.scheduler.advance(10000);
+        break;
+    case Answer::Cancel:
+        f.request.cancel();
+        break;
+    case Answer::StartFailure:
+        break;
+    case Answer::BodyWithoutStatus:
+        t->completeBody("{}");
+        break;
     }
 }
 
@@ -111,7 +143,8 @@ void TestServiceRequest::outcomeOfEachAnswer_data()
     QTest::newRow("timeout") << Answer::Timeout << E::RESPONSE_TIMEOUT << 1 << 0 << "";
     QTest::newRow("cancel") << Answer::Cancel << E::RESPONSE_CANCELLED << 2 << 0 << "";
     QTest::newRow("fails to start") << Answer::StartFailure << E::RESPONSE_FAIL << 1 << 0 << "";
-    QTest::newRow("body without status line") << Answer::BodyWithoutStatus << E::RESPONSE_FAIL << 1 << 0 << "{}";
+    QTest::newRow("body without status line")
+        << Answer::BodyWithoutStatus << E::RESPONSE_FAIL << 1 << 0 << "{}";
 }
 
 void TestServiceRequest::outcomeOfEachAnswer()
@@ -160,7 +193,7 @@ void TestServiceRequest::failureDetailsAreRecorded()
     f.request.processRequest(f.record());
     f.platform.transport.last()->failSecurity(12, QStringLiteral("certificate untrusted"));
     f.request.processRequest(f.record());
-    f.platform.transport.last()->respond(401, "x", {{"WWW-Authenticate", R"(Basic realm="x")"}});
+    f.platform.transport.last()->respond(401, "x", { { "WWW-Authenticate", R"(Basic realm="x")" } });
 
     QCOMPARE(f.outcomes.size(), 3);
     QCOMPARE(f.outcomes[0].ioErrorId, 99);
@@ -168,22 +201,24 @@ void TestServiceRequest::failureDetailsAreRecorded()
     QCOMPARE(f.outcomes[1].securityErrorId, 12);
     QCOMPARE(f.outcomes[1].securityErrorText, QStringLiteral("certificate untrusted"));
     QCOMPARE(f.outcomes[2].responseURL, QStringLiteral("https://api.test.example/1.0/orders/ready/7"));
-    const HttpHeaders expected{{"WWW-Authenticate", R"(Basic realm="x")"}};
+    const HttpHeaders expected { { "WWW-Authenticate", R"(Basic realm="x")" } };
     QCOMPARE(f.outcomes[2].responseHeaders, expected);
 }
 
 void TestServiceRequest::headersAndAddress()
 {
     Fixture f;
-    f.request.processRequest(f.record(QStringLiteral("/orders/menu?utcts=2024-05-01T10:00:00Z"), QStringLiteral("GET")));
+    f.request.processRequest(
+        f.record(QStringLiteral("/orders/menu?utcts=2024-05-01T10:00:00Z"), QStringLiteral("GET")));
     const HttpRequestSpec sent = f.platform.transport.requests().last();
-    QCOMPARE(sent.url.toString(), QStringLiteral("https://api.test.example/1.0/orders/menu?utcts=2024-05-01T10:00:00Z"));
+    QCOMPARE(sent.url.toString(),
+        QStringLiteral("https://api.test.example/1.0/orders/menu?utcts=2024-05-01T10:00:00Z"));
     QCOMPARE(sent.method, QByteArray("GET"));
     // In this order, user:password in UTF-8 (a colon in the password stays as it is).
     QCOMPARE(sent.headers.size(), 3);
     QCOMPARE(sent.headers[0].first, QByteArray("Authorization"));
     QCOMPARE(sent.headers[0].second,
-             "Basic " + QStringLiteral("vendor@example.com:pässw0rd:x").toUtf8().toBase64());
+        "Basic " + QStringLiteral("vendor@example.com:pässw0rd:x").toUtf8().toBase64());
     QCOMPARE(sent.headers[1], qMakePair(QByteArray("X-CVL-CLIENT"), QByteArray("VENDOR")));
     // Present but empty before any sign-in has recorded a version.
     QCOMPARE(sent.headers[2].first, QByteArray("X-CVL-VERSION"));
@@ -219,7 +254,8 @@ void TestServiceRequest::bodyOnlyWhenNotGet()
     QCOMPARE(f.platform.transport.last()->request.body, QByteArray(R"({"eta":0})"));
     QCOMPARE(f.platform.transport.last()->header("Content-Type"), QByteArray("application/json"));
 
-    OrderRequestModel post = f.record(QStringLiteral("/vendors/wait-time"), QStringLiteral("POST"), QString());
+    OrderRequestModel post
+        = f.record(QStringLiteral("/vendors/wait-time"), QStringLiteral("POST"), QString());
     f.request.processRequest(post);
     QCOMPARE(f.platform.transport.last()->request.body, QByteArray("{}"));
     QCOMPARE(f.platform.transport.last()->header("Content-Type"), QByteArray("application/json"));
@@ -229,7 +265,7 @@ void TestServiceRequest::bodyOfARecord_data()
 {
     QTest::addColumn<int>("eta");
     QTest::addColumn<QVariant>("reason"); // invalid: no reason
-    QTest::addColumn<QVariant>("data");   // invalid: no data
+    QTest::addColumn<QVariant>("data"); // invalid: no data
     QTest::addColumn<QByteArray>("body");
 
     const QVariant none;
@@ -237,9 +273,11 @@ void TestServiceRequest::bodyOfARecord_data()
     QTest::newRow("eta 0") << 0 << none << none << QByteArray(R"({"eta":0})");
     QTest::newRow("eta 25") << 25 << none << none << QByteArray(R"({"eta":25})");
     QTest::newRow("empty reason") << -1 << QVariant(QString("")) << none << QByteArray(R"({"reason":""})");
-    QTest::newRow("reason") << -1 << QVariant(QString("Sold \"out\"")) << none << QByteArray(R"({"reason":"Sold \"out\""})");
-    QTest::newRow("eta and reason") << 3 << QVariant(QString("r")) << none << QByteArray(R"({"eta":3,"reason":"r"})");
-    QTest::newRow("data wins") << 3 << QVariant(QString("r")) << QVariant(QVariantMap{{"time", 15}})
+    QTest::newRow("reason") << -1 << QVariant(QString("Sold \"out\"")) << none
+                            << QByteArray(R"({"reason":"Sold \"out\""})");
+    QTest::newRow("eta and reason") << 3 << QVariant(QString("r")) << none
+                                    << QByteArray(R"({"eta":3,"reason":"r"})");
+    QTest::newRow("data wins") << 3 << QVariant(QString("r")) << QVariant(QVariantMap { { "time", 15 } })
                                << QByteArray(R"({"time":15})");
 }
 
@@ -292,8 +330,8 @@ void TestServiceRequest::laterAnswerDoesNotDisarmAnEarlierHungTransfer()
     f.request.processRequest(f.record(QStringLiteral("/orders/menu"), QStringLiteral("GET"), QString()));
     Transfer *orders = f.platform.transport.last();
     f.platform.scheduler.advance(4000);
-    f.request.processRequest(f.record(QStringLiteral("/vendors/wait-time"), QStringLiteral("GET"),
-                                      QStringLiteral("GetGlobalWaitTime")));
+    f.request.processRequest(f.record(
+        QStringLiteral("/vendors/wait-time"), QStringLiteral("GET"), QStringLiteral("GetGlobalWaitTime")));
     Transfer *waitTime = f.platform.transport.last();
     waitTime->respond(200, R"({"waittime":5})");
     QCOMPARE(f.outcomes.size(), 1);
@@ -345,7 +383,7 @@ void TestServiceRequest::logLinesOfASuccessAndACancel()
     Fixture f;
     f.request.processRequest(f.record());
     f.platform.transport.last()->respond(200, R"({"a":1})");
-    const QStringList success{
+    const QStringList success {
         "\tsending request to /orders/ready/7",
         "\tfinished sending request to /orders/ready/7",
         "\tserver response: {\"a\":1}",
@@ -357,7 +395,7 @@ void TestServiceRequest::logLinesOfASuccessAndACancel()
     f.log.clear();
     f.request.processRequest(f.record(QStringLiteral("/x"), QStringLiteral("GET")));
     f.request.cancel();
-    const QStringList cancelled{
+    const QStringList cancelled {
         "\tsending request to /x",
         "\tfinished sending request to /x",
         "Request cancelled.",
@@ -371,7 +409,7 @@ void TestServiceRequest::logLinesOfASuccessAndACancel()
     f.request.processRequest(f.record(QStringLiteral("/x"), QStringLiteral("GET")));
     f.platform.transport.last()->failIo(5, QStringLiteral("Host unreachable"));
     QCOMPARE(f.log.lines().mid(2, 3),
-             (QStringList{"ioError receieved: Host unreachable", "\terrorId: 5", "\ttype: ioError"}));
+        (QStringList { "ioError receieved: Host unreachable", "\terrorId: 5", "\ttype: ioError" }));
     f.log.clear();
     f.request.processRequest(f.record(QStringLiteral("/x"), QStringLiteral("GET")));
     f.platform.transport.last()->failSecurity(3, QStringLiteral("bad cert"));
@@ -383,8 +421,8 @@ void TestServiceRequest::startFailureIsLoggedAndEndsAtOnce()
     Fixture f;
     f.platform.transport.setStartFailure(QStringLiteral("invalid address"));
     int seenDuringSend = -1;
-    f.request.addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
-                               [&](const Event &) { seenDuringSend = f.outcomes.size(); });
+    f.request.addEventListener(
+        RequestCompleteEvent::REQUEST_COMPLETE, [&](const Event &) { seenDuringSend = f.outcomes.size(); });
     f.request.processRequest(f.record());
     QCOMPARE(seenDuringSend, 1); // dispatched before processRequest returned
     QVERIFY(f.log.contains(QStringLiteral("Unable to send request /orders/ready/7, invalid address")));
@@ -397,8 +435,8 @@ void TestServiceRequest::noLogLineCarriesCredentials()
     Fixture f;
     const QString secret = QStringLiteral("pässw0rd:x");
     const QByteArray basic = QStringLiteral("vendor@example.com:pässw0rd:x").toUtf8().toBase64();
-    for (Answer how : {Answer::Body200, Answer::Status401, Answer::Io, Answer::Security, Answer::Timeout,
-                       Answer::Cancel}) {
+    for (Answer how : { Answer::Body200, Answer::Status401, Answer::Io, Answer::Security, Answer::Timeout,
+             Answer::Cancel }) {
         f.request.processRequest(f.record());
         answer(f, how);
     }

@@ -45,9 +45,12 @@ struct Outcomes
     explicit Outcomes(ServiceRequest &request)
     {
         request.addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
-                                 [this](const Event &e) { list.append(*e.as<RequestCompleteEvent>()); });
+            [this](const Event &e) { list.append(*e.as<RequestCompleteEvent>()); });
     }
-    bool waitForOne(int ms = 20000) { return QTest::qWaitFor([this] { return !list.isEmpty(); }, ms); }
+    bool waitForOne(int ms = 20000)
+    {
+        return QTest::qWaitFor([this] { return !list.isEmpty(); }, ms);
+    }
     QList<RequestCompleteEvent> list;
 };
 
@@ -105,12 +108,12 @@ void TestServiceRequestTls::answersGiveTheirOutcomes_data()
     QTest::newRow("401 with a Basic challenge")
         << answer << 401 << QByteArray("denied") << QByteArray(R"(WWW-Authenticate: Basic realm="x")")
         << E::RESPONSE_LOGIN_ERROR << 401;
-    QTest::newRow("301 with a Location") << answer << 301 << QByteArray()
-                                         << QByteArray("Location: https://127.0.0.1:1/elsewhere")
-                                         << E::RESPONSE_LOGIN_ERROR << 301;
+    QTest::newRow("301 with a Location")
+        << answer << 301 << QByteArray() << QByteArray("Location: https://127.0.0.1:1/elsewhere")
+        << E::RESPONSE_LOGIN_ERROR << 301;
     QTest::newRow("500") << answer << 500 << QByteArray("oops") << QByteArray() << E::RESPONSE_FAIL << 500;
-    QTest::newRow("connection reset") << int(Reply::Reset) << 0 << QByteArray() << QByteArray()
-                                      << E::RESPONSE_IO_ERROR << 0;
+    QTest::newRow("connection reset")
+        << int(Reply::Reset) << 0 << QByteArray() << QByteArray() << E::RESPONSE_IO_ERROR << 0;
 }
 
 void TestServiceRequestTls::answersGiveTheirOutcomes()
@@ -130,7 +133,7 @@ void TestServiceRequestTls::answersGiveTheirOutcomes()
         r.kind = Reply::Kind(kind);
         if (!extraHeader.isEmpty()) {
             const int colon = extraHeader.indexOf(':');
-            r.headers.append({extraHeader.left(colon), extraHeader.mid(colon + 2)});
+            r.headers.append({ extraHeader.left(colon), extraHeader.mid(colon + 2) });
         }
         return r;
     });
@@ -167,7 +170,7 @@ void TestServiceRequestTls::headersAndBodyReachTheServer()
     QCOMPARE(seen.method, QByteArray("PUT"));
     QCOMPARE(seen.target, QByteArray("/1.0/orders/accept/12"));
     QCOMPARE(seen.header("Authorization"),
-             "Basic " + QStringLiteral("cafe@example.com:s3cret pässword").toUtf8().toBase64());
+        "Basic " + QStringLiteral("cafe@example.com:s3cret pässword").toUtf8().toBase64());
     QCOMPARE(seen.header("X-CVL-CLIENT"), QByteArray("VENDOR"));
     QVERIFY(seen.hasHeader("X-CVL-VERSION"));
     QCOMPARE(seen.header("X-CVL-VERSION"), QByteArray());
@@ -182,7 +185,8 @@ void TestServiceRequestTls::getSendsNoBody()
     QVERIFY(f.startServer(server));
     ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
     Outcomes outcomes(request);
-    request.processRequest(record(QStringLiteral("GET"), QStringLiteral("/orders/menu?utcts=2024-01-01T00:00:00Z")));
+    request.processRequest(
+        record(QStringLiteral("GET"), QStringLiteral("/orders/menu?utcts=2024-01-01T00:00:00Z")));
     QVERIFY(outcomes.waitForOne());
     const TlsTestServer::Request &seen = server.requests().first();
     QCOMPARE(seen.method, QByteArray("GET"));

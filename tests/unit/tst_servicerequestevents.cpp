@@ -21,11 +21,18 @@ private slots:
 
 void TestServiceEvents::typeTexts()
 {
-    const QStringList expected{
-        "loginSuccessEvent",    "loginUnsuccessfulEvent",     "connectionSuccessfulEvent",
-        "connectionLostEvent",  "noConnectionEvent",          "orderDataRetrievedEvent",
-        "waitTimeDataRetrievedEvent", "serviceErrorEvent",    "actionResponseRetrievedEvent",
-        "cancelRequestEvent",   "reportDataRetrievedEvent",
+    const QStringList expected {
+        "loginSuccessEvent",
+        "loginUnsuccessfulEvent",
+        "connectionSuccessfulEvent",
+        "connectionLostEvent",
+        "noConnectionEvent",
+        "orderDataRetrievedEvent",
+        "waitTimeDataRetrievedEvent",
+        "serviceErrorEvent",
+        "actionResponseRetrievedEvent",
+        "cancelRequestEvent",
+        "reportDataRetrievedEvent",
     };
     QCOMPARE(OrderServiceEvent::allTypes(), expected);
     QCOMPARE(OrderServiceEvent::CANCELING_REQUEST_EVENT, QStringLiteral("cancelRequestEvent"));
@@ -41,15 +48,27 @@ void TestServiceEvents::actionAnswerIsReadFromTheData_data()
     QTest::addColumn<QString>("soId");
     QTest::addColumn<QString>("soStatus");
 
-    QTest::newRow("answer") << QVariant(QString(R"({"status":"SUCCESS","so_id":"12","so_status":"ACCEPTED","user_id":"u"})"))
-                            << "SUCCESS" << "12" << "ACCEPTED";
-    QTest::newRow("numeric so_id") << QVariant(QString(R"({"status":"FAILED","so_id":1234567})"))
-                                   << "FAILED" << "1234567" << "";
+    QTest::newRow("answer") << QVariant(
+        QString(R"({"status":"SUCCESS","so_id":"12","so_status":"ACCEPTED","user_id":"u"})"))
+                            << "SUCCESS"
+                            << "12"
+                            << "ACCEPTED";
+    QTest::newRow("numeric so_id") << QVariant(QString(R"({"status":"FAILED","so_id":1234567})")) << "FAILED"
+                                   << "1234567"
+                                   << "";
     // Otherwise an empty record naming the event's order.
-    QTest::newRow("failure text") << QVariant(QString("certificate untrusted")) << "" << "99" << "";
-    QTest::newRow("list") << QVariant(QString("[1,2]")) << "" << "99" << "";
-    QTest::newRow("empty") << QVariant(QString("")) << "" << "99" << "";
-    QTest::newRow("no data") << QVariant() << "" << "99" << "";
+    QTest::newRow("failure text") << QVariant(QString("certificate untrusted")) << ""
+                                  << "99"
+                                  << "";
+    QTest::newRow("list") << QVariant(QString("[1,2]")) << ""
+                          << "99"
+                          << "";
+    QTest::newRow("empty") << QVariant(QString("")) << ""
+                           << "99"
+                           << "";
+    QTest::newRow("no data") << QVariant() << ""
+                             << "99"
+                             << "";
 }
 
 void TestServiceEvents::actionAnswerIsReadFromTheData()
@@ -68,7 +87,7 @@ void TestServiceEvents::actionAnswerIsReadFromTheData()
 void TestServiceEvents::copiesReadTheAnswerAgain()
 {
     OrderServiceEvent original(OrderServiceEvent::ACTION_RESPONSE_RECEIVED,
-                               QString(R"({"status":"SUCCESS","so_id":"5"})"), QStringLiteral("5"));
+        QString(R"({"status":"SUCCESS","so_id":"5"})"), QStringLiteral("5"));
     original.actionResponseModel.status = QStringLiteral("changed by a listener");
     const OrderServiceEvent copy(original);
     QCOMPARE(copy.actionResponseModel.status, QStringLiteral("SUCCESS"));

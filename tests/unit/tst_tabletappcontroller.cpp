@@ -25,22 +25,16 @@ namespace {
 
 QJsonObject order(const QString &id, const QString &status, int age = 5)
 {
-    return QJsonObject{{"so_id", id},
-                       {"customer_name", "Sam"},
-                       {"status", status},
-                       {"age", age},
-                       {"items", QJsonArray{QJsonObject{{"product_id", "1"}, {"product_name", "Flat white"},
-                                                        {"product_options", "Large, Oat milk"},
-                                                        {"product_cost", "5.50"}}}}};
+    return QJsonObject { { "so_id", id }, { "customer_name", "Sam" }, { "status", status }, { "age", age },
+        { "items",
+            QJsonArray { QJsonObject { { "product_id", "1" }, { "product_name", "Flat white" },
+                { "product_options", "Large, Oat milk" }, { "product_cost", "5.50" } } } } };
 }
 
 QByteArray ordersAnswer(const QJsonArray &orders, const QString &isOpen = "true")
 {
-    return QJsonDocument(QJsonObject{{"user_id", "9"},
-                                     {"vendor_id", "57"},
-                                     {"business_name", "Corner Café"},
-                                     {"is_open", isOpen},
-                                     {"order", orders}})
+    return QJsonDocument(QJsonObject { { "user_id", "9" }, { "vendor_id", "57" },
+                             { "business_name", "Corner Café" }, { "is_open", isOpen }, { "order", orders } })
         .toJson(QJsonDocument::Compact);
 }
 
@@ -56,14 +50,14 @@ struct Fixture
         controller = AppModel::getInstance()->appController();
         for (const QString &type : OrderServiceEvent::allTypes())
             controller->addEventListener(type, [this](const Event &e) { events << e.type(); });
-        for (const QString &type : {OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT,
-                                    OnNewServerDataReadyEvent::WAIT_TIME_RECEIVED_EVENT,
-                                    OnNewServerDataReadyEvent::REPORT_DATA_READY_EVENT,
-                                    OnNewServerDataReadyEvent::ALL_ORDERS_SERVICED})
+        for (const QString &type : { OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT,
+                 OnNewServerDataReadyEvent::WAIT_TIME_RECEIVED_EVENT,
+                 OnNewServerDataReadyEvent::REPORT_DATA_READY_EVENT,
+                 OnNewServerDataReadyEvent::ALL_ORDERS_SERVICED })
             controller->addEventListener(type, [this](const Event &e) { events << e.type(); });
         p.transport.setResponder([this](ScriptedHttpTransport::Transfer &t) { respond(t); });
-        controller->addEventListener("loginSuccessEvent",
-                                     [this](const Event &) { loggedInAtLoginSuccess = controller->loggedIn(); });
+        controller->addEventListener(
+            "loginSuccessEvent", [this](const Event &) { loggedInAtLoginSuccess = controller->loggedIn(); });
     }
     ~Fixture()
     {
@@ -85,7 +79,7 @@ struct Fixture
         if (path == "/1.0/vendors/wait-time")
             return t.respond(200, R"({"waittime": 15})");
         if (path.startsWith("/1.0/orders/"))
-            return t.respond(200, QJsonDocument(QJsonObject{{"status", "SUCCESS"}}).toJson());
+            return t.respond(200, QJsonDocument(QJsonObject { { "status", "SUCCESS" } }).toJson());
         t.respond(404, "");
     }
 
@@ -114,9 +108,8 @@ struct Fixture
     // The action answers that reach an order's presenter, by their status.
     static void collectAnswers(OrderPresenter *presenter, QStringList *statuses)
     {
-        presenter->addEventListener("orderActionResponseEvent", [statuses](const Event &e) {
-            *statuses << e.toVariantMap().value("status").toString();
-        });
+        presenter->addEventListener("orderActionResponseEvent",
+            [statuses](const Event &e) { *statuses << e.toVariantMap().value("status").toString(); });
     }
 
     TestPlatform p;
@@ -169,7 +162,7 @@ private slots:
 void TestTabletAppController::firstOrdersAnswerSignsIn()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
     QCOMPARE(f.count("loginSuccessEvent"), 1);
     QVERIFY(f.controller->loggedIn());
@@ -183,7 +176,7 @@ void TestTabletAppController::firstOrdersAnswerSignsIn()
     // The next poll asks for newer orders only, and signs in only once.
     f.p.scheduler.advance(10000);
     QVERIFY(f.p.transport.requests().last().url.path().startsWith("/1.0/orders/menu/")
-            || f.pathsSince(2).join(",").contains("/1.0/orders/menu/"));
+        || f.pathsSince(2).join(",").contains("/1.0/orders/menu/"));
     QCOMPARE(f.count("loginSuccessEvent"), 1);
 }
 
@@ -199,7 +192,7 @@ void TestTabletAppController::refusedSignIn()
     QFETCH(int, status);
     Fixture f;
     f.answers["/orders/menu"] = [status](ScriptedHttpTransport::Transfer &t) {
-        t.respond(status, "", {{"WWW-Authenticate", "Basic realm=\"corvella\""}});
+        t.respond(status, "", { { "WWW-Authenticate", "Basic realm=\"corvella\"" } });
     };
     f.signIn();
     QVERIFY(f.count("loginUnsuccessfulEvent") >= 1);
@@ -234,13 +227,14 @@ void TestTabletAppController::noNetworkBeforeSignInKeepsPolling()
 void TestTabletAppController::lostAndFoundConnectionSignsInAgain()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
     QCOMPARE(f.count("connectionSuccessfulEvent"), 1);
     // A waiting order's views hear of the connection too.
     QStringList heard;
     f.presenter("1001")->addEventListener("connectionLostEvent", [&](const Event &e) { heard << e.type(); });
-    f.presenter("1001")->addEventListener("connectionSuccessfulEvent", [&](const Event &e) { heard << e.type(); });
+    f.presenter("1001")->addEventListener(
+        "connectionSuccessfulEvent", [&](const Event &e) { heard << e.type(); });
     f.down = true;
     f.p.scheduler.advance(10000); // failures 1 and 2
     f.p.scheduler.advance(10000); // 3 and 4
@@ -252,7 +246,7 @@ void TestTabletAppController::lostAndFoundConnectionSignsInAgain()
     f.p.scheduler.advance(10000);
     QCOMPARE(f.count("connectionSuccessfulEvent"), 2);
     QCOMPARE(f.count("loginSuccessEvent"), 2);
-    QCOMPARE(heard, (QStringList{"connectionLostEvent", "connectionSuccessfulEvent"}));
+    QCOMPARE(heard, (QStringList { "connectionLostEvent", "connectionSuccessfulEvent" }));
 }
 
 void TestTabletAppController::closedOutletPollsEveryMinute()
@@ -275,14 +269,14 @@ void TestTabletAppController::closedOutletPollsEveryMinute()
 void TestTabletAppController::soundStartsRepeatsAndStops()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
     QCOMPARE(f.sound.plays, 1); // at once
     f.p.scheduler.advance(9999);
     QCOMPARE(f.sound.plays, 1);
     f.p.scheduler.advance(1); // and every 10 s; the poll at 10 s keeps it going
     QCOMPARE(f.sound.plays, 2);
-    f.menu = ordersAnswer({order("1001", "ACCEPTED")});
+    f.menu = ordersAnswer({ order("1001", "ACCEPTED") });
     f.p.scheduler.advance(10000);
     const int atStop = f.sound.plays;
     QVERIFY(!f.controller->orderSoundTimer()->running());
@@ -294,7 +288,7 @@ void TestTabletAppController::soundStartsRepeatsAndStops()
 void TestTabletAppController::changedSoundIntervalAppliesAfterTheNextSound()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
     VendorSettings::shared()->setOrderSoundInterval(20000);
     f.p.scheduler.advance(10000); // still the old period
@@ -322,7 +316,7 @@ void TestTabletAppController::soundPeriodBelowASecondIsHeldToOne()
     QFETCH(int, playsInTenSeconds);
     Fixture f;
     VendorSettings::shared()->setOrderSoundInterval(stored);
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
     f.p.scheduler.advance(10000);
     QCOMPARE(f.sound.plays, playsInTenSeconds);
@@ -331,16 +325,16 @@ void TestTabletAppController::soundPeriodBelowASecondIsHeldToOne()
 void TestTabletAppController::failedActionDoesNotStopTheSound()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.answers["/orders/accept/"] = [](ScriptedHttpTransport::Transfer &t) { t.failIo(99, "reset"); };
     f.signIn();
-    OrderPresenter *presenter = AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId("1001");
+    OrderPresenter *presenter
+        = AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId("1001");
     QVERIFY(presenter);
     presenter->sendOrderAccept(10);
     QStringList answers;
-    presenter->addEventListener("orderActionResponseEvent", [&](const Event &e) {
-        answers << e.toVariantMap().value("status").toString();
-    });
+    presenter->addEventListener("orderActionResponseEvent",
+        [&](const Event &e) { answers << e.toVariantMap().value("status").toString(); });
     f.p.scheduler.advance(500);
     // The failed attempt reaches the order (so its views end the busy display) but the
     // sound goes on.
@@ -371,7 +365,7 @@ void TestTabletAppController::acceptWritesADocketInModeOne()
     Fixture f;
     VendorSettings::shared()->setPosIntegrationMode(mode);
     VendorSettings::shared()->setPosIntegrationOutputDir(out.path());
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     // The service refuses the acceptance: the docket is written all the same.
     f.answers["/orders/accept/"] = [](ScriptedHttpTransport::Transfer &t) { t.respond(400, "{}"); };
     f.signIn();
@@ -384,9 +378,10 @@ void TestTabletAppController::acceptWritesADocketInModeOne()
 void TestTabletAppController::actionRetriedThroughAnOutage()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
-    OrderPresenter *presenter = AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId("1001");
+    OrderPresenter *presenter
+        = AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId("1001");
     f.down = true;
     presenter->sendOrderReject("Out of stock");
     QCOMPARE(f.controller->pendingActionCount(), 1);
@@ -399,20 +394,19 @@ void TestTabletAppController::actionRetriedThroughAnOutage()
     QCOMPARE(presenter->status(), QString("REJECTED"));
     const auto requests = f.p.transport.requests();
     QCOMPARE(QJsonDocument::fromJson(requests.last().body).object().value("reason").toString(),
-             QString("Out of stock"));
+        QString("Out of stock"));
 }
 
 void TestTabletAppController::rejectWithoutAReasonSendsAnEmptyBody()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
     AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId("1001")->sendOrderReject();
     f.p.scheduler.advance(500);
     const auto requests = f.p.transport.requests();
-    auto reject = std::find_if(requests.begin(), requests.end(), [](const HttpRequestSpec &r) {
-        return r.url.path() == "/1.0/orders/reject/1001";
-    });
+    auto reject = std::find_if(requests.begin(), requests.end(),
+        [](const HttpRequestSpec &r) { return r.url.path() == "/1.0/orders/reject/1001"; });
     QVERIFY(reject != requests.end());
     QCOMPARE(reject->body, QByteArray("{}"));
 }
@@ -432,7 +426,7 @@ void TestTabletAppController::secondSignInLeavesOneConnectionPolling()
 void TestTabletAppController::signOutIgnoresLaterAnswersAndClearsTheQueue()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
     f.controller->stopService();
     QVERIFY(!f.controller->orderSoundTimer()->running());
@@ -446,12 +440,12 @@ void TestTabletAppController::waitTimeAndReportAnswersReachTheScreens()
 {
     Fixture f;
     QJsonValue waitTime;
-    f.controller->addEventListener("waitTimeReceivedEvent", [&](const Event &e) {
-        waitTime = e.as<OnNewServerDataReadyEvent>()->data;
-    });
-    const QByteArray report =
-        R"({"row":[{"product_code":"Flat white","product_count":"3","product_total":"16.50","row_order":"1"}]})";
-    f.answers["/orders/accrued/today"] = [report](ScriptedHttpTransport::Transfer &t) { t.respond(200, report); };
+    f.controller->addEventListener(
+        "waitTimeReceivedEvent", [&](const Event &e) { waitTime = e.as<OnNewServerDataReadyEvent>()->data; });
+    const QByteArray report
+        = R"({"row":[{"product_code":"Flat white","product_count":"3","product_total":"16.50","row_order":"1"}]})";
+    f.answers["/orders/accrued/today"]
+        = [report](ScriptedHttpTransport::Transfer &t) { t.respond(200, report); };
     f.signIn();
     QCOMPARE(waitTime.toObject().value("waittime").toInt(), 15);
     f.controller->getTodaysOrderSummary();
@@ -471,13 +465,13 @@ void TestTabletAppController::answersThatAreNotJson()
     // A wait-time answer that is no JSON is dropped; a report that is none shows an empty
     // list, replacing the last one, and is still announced.
     Fixture f;
-    f.answers["/vendors/wait-time"] = [](ScriptedHttpTransport::Transfer &t) { t.respond(200, "<html>portal</html>"); };
+    f.answers["/vendors/wait-time"]
+        = [](ScriptedHttpTransport::Transfer &t) { t.respond(200, "<html>portal</html>"); };
     f.answers["/orders/accrued/yesterday"] = [](ScriptedHttpTransport::Transfer &t) {
         t.respond(200, R"({"row":[{"product_code":"Pie","row_order":1}]})");
     };
-    f.answers["/orders/accrued/since-last-payment"] = [](ScriptedHttpTransport::Transfer &t) {
-        t.respond(200, "<html>502 Bad Gateway</html>");
-    };
+    f.answers["/orders/accrued/since-last-payment"]
+        = [](ScriptedHttpTransport::Transfer &t) { t.respond(200, "<html>502 Bad Gateway</html>"); };
     f.signIn();
     QCOMPARE(f.count("loginSuccessEvent"), 1);
     QCOMPARE(f.count("waitTimeReceivedEvent"), 0);
@@ -512,22 +506,22 @@ void TestTabletAppController::refusalAfterSignInKeepsPolling()
 void TestTabletAppController::allOrdersServicedWhenTheLastNewOrderGoes()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING"), order("1002", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING"), order("1002", "PENDING") });
     f.signIn();
     QCOMPARE(f.count("allOrdersServiced"), 0);
     f.presenter("1001")->sendOrderAccept(5);
     QCOMPARE(f.count("allOrdersServiced"), 0); // 1002 still waits
     f.presenter("1002")->sendOrderReject("Closing early");
     QCOMPARE(f.count("allOrdersServiced"), 1); // at the action, before any answer
-    f.menu = ordersAnswer({order("1001", "ACCEPTED"), order("1002", "REJECTED")});
+    f.menu = ordersAnswer({ order("1001", "ACCEPTED"), order("1002", "REJECTED") });
     f.p.scheduler.advance(10000);
     QCOMPARE(f.count("allOrdersServiced"), 1); // nothing waited before this merge
 
     // A new order answered elsewhere: the merge that no longer shows it pending raises it.
-    f.menu = ordersAnswer({order("1003", "PENDING")});
+    f.menu = ordersAnswer({ order("1003", "PENDING") });
     f.p.scheduler.advance(10000);
     QCOMPARE(f.count("allOrdersServiced"), 1);
-    f.menu = ordersAnswer({order("1003", "ACCEPTED")});
+    f.menu = ordersAnswer({ order("1003", "ACCEPTED") });
     f.p.scheduler.advance(10000);
     QCOMPARE(f.count("allOrdersServiced"), 2);
     QVERIFY(!f.controller->orderSoundTimer()->running());
@@ -540,11 +534,11 @@ void TestTabletAppController::failedAttemptTellsTheOrder_data()
     QTest::addColumn<int>("attempts");
     QTest::addColumn<QString>("finalStatus");
     // Dropped: the order hears FAILED once, so staff can act on it again.
-    QTest::newRow("400") << 400 << QStringList{"FAILED"} << 1 << "PENDING";
+    QTest::newRow("400") << 400 << QStringList { "FAILED" } << 1 << "PENDING";
     // Retried: FAILED for the failed attempt, then the answer of the next one.
-    QTest::newRow("io failure") << 0 << QStringList{"FAILED", "SUCCESS"} << 2 << "ACCEPTED";
+    QTest::newRow("io failure") << 0 << QStringList { "FAILED", "SUCCESS" } << 2 << "ACCEPTED";
     // Retried without a word to the order.
-    QTest::newRow("500") << 500 << QStringList{"SUCCESS"} << 2 << "ACCEPTED";
+    QTest::newRow("500") << 500 << QStringList { "SUCCESS" } << 2 << "ACCEPTED";
 }
 
 void TestTabletAppController::failedAttemptTellsTheOrder()
@@ -554,7 +548,7 @@ void TestTabletAppController::failedAttemptTellsTheOrder()
     QFETCH(int, attempts);
     QFETCH(QString, finalStatus);
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
     int tries = 0;
     f.answers["/orders/accept/"] = [&tries, status](ScriptedHttpTransport::Transfer &t) {
         if (tries++ > 0)
@@ -578,11 +572,12 @@ void TestTabletAppController::failedAttemptTellsTheOrder()
 void TestTabletAppController::serviceErrorIsLoggedAndPassedOn()
 {
     Fixture f;
-    f.menu = ordersAnswer({order("1001", "PENDING")});
-    f.answers["/orders/ready/"] = [](ScriptedHttpTransport::Transfer &t) { t.failSecurity(6, "certificate expired"); };
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.answers["/orders/ready/"]
+        = [](ScriptedHttpTransport::Transfer &t) { t.failSecurity(6, "certificate expired"); };
     f.signIn();
-    AppModel::getInstance()->ordersListPresenter()->dispatchEvent(StatusActionRequestEvent(
-        StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, "ready", "1001"));
+    AppModel::getInstance()->ordersListPresenter()->dispatchEvent(
+        StatusActionRequestEvent(StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, "ready", "1001"));
     f.p.scheduler.advance(500);
     QCOMPARE(f.count("serviceErrorEvent"), 1);
     QVERIFY(f.log.contains("service error: certificate expired"));
@@ -592,11 +587,12 @@ void TestTabletAppController::acceptOfAnUnknownOrderGoesOutWithoutADocket()
 {
     QTemporaryDir out;
     Fixture f;
-    VendorSettings::shared()->setPosIntegrationMode(VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
+    VendorSettings::shared()->setPosIntegrationMode(
+        VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
     VendorSettings::shared()->setPosIntegrationOutputDir(out.path());
     f.signIn();
-    AppModel::getInstance()->ordersListPresenter()->dispatchEvent(StatusActionRequestEvent(
-        StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, "accept", "4242", 10));
+    AppModel::getInstance()->ordersListPresenter()->dispatchEvent(
+        StatusActionRequestEvent(StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, "accept", "4242", 10));
     f.p.scheduler.advance(500);
     QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/4242"), 1);
     QCOMPARE(QJsonDocument::fromJson(f.p.transport.requests().last().body).object().value("eta").toInt(), 10);
@@ -624,7 +620,7 @@ void TestTabletAppController::answersAfterSignOutOrCancelAreIgnored()
     }
     const auto open = f.p.transport.open();
     QCOMPARE(open.size(), 1); // cancel ends the wait-time read, started last
-    open.first()->respond(200, ordersAnswer({order("1001", "PENDING")}));
+    open.first()->respond(200, ordersAnswer({ order("1001", "PENDING") }));
     QCOMPARE(f.count("loginSuccessEvent"), 0);
     QCOMPARE(f.count("newOrderReadyEvent"), 0);
     QVERIFY(!f.controller->loggedIn());

@@ -28,7 +28,8 @@ struct Fixture
         service = std::make_unique<CorvellaVendorService>(QStringLiteral("u"), QStringLiteral("p"));
         service->setNewestOrderIdSource([] { return QString(); });
         for (const QString &type : OrderServiceEvent::allTypes())
-            service->addEventListener(type, [this](const Event &e) { events.append(*e.as<OrderServiceEvent>()); });
+            service->addEventListener(
+                type, [this](const Event &e) { events.append(*e.as<OrderServiceEvent>()); });
     }
     Transfer *open(const QString &path, const QByteArray &method = "GET") const
     {
@@ -83,7 +84,7 @@ void TestVendorService::startAndStopTogether()
     QCOMPARE(f.log.lines().first(), QStringLiteral("Starting vendor service..."));
     QCOMPARE(f.log.lines().last(), QStringLiteral("Vendor service started."));
     QVERIFY(f.log.lines().indexOf("OrdersListRequestManager service started.")
-            < f.log.lines().indexOf("OrderAction standby queue started"));
+        < f.log.lines().indexOf("OrderAction standby queue started"));
     QCOMPARE(f.sent("/orders/menu"), 1);
     QCOMPARE(f.sent("/vendors/wait-time"), 1);
     QVERIFY(f.service->orderActionRequestManager()->running());
@@ -91,9 +92,10 @@ void TestVendorService::startAndStopTogether()
     f.log.clear();
     f.service->sendOrderReady(QStringLiteral("5"));
     f.service->stopService();
-    QCOMPARE(f.log.lines(), (QStringList{"Stopping vendor service...", "Stopping OrdersListRequestManager service...",
-                                        "OrdersListRequestManager service stopped.", "OrderAction standby queue stopped",
-                                        "Vendor service stopped."}));
+    QCOMPARE(f.log.lines(),
+        (QStringList { "Stopping vendor service...", "Stopping OrdersListRequestManager service...",
+            "OrdersListRequestManager service stopped.", "OrderAction standby queue stopped",
+            "Vendor service stopped." }));
     f.platform.scheduler.advance(60000);
     QCOMPARE(f.sent("/orders/menu"), 1);
     QCOMPARE(f.sent("/orders/ready"), 0);
@@ -118,9 +120,10 @@ void TestVendorService::managerEventsReachListenersUnchanged()
     f.service->getAccruedOrderSummary();
     f.open("/orders/accrued/since-last-payment")->respond(200, R"([{"product_code":"A"}])");
 
-    QCOMPARE(f.types(), (QStringList{"connectionSuccessfulEvent", "orderDataRetrievedEvent", "waitTimeDataRetrievedEvent",
-                                     "actionResponseRetrievedEvent", "cancelRequestEvent", "serviceErrorEvent",
-                                     "reportDataRetrievedEvent"}));
+    QCOMPARE(f.types(),
+        (QStringList { "connectionSuccessfulEvent", "orderDataRetrievedEvent", "waitTimeDataRetrievedEvent",
+            "actionResponseRetrievedEvent", "cancelRequestEvent", "serviceErrorEvent",
+            "reportDataRetrievedEvent" }));
     QCOMPARE(f.events[1].dataText(), QString::fromUtf8(ORDERS));
     QCOMPARE(f.events[2].dataText(), QStringLiteral(R"({"waittime":7})"));
     QCOMPARE(f.events[3].orderId, QStringLiteral("31"));
@@ -156,7 +159,8 @@ void TestVendorService::vendorIdIsSavedWithTheSettings()
     QCOMPARE(f.service->vendorId(), QStringLiteral("v-17"));
     QCOMPARE(f.settings->vendorId(), QStringLiteral("v-17"));
     QCOMPARE(f.platform.persistence.saves(), saves + 1);
-    QCOMPARE(f.platform.persistence.storedFields("vendorSettings")->value("vendorId").toString(), QStringLiteral("v-17"));
+    QCOMPARE(f.platform.persistence.storedFields("vendorSettings")->value("vendorId").toString(),
+        QStringLiteral("v-17"));
     f.service->setVendorId(QStringLiteral("v-17")); // every orders answer saves, changed or not
     QCOMPARE(f.platform.persistence.saves(), saves + 2);
 }
@@ -172,7 +176,7 @@ void TestVendorService::laterReportReplacesAnOutstandingOne()
     today->closed = false;
     today->respond(200, R"({"row":"today"})"); // too late: nobody listens
     f.open("/orders/accrued/yesterday")->respond(200, R"({"row":"yesterday"})");
-    QCOMPARE(f.types(), QStringList{"reportDataRetrievedEvent"});
+    QCOMPARE(f.types(), QStringList { "reportDataRetrievedEvent" });
     QCOMPARE(f.events[0].dataText(), QStringLiteral(R"({"row":"yesterday"})"));
     QVERIFY(!f.service->reportRequestManager()->isProcessingRequest());
 }

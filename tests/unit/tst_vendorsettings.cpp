@@ -31,9 +31,9 @@ void fillEveryField(VendorSettings *s)
     s->setDoAutoSignIn(true);
     s->setShowReadyButton(false);
     s->setPosIntegrationReceiptTemplateFilename("docket.xml");
-    s->setPresetWaitTimes({VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
-                           VendorSettings::presetWaitTime(10)});
-    s->setRejectReasons({"Out of stock", "Closing soon", "Too busy"});
+    s->setPresetWaitTimes({ VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
+        VendorSettings::presetWaitTime(10) });
+    s->setRejectReasons({ "Out of stock", "Closing soon", "Too busy" });
 }
 
 void compareEveryField(VendorSettings *s)
@@ -55,18 +55,18 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->doAutoSignIn(), true);
     QCOMPARE(s->showReadyButton(), false);
     QCOMPARE(s->posIntegrationReceiptTemplateFilename(), QString("docket.xml"));
-    const QVariantList expected{VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
-                                VendorSettings::presetWaitTime(10)};
+    const QVariantList expected { VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
+        VendorSettings::presetWaitTime(10) };
     QCOMPARE(s->presetWaitTimes(), expected);
     QCOMPARE(s->presetWaitTimes().at(1).toMap().value("label").toString(), QString("20 minutes"));
-    QCOMPARE(s->rejectReasons(), (QStringList{"Out of stock", "Closing soon", "Too busy"}));
+    QCOMPARE(s->rejectReasons(), (QStringList { "Out of stock", "Closing soon", "Too busy" }));
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
 {
     const QByteArray utf8 = PASSWORD.toUtf8();
-    const QList<QByteArray> forms{utf8, utf8.toBase64(), utf8.toBase64(QByteArray::Base64UrlEncoding),
-                                  QUrl::toPercentEncoding(PASSWORD), QByteArray("s3cr")};
+    const QList<QByteArray> forms { utf8, utf8.toBase64(), utf8.toBase64(QByteArray::Base64UrlEncoding),
+        QUrl::toPercentEncoding(PASSWORD), QByteArray("s3cr") };
     for (const QByteArray &form : forms)
         QVERIFY2(!raw.contains(form), form.constData());
 }
@@ -127,12 +127,13 @@ void TestVendorSettings::roundTripThroughTheSettingsFileAndTheKeyring()
         // The keychain write is asynchronous: wait until it can be read back.
         bool written = false;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            SecureStore::instance()->read(s->secretKey(s->userName()),
-                                          [&](SecureStore::Result r, const QString &v) {
-                                              written = r == SecureStore::Result::Ok && v == PASSWORD;
-                                          });
+            SecureStore::instance()->read(
+                s->secretKey(s->userName()), [&](SecureStore::Result r, const QString &v) {
+                    written = r == SecureStore::Result::Ok && v == PASSWORD;
+                });
             return written;
-        }()), 20000);
+        }()),
+            20000);
     }
     SettingsPersistenceService again(dir.path());
     VendorSettings::registerType(&again);
@@ -165,7 +166,8 @@ void TestVendorSettings::secureStoreIsWrittenOnlyWhenThePasswordChanges()
     VendorSettings::save();
     QCOMPARE(p.secureStore.writes(), 2);
     QCOMPARE(p.secureStore.secrets().at(s->secretKey("a@b.example")), QString("two"));
-    assertHoldsNoPassword(QVariant(p.persistence.storedFields("vendorSettings")->values()).toString().toUtf8());
+    assertHoldsNoPassword(
+        QVariant(p.persistence.storedFields("vendorSettings")->values()).toString().toUtf8());
 }
 
 void TestVendorSettings::unreachableSecureStoreRemembersNoPassword()
@@ -217,7 +219,7 @@ void TestVendorSettings::profilesDoNotShareAPassword()
 class DeferredSecureStore : public MemorySecureStore
 {
 public:
-    void read(const QString &key, ReadCallback done) override { pending.append({key, done}); }
+    void read(const QString &key, ReadCallback done) override { pending.append({ key, done }); }
     void answer()
     {
         for (auto &[key, done] : pending)
@@ -232,7 +234,7 @@ void TestVendorSettings::typedPasswordIsNotOverwrittenByALateRead()
     TestPlatform p;
     DeferredSecureStore store;
     SecureStore::setInstance(&store);
-    p.persistence.setStoredFields("vendorSettings", "vendorSettings", {{"userName", "a@b.example"}});
+    p.persistence.setStoredFields("vendorSettings", "vendorSettings", { { "userName", "a@b.example" } });
     store.write("a@b.example@memory:", "stored", [](SecureStore::Result) {});
     VendorSettings::registerType();
     VendorSettings *s = VendorSettings::shared();

@@ -20,7 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-TabletAppController::TabletAppController(AppModel *appModel) : EventDispatcher(appModel), _appModel(appModel)
+TabletAppController::TabletAppController(AppModel *appModel)
+    : EventDispatcher(appModel)
+    , _appModel(appModel)
 {
     _vendorSettings = VendorSettings::loadOrCreate();
 
@@ -42,34 +44,37 @@ TabletAppController::~TabletAppController()
 
 void TabletAppController::listenToOrders(OrdersListPresenter *orders)
 {
-    _orderSubscriptions.add(orders, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, [this](const Event &e) {
-        const auto *request = e.as<StatusActionRequestEvent>();
-        if (!_vendorService)
-            return;
-        _vendorService->sendOrderAccepted(request->orderId, request->value);
-        if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService)
-            _posService->onAcceptOrder(order);
-        noteNewOrdersState();
-    });
-    _orderSubscriptions.add(orders, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, [this](const Event &e) {
-        const auto *request = e.as<StatusActionRequestEvent>();
-        if (_vendorService)
-            _vendorService->sendOrderRejected(request->orderId, request->message.isNull()
-                                                                    ? std::nullopt
-                                                                    : std::optional<QString>(request->message));
-        noteNewOrdersState();
-    });
-    _orderSubscriptions.add(orders, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, [this](const Event &e) {
-        if (_vendorService)
-            _vendorService->sendOrderReady(e.as<StatusActionRequestEvent>()->orderId);
-    });
-    _orderSubscriptions.add(orders, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, [this](const Event &e) {
-        if (_vendorService)
-            _vendorService->sendOrderTopup(e.as<StatusActionRequestEvent>()->orderId);
-        noteNewOrdersState();
-    });
+    _orderSubscriptions.add(
+        orders, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, [this](const Event &e) {
+            const auto *request = e.as<StatusActionRequestEvent>();
+            if (!_vendorService)
+                return;
+            _vendorService->sendOrderAccepted(request->orderId, request->value);
+            if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService)
+                _posService->onAcceptOrder(order);
+            noteNewOrdersState();
+        });
+    _orderSubscriptions.add(
+        orders, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, [this](const Event &e) {
+            const auto *request = e.as<StatusActionRequestEvent>();
+            if (_vendorService)
+                _vendorService->sendOrderRejected(request->orderId,
+                    request->message.isNull() ? std::nullopt : std::optional<QString>(request->message));
+            noteNewOrdersState();
+        });
+    _orderSubscriptions.add(
+        orders, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, [this](const Event &e) {
+            if (_vendorService)
+                _vendorService->sendOrderReady(e.as<StatusActionRequestEvent>()->orderId);
+        });
+    _orderSubscriptions.add(
+        orders, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, [this](const Event &e) {
+            if (_vendorService)
+                _vendorService->sendOrderTopup(e.as<StatusActionRequestEvent>()->orderId);
+            noteNewOrdersState();
+        });
     _orderSubscriptions.add(orders, StatusActionRequestEvent::ORDER_EXPIRED_REQUEST_EVENT,
-                            [this](const Event &) { noteNewOrdersState(); });
+        [this](const Event &) { noteNewOrdersState(); });
 }
 
 void TabletAppController::initService(const QString &userName, const QString &password)
@@ -93,9 +98,8 @@ void TabletAppController::listenToService()
 {
     CorvellaVendorService *service = _vendorService.get();
     auto on = [this, service](const QString &type, auto handler) {
-        _serviceSubscriptions.add(service, type, [this, handler](const Event &e) {
-            (this->*handler)(*e.as<OrderServiceEvent>());
-        });
+        _serviceSubscriptions.add(
+            service, type, [this, handler](const Event &e) { (this->*handler)(*e.as<OrderServiceEvent>()); });
     };
     on(OrderServiceEvent::ORDER_DATA_RETRIEVED_EVENT, &TabletAppController::onOrderData);
     on(OrderServiceEvent::WAIT_TIME_DATA_RETRIEVED_EVENT, &TabletAppController::onWaitTimeData);
@@ -104,7 +108,8 @@ void TabletAppController::listenToService()
     on(OrderServiceEvent::REPORT_DATA_RETRIEVED_EVENT, &TabletAppController::onReportData);
     on(OrderServiceEvent::CONNECTION_LOST_EVENT, &TabletAppController::onConnectionLost);
     on(OrderServiceEvent::CONNECTION_SUCCESS_EVENT, &TabletAppController::onConnectionSuccess);
-    for (const QString &type : {OrderServiceEvent::LOGIN_UNSUCCESSFUL_EVENT, OrderServiceEvent::NO_CONNECTION_EVENT}) {
+    for (const QString &type :
+        { OrderServiceEvent::LOGIN_UNSUCCESSFUL_EVENT, OrderServiceEvent::NO_CONNECTION_EVENT }) {
         _serviceSubscriptions.add(service, type, [this](const Event &e) { passOn(e); });
     }
     _serviceSubscriptions.add(service, OrderServiceEvent::SERVICE_ERROR_EVENT, [this](const Event &e) {
@@ -112,7 +117,7 @@ void TabletAppController::listenToService()
         passOn(e);
     });
     connect(service, &CorvellaVendorService::pendingActionCountChanged, this,
-            &TabletAppController::pendingActionCountChanged);
+        &TabletAppController::pendingActionCountChanged);
 }
 
 void TabletAppController::startService()

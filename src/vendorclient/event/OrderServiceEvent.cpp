@@ -2,23 +2,35 @@
 
 const QStringList &OrderServiceEvent::allTypes()
 {
-    static const QStringList types{
-        LOGIN_SUCCESS_EVENT,       LOGIN_UNSUCCESSFUL_EVENT,       CONNECTION_SUCCESS_EVENT,
-        CONNECTION_LOST_EVENT,     NO_CONNECTION_EVENT,            ORDER_DATA_RETRIEVED_EVENT,
-        WAIT_TIME_DATA_RETRIEVED_EVENT, SERVICE_ERROR_EVENT,       ACTION_RESPONSE_RECEIVED,
-        CANCELING_REQUEST_EVENT,   REPORT_DATA_RETRIEVED_EVENT,
+    static const QStringList types {
+        LOGIN_SUCCESS_EVENT,
+        LOGIN_UNSUCCESSFUL_EVENT,
+        CONNECTION_SUCCESS_EVENT,
+        CONNECTION_LOST_EVENT,
+        NO_CONNECTION_EVENT,
+        ORDER_DATA_RETRIEVED_EVENT,
+        WAIT_TIME_DATA_RETRIEVED_EVENT,
+        SERVICE_ERROR_EVENT,
+        ACTION_RESPONSE_RECEIVED,
+        CANCELING_REQUEST_EVENT,
+        REPORT_DATA_RETRIEVED_EVENT,
     };
     return types;
 }
 
 OrderServiceEvent::OrderServiceEvent(const QString &type, const QVariant &data, const QString &orderId)
-    : Event(type), data(data), orderId(orderId)
+    : Event(type)
+    , data(data)
+    , orderId(orderId)
 {
     readActionResponse();
 }
 
 OrderServiceEvent::OrderServiceEvent(const OrderServiceEvent &other)
-    : Event(other), data(other.data), orderId(other.orderId), message(other.message)
+    : Event(other)
+    , data(other.data)
+    , orderId(other.orderId)
+    , message(other.message)
 {
     readActionResponse();
 }
@@ -39,8 +51,8 @@ void OrderServiceEvent::readActionResponse()
 {
     // Only text that is a JSON object is an action answer; a failure text, a list or no
     // data at all leaves an empty record that still names the event's order.
-    const bool isText = data.metaType().id() == QMetaType::QString
-        || data.metaType().id() == QMetaType::QByteArray;
+    const bool isText
+        = data.metaType().id() == QMetaType::QString || data.metaType().id() == QMetaType::QByteArray;
     const QString text = isText ? data.toString() : QString();
     if (!text.isEmpty() && ActionResponseModel::isJsonObject(text)) {
         actionResponseModel = ActionResponseModel::fromJSON(text);
@@ -53,10 +65,10 @@ void OrderServiceEvent::readActionResponse()
 QVariantMap OrderServiceEvent::toVariantMap() const
 {
     return {
-        {"data", data},
-        {"orderId", orderId},
-        {"message", message},
-        {"actionResponseStatus", actionResponseModel.status},
-        {"actionResponseSoId", actionResponseModel.so_id},
+        { "data", data },
+        { "orderId", orderId },
+        { "message", message },
+        { "actionResponseStatus", actionResponseModel.status },
+        { "actionResponseSoId", actionResponseModel.so_id },
     };
 }

@@ -28,8 +28,8 @@ public:
     // All eleven types, for components that listen to (or forward) every one of them.
     static const QStringList &allTypes();
 
-    explicit OrderServiceEvent(const QString &type, const QVariant &data = QVariant(),
-                               const QString &orderId = QString());
+    explicit OrderServiceEvent(
+        const QString &type, const QVariant &data = QVariant(), const QString &orderId = QString());
     OrderServiceEvent(const OrderServiceEvent &other);
     OrderServiceEvent &operator=(const OrderServiceEvent &other);
     CORVELLA_EVENT_CLONE(OrderServiceEvent)

@@ -4,18 +4,18 @@ QVariantMap RequestCompleteEvent::toVariantMap() const
 {
     QVariantList headers;
     for (const auto &[name, value] : responseHeaders)
-        headers.append(QVariantList{QString::fromLatin1(name), QString::fromLatin1(value)});
+        headers.append(QVariantList { QString::fromLatin1(name), QString::fromLatin1(value) });
     return {
-        {"statusDescription", statusDescription},
-        {"status", status},
-        {"responseData", responseData},
-        {"httpStatus", httpStatus},
-        {"securityErrorId", securityErrorId},
-        {"securityErrorText", securityErrorText},
-        {"responseURL", responseURL},
-        {"responseHeaders", headers},
-        {"ioErrorId", ioErrorId},
-        {"ioErrorText", ioErrorText},
-        {"orderId", orderId},
+        { "statusDescription", statusDescription },
+        { "status", status },
+        { "responseData", responseData },
+        { "httpStatus", httpStatus },
+        { "securityErrorId", securityErrorId },
+        { "securityErrorText", securityErrorText },
+        { "responseURL", responseURL },
+        { "responseHeaders", headers },
+        { "ioErrorId", ioErrorId },
+        { "ioErrorText", ioErrorText },
+        { "orderId", orderId },
     };
 }

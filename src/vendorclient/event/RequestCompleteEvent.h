@@ -27,7 +27,10 @@ public:
     static inline const QString RESPONSE_TIMEOUT = QStringLiteral("ResponseTimeout");
     static inline const QString RESPONSE_CANCELLED = QStringLiteral("ResponseCancelled");
 
-    RequestCompleteEvent() : Event(REQUEST_COMPLETE) {}
+    RequestCompleteEvent()
+        : Event(REQUEST_COMPLETE)
+    {
+    }
     CORVELLA_EVENT_CLONE(RequestCompleteEvent)
 
     QVariantMap toVariantMap() const override;

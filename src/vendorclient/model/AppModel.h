@@ -18,9 +18,12 @@ class AppModel : public EventDispatcher
 {
     Q_OBJECT
     Q_PROPERTY(TabletAppController *appController READ appController CONSTANT)
-    Q_PROPERTY(OrdersListPresenter *ordersListPresenter READ ordersListPresenter NOTIFY ordersListPresenterChanged)
-    Q_PROPERTY(ProductSummaryListPresenter *productSummaryPresenter READ productSummaryPresenter NOTIFY productSummaryPresenterChanged)
-    Q_PROPERTY(OrderPresenter *orderPreviewPresenter READ orderPreviewPresenter NOTIFY orderPreviewPresenterChanged)
+    Q_PROPERTY(
+        OrdersListPresenter *ordersListPresenter READ ordersListPresenter NOTIFY ordersListPresenterChanged)
+    Q_PROPERTY(ProductSummaryListPresenter *productSummaryPresenter READ productSummaryPresenter NOTIFY
+            productSummaryPresenterChanged)
+    Q_PROPERTY(
+        OrderPresenter *orderPreviewPresenter READ orderPreviewPresenter NOTIFY orderPreviewPresenterChanged)
     Q_PROPERTY(VendorSettings *vendorSettings READ vendorSettings CONSTANT)
 
 public:

@@ -234,8 +234,8 @@ void OrdersListPresenter::markOrderAsOld(const QString &id)
 }
 
 // The presenter of `id`; without one, the youngest order, whose id `adopt` then stores.
-OrderPresenter *OrdersListPresenter::presenterOrFront(const QString &id,
-                                                      void (OrdersListPresenter::*adopt)(const QString &))
+OrderPresenter *OrdersListPresenter::presenterOrFront(
+    const QString &id, void (OrdersListPresenter::*adopt)(const QString &))
 {
     if (!id.isEmpty()) {
         if (OrderPresenter *p = orderIds.value(id))

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-ProductSummaryList::ProductSummaryList(QObject *parent) : QAbstractListModel(parent) {}
+ProductSummaryList::ProductSummaryList(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 int ProductSummaryList::rowCount(const QModelIndex &parent) const
 {
@@ -39,9 +42,12 @@ QVariant ProductSummaryList::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ProductSummaryList::roleNames() const
 {
     return {
-        {ProductIdRole, "productId"},       {ProductDescriptionRole, "productDescription"},
-        {ProductCountRole, "productCount"}, {TotalSalesRole, "totalSales"},
-        {RowOrderRole, "rowOrder"},         {PresenterRole, "presenter"},
+        { ProductIdRole, "productId" },
+        { ProductDescriptionRole, "productDescription" },
+        { ProductCountRole, "productCount" },
+        { TotalSalesRole, "totalSales" },
+        { RowOrderRole, "rowOrder" },
+        { PresenterRole, "presenter" },
     };
 }
 
@@ -83,22 +89,21 @@ void ProductSummaryList::replaceRows(const QList<ProductSummaryModel> &rows)
     for (const ProductSummaryModel &model : rows)
         fresh.insert(fresh.begin(), new ProductSummaryPresenter(model, this));
     std::stable_sort(fresh.begin(), fresh.end(),
-                     [](const ProductSummaryPresenter *a, const ProductSummaryPresenter *b) {
-                         return lessThan(*a, *b);
-                     });
+        [](const ProductSummaryPresenter *a, const ProductSummaryPresenter *b) { return lessThan(*a, *b); });
     if (!fresh.empty()) {
         beginInsertRows(QModelIndex(), 0, int(fresh.size()) - 1);
         _rows = std::move(fresh);
         endInsertRows();
     }
     for (int i = 0; i < count(); ++i) {
-        connect(_rows[size_t(i)], &ProductSummaryPresenter::productModelChanged, this, [this, row = _rows[size_t(i)]] {
-            const auto it = std::find(_rows.begin(), _rows.end(), row);
-            if (it == _rows.end())
-                return;
-            const QModelIndex changed = index(int(it - _rows.begin()));
-            emit dataChanged(changed, changed);
-        });
+        connect(_rows[size_t(i)], &ProductSummaryPresenter::productModelChanged, this,
+            [this, row = _rows[size_t(i)]] {
+                const auto it = std::find(_rows.begin(), _rows.end(), row);
+                if (it == _rows.end())
+                    return;
+                const QModelIndex changed = index(int(it - _rows.begin()));
+                emit dataChanged(changed, changed);
+            });
     }
     if (count() != before)
         emit countChanged();
@@ -113,7 +118,8 @@ QList<ProductSummaryModel> ProductSummaryList::models() const
 }
 
 ProductSummaryListPresenter::ProductSummaryListPresenter(QObject *parent)
-    : EventDispatcher(parent), _productList(new ProductSummaryList(this))
+    : EventDispatcher(parent)
+    , _productList(new ProductSummaryList(this))
 {
 }
 

@@ -57,7 +57,8 @@ private:
 class ProductSummaryListPresenter : public EventDispatcher
 {
     Q_OBJECT
-    Q_PROPERTY(ProductSummaryList *productList READ productList WRITE setProductList NOTIFY productListChanged)
+    Q_PROPERTY(
+        ProductSummaryList *productList READ productList WRITE setProductList NOTIFY productListChanged)
 
 public:
     explicit ProductSummaryListPresenter(QObject *parent = nullptr);

@@ -4,14 +4,21 @@
 
 namespace {
 
-bool same(const QString &a, const QString &b) { return a == b; }
+bool same(const QString &a, const QString &b)
+{
+    return a == b;
+}
 // An unset number stays unset when set to NaN again: no change to announce.
-bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 } // namespace
 
 ProductSummaryPresenter::ProductSummaryPresenter(const ProductSummaryModel &model, QObject *parent)
-    : QObject(parent), _productModel(model)
+    : QObject(parent)
+    , _productModel(model)
 {
 }
 
@@ -34,13 +41,22 @@ void ProductSummaryPresenter::setProductModel(const ProductSummaryModel &model)
     emit productModelChanged();
 }
 
-void ProductSummaryPresenter::setProductId(const QString &value) { assign(_productModel.productId, value); }
+void ProductSummaryPresenter::setProductId(const QString &value)
+{
+    assign(_productModel.productId, value);
+}
 
 void ProductSummaryPresenter::setProductDescription(const QString &value)
 {
     assign(_productModel.productDescription, value);
 }
 
-void ProductSummaryPresenter::setProductCount(double value) { assign(_productModel.productCount, value); }
+void ProductSummaryPresenter::setProductCount(double value)
+{
+    assign(_productModel.productCount, value);
+}
 
-void ProductSummaryPresenter::setTotalSales(double value) { assign(_productModel.totalSales, value); }
+void ProductSummaryPresenter::setTotalSales(double value)
+{
+    assign(_productModel.totalSales, value);
+}

@@ -9,9 +9,11 @@
 class ProductSummaryPresenter : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(ProductSummaryModel productModel READ productModel WRITE setProductModel NOTIFY productModelChanged)
+    Q_PROPERTY(
+        ProductSummaryModel productModel READ productModel WRITE setProductModel NOTIFY productModelChanged)
     Q_PROPERTY(QString productId READ productId WRITE setProductId NOTIFY productModelChanged)
-    Q_PROPERTY(QString productDescription READ productDescription WRITE setProductDescription NOTIFY productModelChanged)
+    Q_PROPERTY(QString productDescription READ productDescription WRITE setProductDescription NOTIFY
+            productModelChanged)
     Q_PROPERTY(double productCount READ productCount WRITE setProductCount NOTIFY productModelChanged)
     Q_PROPERTY(double totalSales READ totalSales WRITE setTotalSales NOTIFY productModelChanged)
     Q_PROPERTY(double rowOrder READ rowOrder NOTIFY productModelChanged)

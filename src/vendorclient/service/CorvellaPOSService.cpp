@@ -113,12 +113,15 @@ QString trimmedEnd(const QString &text)
 
 CorvellaPOSService::DocketItem printedLine(const QString &text)
 {
-    return {CorvellaPOSService::DocketItem::Line, text};
+    return { CorvellaPOSService::DocketItem::Line, text };
 }
 
 } // namespace
 
-CorvellaPOSService::CorvellaPOSService() : _now([] { return QDateTime::currentDateTime(); }) {}
+CorvellaPOSService::CorvellaPOSService()
+    : _now([] { return QDateTime::currentDateTime(); })
+{
+}
 
 void CorvellaPOSService::setCurrentDateTimeSource(std::function<QDateTime()> source)
 {
@@ -147,7 +150,7 @@ void CorvellaPOSService::onAcceptOrder(const OrderModel &order)
     }
 }
 
-void CorvellaPOSService::onNewOrderReceived(QObject *) {}
+void CorvellaPOSService::onNewOrderReceived(QObject *) { }
 
 void CorvellaPOSService::loadReceiptTemplate(const QString &fileName)
 {
@@ -184,7 +187,7 @@ QString CorvellaPOSService::formatOrderDate(const QDateTime &time)
     const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     return QStringLiteral("%1/%2/%3 %4:%5:%6 %7")
         .arg(two(d.day()), two(d.month()), two(d.year() % 100), two(hour12), two(t.minute()), two(t.second()),
-             t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+            t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
 void CorvellaPOSService::setOrderData(const OrderModel &order)
@@ -214,14 +217,15 @@ void CorvellaPOSService::writeReceiptFromTemplate(const OrderModel &order)
 
     setOrderData(order);
     const QString cut = root->attribute(QStringLiteral("cutmode")).value_or(QStringLiteral("full"));
-    _docketWidth = qMin(leadingInt(root->attribute(QStringLiteral("width")).value_or(QString())).value_or(DOCKET_WIDTH),
-                        MAX_DOCKET_WIDTH);
+    _docketWidth = qMin(
+        leadingInt(root->attribute(QStringLiteral("width")).value_or(QString())).value_or(DOCKET_WIDTH),
+        MAX_DOCKET_WIDTH);
     const QByteArray content = serialise(cut, buildItems(*root, order));
     writeFile(QStringLiteral("receipt_") + order.so_id + QStringLiteral(".xml"), content);
 }
 
-CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(const DocketTemplateElement &root,
-                                                               const OrderModel &order)
+CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(
+    const DocketTemplateElement &root, const OrderModel &order)
 {
     DocketItems items;
     for (const auto &child : root.children) {
@@ -230,7 +234,7 @@ CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(const DocketTempl
             items += processTemplateLine(element);
         } else if (element.name == QLatin1String("hr")) {
             if (isShown(element))
-                items.append({DocketItem::Hr, QString()});
+                items.append({ DocketItem::Hr, QString() });
         } else if (element.name == QLatin1String("products")) {
             const DocketTemplateElement *productLine = element.firstChild(QStringLiteral("productline"));
             if (!productLine)
@@ -241,7 +245,8 @@ CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(const DocketTempl
             const DocketTemplateElement *optionLine = element.firstChild(QStringLiteral("optionline"));
             for (const ProductModel &product : order.products) {
                 _templateData.insert(QStringLiteral("product_name"), textEntry(product.productName));
-                _templateData.insert(QStringLiteral("product_options"), textEntry(product.productOptionsString));
+                _templateData.insert(
+                    QStringLiteral("product_options"), textEntry(product.productOptionsString));
                 _templateData.insert(QStringLiteral("product_cost"), textEntry(product.productCostString));
                 const DocketItems productItems = processTemplateLine(*productLine);
                 items += productItems;
@@ -304,7 +309,8 @@ bool CorvellaPOSService::isShown(const DocketTemplateElement &element) const
     return true;
 }
 
-CorvellaPOSService::DocketItems CorvellaPOSService::processTemplateLine(const DocketTemplateElement &element) const
+CorvellaPOSService::DocketItems CorvellaPOSService::processTemplateLine(
+    const DocketTemplateElement &element) const
 {
     if (!isShown(element))
         return {};
@@ -350,9 +356,8 @@ QString CorvellaPOSService::getDataForTag(const QString &placeholder) const
     return value.toString();
 }
 
-CorvellaPOSService::DocketItems CorvellaPOSService::generateXMLLine(const std::optional<QString> &left,
-                                                                    const std::optional<QString> &right,
-                                                                    int width) const
+CorvellaPOSService::DocketItems CorvellaPOSService::generateXMLLine(
+    const std::optional<QString> &left, const std::optional<QString> &right, int width) const
 {
     const QList<char32_t> leftText = printable(left.value_or(QString()));
     const QList<char32_t> rightText = printable(right.value_or(QString()));
@@ -365,7 +370,7 @@ CorvellaPOSService::DocketItems CorvellaPOSService::generateXMLLine(const std::o
         const QString line = trimmedEnd(QString(width - rightLength, u' ') + fromCodePoints(rightText));
         if (line.trimmed().isEmpty())
             return {};
-        return {printedLine(line)};
+        return { printedLine(line) };
     }
 
     const bool hasRight = rightLength > 0;
@@ -441,7 +446,7 @@ bool CorvellaPOSService::writeFile(const QString &fileName, const QByteArray &co
 
     std::error_code error;
     std::filesystem::rename(QFileInfo(temporary.fileName()).filesystemAbsoluteFilePath(),
-                            QFileInfo(folder.filePath(fileName)).filesystemAbsoluteFilePath(), error);
+        QFileInfo(folder.filePath(fileName)).filesystemAbsoluteFilePath(), error);
     if (error)
         return false;
     temporary.setAutoRemove(false);

@@ -70,8 +70,8 @@ public:
     // The column layout: `left` wrapped to the room that the right text leaves, `right` at
     // the right edge of the first line. Without a left text (not merely an empty one) the
     // right text stands alone at the right edge.
-    DocketItems generateXMLLine(const std::optional<QString> &left, const std::optional<QString> &right,
-                                int width) const;
+    DocketItems generateXMLLine(
+        const std::optional<QString> &left, const std::optional<QString> &right, int width) const;
 
     const QString &outputDir() const { return _outputDir; }
     std::shared_ptr<const DocketTemplateElement> templateXML() const { return _templateXML; }

@@ -7,8 +7,11 @@
 
 #include <QDebug>
 
-CorvellaVendorService::CorvellaVendorService(const QString &userName, const QString &password, QObject *parent)
-    : EventDispatcher(parent), _userName(userName), _password(password)
+CorvellaVendorService::CorvellaVendorService(
+    const QString &userName, const QString &password, QObject *parent)
+    : EventDispatcher(parent)
+    , _userName(userName)
+    , _password(password)
 {
     actionReqMgr = new OrderActionRequestManager(userName, password, this);
     orderReqMgr = new OrdersListRequestManager(userName, password, this);
@@ -17,7 +20,7 @@ CorvellaVendorService::CorvellaVendorService(const QString &userName, const QStr
     forwardEventsOf(orderReqMgr);
     forwardEventsOf(reportReqMgr);
     connect(actionReqMgr, &OrderActionRequestManager::pendingActionCountChanged, this,
-            &CorvellaVendorService::pendingActionCountChanged);
+        &CorvellaVendorService::pendingActionCountChanged);
     vendorSettings = VendorSettings::shared();
 }
 

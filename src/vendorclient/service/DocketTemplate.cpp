@@ -40,7 +40,7 @@ std::shared_ptr<DocketTemplateElement> readElement(QXmlStreamReader &reader, int
     auto element = std::make_shared<DocketTemplateElement>();
     element->name = reader.name().toString();
     for (const QXmlStreamAttribute &a : reader.attributes())
-        element->attributes.append({a.qualifiedName().toString(), a.value().toString()});
+        element->attributes.append({ a.qualifiedName().toString(), a.value().toString() });
 
     QString pending;
     const auto flushText = [&] {

@@ -8,9 +8,11 @@
 
 #include <QDebug>
 
-OrderActionRequestManager::OrderActionRequestManager(const QString &userName, const QString &password,
-                                                     QObject *parent)
-    : EventDispatcher(parent), _userName(userName), _password(password)
+OrderActionRequestManager::OrderActionRequestManager(
+    const QString &userName, const QString &password, QObject *parent)
+    : EventDispatcher(parent)
+    , _userName(userName)
+    , _password(password)
 {
     for (int i = 0; i < REQUEST_QUEUE_MAX_SIZE; ++i)
         requestQueue.append(makeRequestObject());
@@ -23,10 +25,8 @@ OrderActionRequestManager::~OrderActionRequestManager() = default;
 OrderActionRequest *OrderActionRequestManager::makeRequestObject()
 {
     auto *request = new OrderActionRequest(_userName, _password, this);
-    listenerHandles[request] =
-        request->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE, [this, request](const Event &e) {
-            onRequestComplete(request, *e.as<RequestCompleteEvent>());
-        });
+    listenerHandles[request] = request->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
+        [this, request](const Event &e) { onRequestComplete(request, *e.as<RequestCompleteEvent>()); });
     return request;
 }
 
@@ -72,7 +72,8 @@ void OrderActionRequestManager::sendOrderAccepted(const QString &orderId, qint32
     enqueue(record);
 }
 
-void OrderActionRequestManager::sendOrderRejected(const QString &orderId, const std::optional<QString> &reason)
+void OrderActionRequestManager::sendOrderRejected(
+    const QString &orderId, const std::optional<QString> &reason)
 {
     OrderRequestModel record = makeRecord(OrderActionRequest::REJECT, orderId);
     record.rejectReason = reason;
@@ -110,13 +111,15 @@ void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record
 {
     // An identifier that cannot be one path segment would reach another endpoint; the
     // action can never be delivered, so it ends like one the service refused.
-    qDebug().noquote() << record.methodName + QStringLiteral(" cannot be addressed, so throwing away request");
+    qDebug().noquote() << record.methodName
+            + QStringLiteral(" cannot be addressed, so throwing away request");
     qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
     dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
     notePendingCount();
 }
 
-void OrderActionRequestManager::onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event)
+void OrderActionRequestManager::onRequestComplete(
+    OrderActionRequest *request, const RequestCompleteEvent &event)
 {
     auto it = processingQueue.find(request);
     if (it == processingQueue.end())
@@ -129,22 +132,26 @@ void OrderActionRequestManager::onRequestComplete(OrderActionRequest *request, c
     const bool answered = event.isSuccess() && ActionResponseModel::isJsonObject(event.responseData);
     if (answered) {
         qDebug().noquote() << QStringLiteral("Request ") + path + QStringLiteral(" completed successfuly.");
-        dispatchEvent(OrderServiceEvent(OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
+        dispatchEvent(OrderServiceEvent(
+            OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
         qDebug().noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ") + event.orderId;
     } else if (!event.isSuccess() && event.httpStatus == 400) {
         qDebug().noquote() << path + QStringLiteral(" returned a bad request, so throwing away request");
         // Not retried; the order's presenter still hears that the action failed, so staff
         // can act on the order again.
         qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
-        dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+        dispatchEvent(
+            OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
     } else {
         if (event.isSuccess()) {
             qDebug().noquote() << path + QStringLiteral(" was not answered by the service");
             qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
-            dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+            dispatchEvent(
+                OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
         } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
             qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
-            dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+            dispatchEvent(
+                OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
         } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_SERVICE_ERROR) {
             qDebug().noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
             dispatchEvent(OrderServiceEvent(OrderServiceEvent::SERVICE_ERROR_EVENT, event.securityErrorText));

@@ -11,15 +11,16 @@
 
 #include <QDebug>
 
-OrdersListRequestManager::OrdersListRequestManager(const QString &userName, const QString &password,
-                                                   QObject *parent)
-    : EventDispatcher(parent), _userName(userName), _password(password),
-      _newestOrderId(&OrdersListRequestManager::newestOrderIdFromAppModel)
+OrdersListRequestManager::OrdersListRequestManager(
+    const QString &userName, const QString &password, QObject *parent)
+    : EventDispatcher(parent)
+    , _userName(userName)
+    , _password(password)
+    , _newestOrderId(&OrdersListRequestManager::newestOrderIdFromAppModel)
 {
     menuRequest = new OrdersListRequest(userName, password, this);
-    menuRequest->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE, [this](const Event &e) {
-        onRequestComplete(*e.as<RequestCompleteEvent>());
-    });
+    menuRequest->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
+        [this](const Event &e) { onRequestComplete(*e.as<RequestCompleteEvent>()); });
     timer = Scheduler::instance()->createTimer(ORDER_CHECK_INTERVAL_OPEN, 0, this);
     connect(timer, &Timer::timer, this, &OrdersListRequestManager::onTimer);
 }
@@ -56,7 +57,8 @@ void OrdersListRequestManager::setIsOpen(bool open)
     if (open != _isOpen) {
         const int period = open ? ORDER_CHECK_INTERVAL_OPEN : ORDER_CHECK_INTERVAL_CLOSED;
         qDebug().noquote() << (open ? QStringLiteral("store is now open, changing order check interval to ")
-                                    : QStringLiteral("store is now closed, changing order check interval to "))
+                                    : QStringLiteral(
+                                        "store is now closed, changing order check interval to "))
                 + QString::number(period / 1000) + QStringLiteral(" seconds...");
         _isOpen = open;
         stopService();
@@ -122,7 +124,8 @@ void OrdersListRequestManager::emitEvent(const QString &type, const QString &dat
 void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &event)
 {
     processingRequest = false;
-    qDebug().noquote() << QStringLiteral("Orders List request returned status ") + QString::number(event.status);
+    qDebug().noquote() << QStringLiteral("Orders List request returned status ")
+            + QString::number(event.status);
     const Answers kind = answersTo(event);
     if (event.isSuccess()) {
         if (kind == Answers::Orders && !ActionResponseModel::isJsonObject(event.responseData)) {
@@ -144,7 +147,8 @@ void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &eve
     // A stopped service polls no more: an outcome that arrives after stopService (a
     // sign-out, a cancelled sign-in) must not send the waiting request on its behalf.
     if (isPendingNewRequest && !event.isCancelled() && timer->running()) {
-        qDebug().noquote() << QStringLiteral("Request to get orders is pending, so making a getOrders request now");
+        qDebug().noquote() << QStringLiteral(
+            "Request to get orders is pending, so making a getOrders request now");
         getOrders();
         getGlobalWaitTime();
     }
@@ -177,7 +181,8 @@ void OrdersListRequestManager::handleFailure(const RequestCompleteEvent &event)
     const QString &d = event.statusDescription;
     const bool counted = event.status == RequestCompleteEvent::RESPONSE_STATUS_CODE_FAILURE
         && (d == RequestCompleteEvent::RESPONSE_IO_ERROR || d == RequestCompleteEvent::RESPONSE_FAIL
-            || d == RequestCompleteEvent::RESPONSE_TIMEOUT || d == RequestCompleteEvent::RESPONSE_SERVICE_ERROR);
+            || d == RequestCompleteEvent::RESPONSE_TIMEOUT
+            || d == RequestCompleteEvent::RESPONSE_SERVICE_ERROR);
     if (counted) {
         if (isConnected_ && _disconnectCount > MAX_DISCONNECT_COUNT) {
             _disconnectCount = 0;

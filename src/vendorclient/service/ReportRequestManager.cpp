@@ -7,12 +7,13 @@
 #include <QDebug>
 
 ReportRequestManager::ReportRequestManager(const QString &userName, const QString &password, QObject *parent)
-    : EventDispatcher(parent), _userName(userName), _password(password)
+    : EventDispatcher(parent)
+    , _userName(userName)
+    , _password(password)
 {
     reportRequest = new ReportRequest(userName, password, this);
-    reportRequest->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE, [this](const Event &e) {
-        onRequestComplete(*e.as<RequestCompleteEvent>());
-    });
+    reportRequest->addEventListener(RequestCompleteEvent::REQUEST_COMPLETE,
+        [this](const Event &e) { onRequestComplete(*e.as<RequestCompleteEvent>()); });
 }
 
 ReportRequestManager::~ReportRequestManager() = default;

@@ -23,7 +23,10 @@ QVariantList listFromJson(const QVariant &stored)
 
 } // namespace
 
-VendorSettings::VendorSettings(QObject *parent) : EventDispatcher(parent) {}
+VendorSettings::VendorSettings(QObject *parent)
+    : EventDispatcher(parent)
+{
+}
 
 void VendorSettings::registerType(PersistenceService *service)
 {
@@ -62,7 +65,7 @@ bool VendorSettings::save(PersistenceService *service)
 
 QVariantMap VendorSettings::presetWaitTime(int minutes)
 {
-    return {{"value", minutes}, {"label", QString::number(minutes) + QStringLiteral(" minutes")}};
+    return { { "value", minutes }, { "label", QString::number(minutes) + QStringLiteral(" minutes") } };
 }
 
 QString VendorSettings::secretKey(const QString &userName) const
@@ -70,18 +73,20 @@ QString VendorSettings::secretKey(const QString &userName) const
     return userName + QStringLiteral("@") + _storageLocation;
 }
 
-#define VS_SETTER(Type, Name, Field, Signal)                                               \
-    void VendorSettings::Name(Type value)                                                   \
-    {                                                                                       \
-        setObservable(this, #Field, _##Field, value, [this] { emit Signal(); });            \
+#define VS_SETTER(Type, Name, Field, Signal)                                                                 \
+    void VendorSettings::Name(Type value)                                                                    \
+    {                                                                                                        \
+        setObservable(this, #Field, _##Field, value, [this] { emit Signal(); });                             \
     }
 
 VS_SETTER(const QString &, setAppVersion, appVersion, appVersionChanged)
 VS_SETTER(int, setOrderSoundInterval, orderSoundInterval, orderSoundIntervalChanged)
 VS_SETTER(int, setPosIntegrationMode, posIntegrationMode, posIntegrationModeChanged)
-VS_SETTER(const QString &, setPosIntegrationOutputDir, posIntegrationOutputDir, posIntegrationOutputDirChanged)
+VS_SETTER(
+    const QString &, setPosIntegrationOutputDir, posIntegrationOutputDir, posIntegrationOutputDirChanged)
 VS_SETTER(bool, setBringToFrontOnNewOrders, bringToFrontOnNewOrders, bringToFrontOnNewOrdersChanged)
-VS_SETTER(bool, setSendToBackOnOrderAcceptReject, sendToBackOnOrderAcceptReject, sendToBackOnOrderAcceptRejectChanged)
+VS_SETTER(bool, setSendToBackOnOrderAcceptReject, sendToBackOnOrderAcceptReject,
+    sendToBackOnOrderAcceptRejectChanged)
 VS_SETTER(const QString &, setVendorId, vendorId, vendorIdChanged)
 VS_SETTER(int, setPopupOnNewOrderMode, popupOnNewOrderMode, popupOnNewOrderModeChanged)
 VS_SETTER(int, setPopupOnAcceptOrderMode, popupOnAcceptOrderMode, popupOnAcceptOrderModeChanged)
@@ -91,7 +96,7 @@ VS_SETTER(bool, setAutoSignIn, autoSignIn, autoSignInChanged)
 VS_SETTER(bool, setDoAutoSignIn, doAutoSignIn, doAutoSignInChanged)
 VS_SETTER(bool, setShowReadyButton, showReadyButton, showReadyButtonChanged)
 VS_SETTER(const QString &, setPosIntegrationReceiptTemplateFilename, posIntegrationReceiptTemplateFilename,
-          posIntegrationReceiptTemplateFilenameChanged)
+    posIntegrationReceiptTemplateFilenameChanged)
 VS_SETTER(const QVariantList &, setPresetWaitTimes, presetWaitTimes, presetWaitTimesChanged)
 VS_SETTER(const QStringList &, setRejectReasons, rejectReasons, rejectReasonsChanged)
 #undef VS_SETTER
@@ -123,24 +128,24 @@ QVariantMap VendorSettings::toStored() const
 {
     // Every field but the password, which only the secure store holds.
     return {
-        {"userName", _userName},
-        {"appVersion", _appVersion},
-        {"orderSoundInterval", _orderSoundInterval},
-        {"posIntegrationMode", _posIntegrationMode},
-        {"posIntegrationOutputDir", _posIntegrationOutputDir},
-        {"bringToFrontOnNewOrders", _bringToFrontOnNewOrders},
-        {"sendToBackOnOrderAcceptReject", _sendToBackOnOrderAcceptReject},
-        {"vendorId", _vendorId},
-        {"popupOnNewOrderMode", _popupOnNewOrderMode},
-        {"popupOnAcceptOrderMode", _popupOnAcceptOrderMode},
-        {"popupOnRejectOrderMode", _popupOnRejectOrderMode},
-        {"globalWaitTimeMins", _globalWaitTimeMins},
-        {"autoSignIn", _autoSignIn},
-        {"doAutoSignIn", _doAutoSignIn},
-        {"showReadyButton", _showReadyButton},
-        {"posIntegrationReceiptTemplateFilename", _posIntegrationReceiptTemplateFilename},
-        {"presetWaitTimes", listToJson(_presetWaitTimes)},
-        {"rejectReasons", listToJson(QVariant(_rejectReasons).toList())},
+        { "userName", _userName },
+        { "appVersion", _appVersion },
+        { "orderSoundInterval", _orderSoundInterval },
+        { "posIntegrationMode", _posIntegrationMode },
+        { "posIntegrationOutputDir", _posIntegrationOutputDir },
+        { "bringToFrontOnNewOrders", _bringToFrontOnNewOrders },
+        { "sendToBackOnOrderAcceptReject", _sendToBackOnOrderAcceptReject },
+        { "vendorId", _vendorId },
+        { "popupOnNewOrderMode", _popupOnNewOrderMode },
+        { "popupOnAcceptOrderMode", _popupOnAcceptOrderMode },
+        { "popupOnRejectOrderMode", _popupOnRejectOrderMode },
+        { "globalWaitTimeMins", _globalWaitTimeMins },
+        { "autoSignIn", _autoSignIn },
+        { "doAutoSignIn", _doAutoSignIn },
+        { "showReadyButton", _showReadyButton },
+        { "posIntegrationReceiptTemplateFilename", _posIntegrationReceiptTemplateFilename },
+        { "presetWaitTimes", listToJson(_presetWaitTimes) },
+        { "rejectReasons", listToJson(QVariant(_rejectReasons).toList()) },
     };
 }
 
@@ -154,9 +159,8 @@ void VendorSettings::fromStored(const QVariantMap &s)
         const int v = s.value(key).toInt(&ok);
         return ok ? v : fallback;
     };
-    auto flag = [&s](const char *key, bool fallback) {
-        return s.contains(key) ? s.value(key).toBool() : fallback;
-    };
+    auto flag
+        = [&s](const char *key, bool fallback) { return s.contains(key) ? s.value(key).toBool() : fallback; };
     setUserName(text("userName", _userName));
     setAppVersion(text("appVersion", _appVersion));
     setOrderSoundInterval(integer("orderSoundInterval", _orderSoundInterval));
@@ -178,7 +182,8 @@ void VendorSettings::fromStored(const QVariantMap &s)
     QVariantList presets;
     for (const QVariant &item : listFromJson(s.value("presetWaitTimes"))) {
         const QVariantMap m = item.toMap();
-        presets.append(QVariantMap{{"value", m.value("value").toInt()}, {"label", m.value("label").toString()}});
+        presets.append(
+            QVariantMap { { "value", m.value("value").toInt() }, { "label", m.value("label").toString() } });
     }
     setPresetWaitTimes(presets);
     QStringList reasons;
@@ -200,20 +205,20 @@ void VendorSettings::readPassword()
     setLoaded(false);
     const quint64 generation = ++_readGeneration;
     QPointer<VendorSettings> self(this);
-    SecureStore::instance()->read(secretKey(_userName), [self, generation](SecureStore::Result result,
-                                                                           const QString &value) {
-        if (!self || generation != self->_readGeneration)
-            return;
-        if (result == SecureStore::Result::Ok) {
-            setObservable(self.data(), "password", self->_password, value,
-                          [&self] { emit self->passwordChanged(); });
-        } else if (result == SecureStore::Result::Unavailable) {
-            qDebug().noquote() << "The secure store is unavailable: the stored password cannot be read.";
-        } else if (result == SecureStore::Result::Failed) {
-            qDebug().noquote() << "The secure store could not read the stored password.";
-        }
-        self->setLoaded(true);
-    });
+    SecureStore::instance()->read(
+        secretKey(_userName), [self, generation](SecureStore::Result result, const QString &value) {
+            if (!self || generation != self->_readGeneration)
+                return;
+            if (result == SecureStore::Result::Ok) {
+                setObservable(self.data(), "password", self->_password, value,
+                    [&self] { emit self->passwordChanged(); });
+            } else if (result == SecureStore::Result::Unavailable) {
+                qDebug().noquote() << "The secure store is unavailable: the stored password cannot be read.";
+            } else if (result == SecureStore::Result::Failed) {
+                qDebug().noquote() << "The secure store could not read the stored password.";
+            }
+            self->setLoaded(true);
+        });
 }
 
 void VendorSettings::afterSave()

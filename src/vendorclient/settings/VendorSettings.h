@@ -15,22 +15,35 @@ class VendorSettings : public EventDispatcher, public Persistable
     Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString appVersion READ appVersion WRITE setAppVersion NOTIFY appVersionChanged)
-    Q_PROPERTY(int orderSoundInterval READ orderSoundInterval WRITE setOrderSoundInterval NOTIFY orderSoundIntervalChanged)
-    Q_PROPERTY(int posIntegrationMode READ posIntegrationMode WRITE setPosIntegrationMode NOTIFY posIntegrationModeChanged)
-    Q_PROPERTY(QString posIntegrationOutputDir READ posIntegrationOutputDir WRITE setPosIntegrationOutputDir NOTIFY posIntegrationOutputDirChanged)
-    Q_PROPERTY(bool bringToFrontOnNewOrders READ bringToFrontOnNewOrders WRITE setBringToFrontOnNewOrders NOTIFY bringToFrontOnNewOrdersChanged)
-    Q_PROPERTY(bool sendToBackOnOrderAcceptReject READ sendToBackOnOrderAcceptReject WRITE setSendToBackOnOrderAcceptReject NOTIFY sendToBackOnOrderAcceptRejectChanged)
+    Q_PROPERTY(int orderSoundInterval READ orderSoundInterval WRITE setOrderSoundInterval NOTIFY
+            orderSoundIntervalChanged)
+    Q_PROPERTY(int posIntegrationMode READ posIntegrationMode WRITE setPosIntegrationMode NOTIFY
+            posIntegrationModeChanged)
+    Q_PROPERTY(QString posIntegrationOutputDir READ posIntegrationOutputDir WRITE setPosIntegrationOutputDir
+            NOTIFY posIntegrationOutputDirChanged)
+    Q_PROPERTY(bool bringToFrontOnNewOrders READ bringToFrontOnNewOrders WRITE setBringToFrontOnNewOrders
+            NOTIFY bringToFrontOnNewOrdersChanged)
+    Q_PROPERTY(bool sendToBackOnOrderAcceptReject READ sendToBackOnOrderAcceptReject WRITE
+            setSendToBackOnOrderAcceptReject NOTIFY sendToBackOnOrderAcceptRejectChanged)
     Q_PROPERTY(QString vendorId READ vendorId WRITE setVendorId NOTIFY vendorIdChanged)
-    Q_PROPERTY(int popupOnNewOrderMode READ popupOnNewOrderMode WRITE setPopupOnNewOrderMode NOTIFY popupOnNewOrderModeChanged)
-    Q_PROPERTY(int popupOnAcceptOrderMode READ popupOnAcceptOrderMode WRITE setPopupOnAcceptOrderMode NOTIFY popupOnAcceptOrderModeChanged)
-    Q_PROPERTY(int popupOnRejectOrderMode READ popupOnRejectOrderMode WRITE setPopupOnRejectOrderMode NOTIFY popupOnRejectOrderModeChanged)
-    Q_PROPERTY(int globalWaitTimeMins READ globalWaitTimeMins WRITE setGlobalWaitTimeMins NOTIFY globalWaitTimeMinsChanged)
+    Q_PROPERTY(int popupOnNewOrderMode READ popupOnNewOrderMode WRITE setPopupOnNewOrderMode NOTIFY
+            popupOnNewOrderModeChanged)
+    Q_PROPERTY(int popupOnAcceptOrderMode READ popupOnAcceptOrderMode WRITE setPopupOnAcceptOrderMode NOTIFY
+            popupOnAcceptOrderModeChanged)
+    Q_PROPERTY(int popupOnRejectOrderMode READ popupOnRejectOrderMode WRITE setPopupOnRejectOrderMode NOTIFY
+            popupOnRejectOrderModeChanged)
+    Q_PROPERTY(int globalWaitTimeMins READ globalWaitTimeMins WRITE setGlobalWaitTimeMins NOTIFY
+            globalWaitTimeMinsChanged)
     Q_PROPERTY(bool autoSignIn READ autoSignIn WRITE setAutoSignIn NOTIFY autoSignInChanged)
     Q_PROPERTY(bool doAutoSignIn READ doAutoSignIn WRITE setDoAutoSignIn NOTIFY doAutoSignInChanged)
-    Q_PROPERTY(bool showReadyButton READ showReadyButton WRITE setShowReadyButton NOTIFY showReadyButtonChanged)
-    Q_PROPERTY(QString posIntegrationReceiptTemplateFilename READ posIntegrationReceiptTemplateFilename WRITE setPosIntegrationReceiptTemplateFilename NOTIFY posIntegrationReceiptTemplateFilenameChanged)
-    Q_PROPERTY(QVariantList presetWaitTimes READ presetWaitTimes WRITE setPresetWaitTimes NOTIFY presetWaitTimesChanged)
-    Q_PROPERTY(QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
+    Q_PROPERTY(
+        bool showReadyButton READ showReadyButton WRITE setShowReadyButton NOTIFY showReadyButtonChanged)
+    Q_PROPERTY(QString posIntegrationReceiptTemplateFilename READ posIntegrationReceiptTemplateFilename WRITE
+            setPosIntegrationReceiptTemplateFilename NOTIFY posIntegrationReceiptTemplateFilenameChanged)
+    Q_PROPERTY(QVariantList presetWaitTimes READ presetWaitTimes WRITE setPresetWaitTimes NOTIFY
+            presetWaitTimesChanged)
+    Q_PROPERTY(
+        QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
@@ -149,7 +162,7 @@ private:
     QStringList _rejectReasons;
 
     bool _loaded = true;
-    bool _secretDirty = false;     // the password or its account changed since the last write
-    quint64 _readGeneration = 0;   // ignores a read that a newer value overtook
+    bool _secretDirty = false; // the password or its account changed since the last write
+    quint64 _readGeneration = 0; // ignores a read that a newer value overtook
     QString _storageLocation;
 };

@@ -2,5 +2,5 @@
 
 QVariantMap OrderSelectedEvent::toVariantMap() const
 {
-    return {{QStringLiteral("orderId"), orderId}};
+    return { { QStringLiteral("orderId"), orderId } };
 }

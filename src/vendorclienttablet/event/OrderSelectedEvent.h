@@ -10,7 +10,8 @@ public:
     static inline const QString ORDER_SELECTED = QStringLiteral("orderSelected");
 
     explicit OrderSelectedEvent(QString orderId, QString type = ORDER_SELECTED)
-        : Event(std::move(type)), orderId(std::move(orderId))
+        : Event(std::move(type))
+        , orderId(std::move(orderId))
     {
     }
     CORVELLA_EVENT_CLONE(OrderSelectedEvent)

@@ -5,8 +5,8 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
-bool CertificateChainCheck::chainEndsAt(const QList<QSslCertificate> &chain, const QString &hostName,
-                                        const QList<QSslCertificate> &trusted)
+bool CertificateChainCheck::chainEndsAt(
+    const QList<QSslCertificate> &chain, const QString &hostName, const QList<QSslCertificate> &trusted)
 {
     if (chain.isEmpty() || trusted.isEmpty() || hostName.isEmpty())
         return false;

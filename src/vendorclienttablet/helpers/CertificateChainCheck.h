@@ -19,8 +19,8 @@ public:
 
     // Whether `chain` (leaf first) is valid for `hostName` when `trusted` are the only
     // trusted roots. False for an empty chain or no trusted root.
-    static bool chainEndsAt(const QList<QSslCertificate> &chain, const QString &hostName,
-                            const QList<QSslCertificate> &trusted);
+    static bool chainEndsAt(
+        const QList<QSslCertificate> &chain, const QString &hostName, const QList<QSslCertificate> &trusted);
 
     // The decision for one error of the web engine, against the run's configured CA.
     Q_INVOKABLE bool accepts(const QWebEngineCertificateError &error) const;

@@ -2,7 +2,10 @@
 
 #include "Timer.h"
 
-SchedulerTimer::SchedulerTimer(QObject *parent) : QObject(parent) {}
+SchedulerTimer::SchedulerTimer(QObject *parent)
+    : QObject(parent)
+{
+}
 
 SchedulerTimer::~SchedulerTimer()
 {

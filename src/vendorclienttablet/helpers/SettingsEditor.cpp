@@ -33,7 +33,8 @@ QVariantList SettingsEditor::sortedPresets(const QVariantList &list) const
 {
     QVariantList sorted = list;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QVariant &a, const QVariant &b) {
-        return a.toMap().value(QStringLiteral("value")).toDouble() < b.toMap().value(QStringLiteral("value")).toDouble();
+        return a.toMap().value(QStringLiteral("value")).toDouble()
+            < b.toMap().value(QStringLiteral("value")).toDouble();
     });
     return sorted;
 }
@@ -78,12 +79,12 @@ int SettingsEditor::millisecondsFor(const QString &secondsText) const
 
 QStringList SettingsEditor::soundIntervalChoices() const
 {
-    return {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
-            QStringLiteral("30"), QStringLiteral("60")};
+    return { QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+        QStringLiteral("30"), QStringLiteral("60") };
 }
 
 QStringList SettingsEditor::defaultReasons() const
 {
-    return {QStringLiteral("Out of stock"), QStringLiteral("Sold out of food item, please re-order"),
-            QStringLiteral("Breakfast has finished for the day")};
+    return { QStringLiteral("Out of stock"), QStringLiteral("Sold out of food item, please re-order"),
+        QStringLiteral("Breakfast has finished for the day") };
 }

@@ -43,22 +43,21 @@ QVariantList StoredSettings::acceptTimeChoices() const
     if (!record)
         return {};
     QVariantList presets = record->presetWaitTimes();
-    std::stable_sort(presets.begin(), presets.end(), [](const QVariant &a, const QVariant &b) {
-        return presetMinutes(a) < presetMinutes(b);
-    });
+    std::stable_sort(presets.begin(), presets.end(),
+        [](const QVariant &a, const QVariant &b) { return presetMinutes(a) < presetMinutes(b); });
     if (presets != record->presetWaitTimes())
         record->setPresetWaitTimes(presets);
 
     const int current = record->globalWaitTimeMins();
     QVariantList choices;
-    choices.append(QVariantMap{{QStringLiteral("value"), current},
-                               {QStringLiteral("label"),
-                                QStringLiteral("%1 minutes (current default).").arg(current)}});
-    choices.append(QVariantMap{{QStringLiteral("value"), 0}, {QStringLiteral("label"), QStringLiteral("ASAP")}});
+    choices.append(QVariantMap { { QStringLiteral("value"), current },
+        { QStringLiteral("label"), QStringLiteral("%1 minutes (current default).").arg(current) } });
+    choices.append(
+        QVariantMap { { QStringLiteral("value"), 0 }, { QStringLiteral("label"), QStringLiteral("ASAP") } });
     for (const QVariant &preset : presets) {
         const QVariantMap map = preset.toMap();
-        choices.append(QVariantMap{{QStringLiteral("value"), int(presetMinutes(preset))},
-                                   {QStringLiteral("label"), map.value(QStringLiteral("label")).toString()}});
+        choices.append(QVariantMap { { QStringLiteral("value"), int(presetMinutes(preset)) },
+            { QStringLiteral("label"), map.value(QStringLiteral("label")).toString() } });
     }
     return choices;
 }

@@ -13,8 +13,8 @@ QString OrdersListRequest::menuPath(const QString &newestOrderId, const QDateTim
     return path + QStringLiteral("?utcts=") + seconds.toString(Qt::ISODate);
 }
 
-OrderRequestModel OrdersListRequest::makeRecord(const QString &path, const QString &method,
-                                                const QString &tag) const
+OrderRequestModel OrdersListRequest::makeRecord(
+    const QString &path, const QString &method, const QString &tag) const
 {
     OrderRequestModel record;
     record.userName = userName();
@@ -42,12 +42,13 @@ quint64 OrdersListRequest::sendGlobalWaitTimeRequest(qint32 minutes)
 {
     _methodName = WAIT_TIME_PATH;
     OrderRequestModel record = makeRecord(_methodName, QStringLiteral("POST"), QStringLiteral(""));
-    record.data = QJsonObject{{QStringLiteral("time"), minutes}};
+    record.data = QJsonObject { { QStringLiteral("time"), minutes } };
     return processRequest(record);
 }
 
 void OrdersListRequest::cancelRequest()
 {
-    qDebug().noquote() << QStringLiteral("cancelling request loader for ") + _methodName + QStringLiteral("...");
+    qDebug().noquote() << QStringLiteral("cancelling request loader for ") + _methodName
+            + QStringLiteral("...");
     cancel();
 }

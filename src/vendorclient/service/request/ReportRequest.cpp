@@ -31,6 +31,7 @@ quint64 ReportRequest::getAccruedOrderSummary()
 
 void ReportRequest::cancelRequest()
 {
-    qDebug().noquote() << QStringLiteral("cancelling report request loader for ") + _methodName + QStringLiteral("...");
+    qDebug().noquote() << QStringLiteral("cancelling report request loader for ") + _methodName
+            + QStringLiteral("...");
     cancel();
 }

@@ -14,8 +14,10 @@ QString ServiceRequest::ROOT_URL()
 }
 
 ServiceRequest::ServiceRequest(const QString &userName, const QString &password, QObject *parent)
-    : EventDispatcher(parent), _userName(userName), _password(password),
-      vendorSettings(VendorSettings::shared())
+    : EventDispatcher(parent)
+    , _userName(userName)
+    , _password(password)
+    , vendorSettings(VendorSettings::shared())
 {
 }
 
@@ -48,8 +50,8 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     const QString path = request.methodName;
 
     // user:password in UTF-8, standard Base64 with padding, no line breaks.
-    const QByteArray credentials =
-        (request.userName + QLatin1Char(':') + request.password).toUtf8().toBase64();
+    const QByteArray credentials
+        = (request.userName + QLatin1Char(':') + request.password).toUtf8().toBase64();
     HttpRequestSpec spec;
     spec.url = QUrl(ROOT_URL() + path);
     spec.method = request.requestMethod.toLatin1();
@@ -85,18 +87,19 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     transfer->setParent(this);
     pending.transfer = transfer;
     connect(transfer, &HttpTransfer::responseStarted, this,
-            [this, id](int status, const QString &url, const HttpHeaders &headers) {
-                onResponseStarted(id, status, url, headers);
-            });
+        [this, id](int status, const QString &url, const HttpHeaders &headers) {
+            onResponseStarted(id, status, url, headers);
+        });
     connect(transfer, &HttpTransfer::completed, this,
-            [this, id](const QByteArray &body) { onCompleted(id, body); });
+        [this, id](const QByteArray &body) { onCompleted(id, body); });
     connect(transfer, &HttpTransfer::ioError, this,
-            [this, id](int code, const QString &text) { onIoError(id, code, text); });
+        [this, id](int code, const QString &text) { onIoError(id, code, text); });
     connect(transfer, &HttpTransfer::securityError, this,
-            [this, id](int code, const QString &text) { onSecurityError(id, code, text); });
+        [this, id](int code, const QString &text) { onSecurityError(id, code, text); });
 
     // This transfer's own watch: ten ticks of a second from its start.
-    pending.timeout = Scheduler::instance()->createTimer(_requestTimeoutInterval, _requestTimeoutRepeat, this);
+    pending.timeout
+        = Scheduler::instance()->createTimer(_requestTimeoutInterval, _requestTimeoutRepeat, this);
     connect(pending.timeout, &Timer::timerComplete, this, [this, id] { onTimeout(id); });
     pending.timeout->start();
 
@@ -110,8 +113,8 @@ void ServiceRequest::stopTimeout(Pending &pending)
         pending.timeout->stop();
 }
 
-void ServiceRequest::onResponseStarted(quint64 id, int httpStatus, const QString &finalUrl,
-                                       const HttpHeaders &headers)
+void ServiceRequest::onResponseStarted(
+    quint64 id, int httpStatus, const QString &finalUrl, const HttpHeaders &headers)
 {
     auto it = requestMap.find(id);
     if (it == requestMap.end())
@@ -140,7 +143,8 @@ void ServiceRequest::onCompleted(quint64 id, const QByteArray &body)
             outcome.status = RequestCompleteEvent::RESPONSE_STATUS_CODE_SUCCESS;
         }
     } catch (const std::exception &e) {
-        qDebug().noquote() << QString::fromLocal8Bit(e.what()) + QStringLiteral(" Error processing response from server.");
+        qDebug().noquote() << QString::fromLocal8Bit(e.what())
+                + QStringLiteral(" Error processing response from server.");
     }
     endRequest(id);
 }
