@@ -40,6 +40,8 @@ Item {
             const view = createTemporaryObject(detailsComponent, root)
             verify(view)
             waitForRendering(view)
+            // Past the moment in which the view ignores taps aimed at what stood there before.
+            TestDriver.advance(view.settleMs)
             return view
         }
         function part(item, name) {
@@ -139,6 +141,21 @@ Item {
             verify(part(view, "busyIndicator").visible)
             TestDriver.answerAction("1500", "SUCCESS")
             verify(!part(view, "busyIndicator").visible)
+        }
+
+        // The view can open by itself under a finger that was reaching for the list: a tap in
+        // its first moments is not acted on.
+        function test_tapAsTheViewComesUpIsNotActedOn() {
+            TestDriver.settings().popupOnAcceptOrderMode = 0
+            TestDriver.feedOrders(TestDriver.ordersPayload([Fx.order("1550", "PENDING", 1)]))
+            AppModel.ordersListPresenter.selectedOrder = AppModel.ordersListPresenter.getPresenterForOrderId("1550")
+            const view = createTemporaryObject(detailsComponent, root)
+            waitForRendering(view)
+            mouseClick(part(view, "acceptBtn"))
+            compare(root.sent.length, 0)
+            TestDriver.advance(view.settleMs)
+            mouseClick(part(view, "acceptBtn"))
+            compare(root.sent.map(e => e.type), ["orderAcceptRequestEvent"])
         }
 
         function test_acceptWithTimeFromTheDetails() {

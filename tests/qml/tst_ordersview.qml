@@ -73,6 +73,7 @@ Item {
         function settle(nav) {
             tryCompare(nav, "busy", false)
             waitForRendering(nav.currentItem)
+            TestDriver.advance(nav.currentItem.settleMs)
         }
         function puts() {
             return TestDriver.requests().filter(r => r.method === "PUT")

@@ -25,6 +25,10 @@ Page {
     // The row keeps its room even when it shows nothing (an accepted order without ready).
     property bool buttonRowRoom: false
     property bool spinnerShown: false
+    // The view comes up under the finger (a pop-up that opens by itself, the next order after
+    // an answer): a tap in its first moments was aimed at what stood there before.
+    readonly property int settleMs: 600
+    readonly property bool acceptsPresses: !settleTimer.running
 
     property color textColor: "#263238"
     property color textShadow: "transparent"
@@ -38,7 +42,17 @@ Page {
 
     background: Rectangle { color: details.viewColor }
 
-    Component.onCompleted: setUp()
+    Component.onCompleted: {
+        settleTimer.restart()
+        setUp()
+    }
+
+    SchedulerTimer {
+        id: settleTimer
+        objectName: "settleTimer"
+        interval: details.settleMs
+        repeatCount: 1
+    }
     StackView.onRemoved: removeEventListening()
     Component.onDestruction: {
         removeEventListening()
@@ -115,7 +129,7 @@ Page {
     }
 
     function acceptPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
                                                  vendorSettings.globalWaitTimeMins)
@@ -136,7 +150,7 @@ Page {
     }
 
     function rejectPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
         if (action.kind === "send") {
@@ -156,7 +170,7 @@ Page {
     }
 
     function topupPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         spinnerShown = true
         hideAllButtons()
@@ -164,7 +178,7 @@ Page {
     }
 
     function readyPressed() {
-        if (!presenter)
+        if (!presenter || !acceptsPresses)
             return
         spinnerShown = false
         hideAllButtons()
