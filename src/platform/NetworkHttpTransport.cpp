@@ -130,17 +130,17 @@ NetworkHttpTransport::NetworkHttpTransport()
     _manager.setAutoDeleteReplies(false);
 }
 
-HttpTransfer *NetworkHttpTransport::start(const HttpRequestSpec &spec, QString *error)
+HttpTransfer *NetworkHttpTransport::start(const HttpRequestSpec &outgoing, QString *error)
 {
-    if (!spec.url.isValid() || spec.url.scheme().isEmpty()) {
+    if (!outgoing.url.isValid() || outgoing.url.scheme().isEmpty()) {
         if (error)
             *error = QStringLiteral("invalid address");
         return nullptr;
     }
-    QNetworkRequest request(spec.url);
+    QNetworkRequest request(outgoing.url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    for (const auto &[name, value] : spec.headers)
+    for (const auto &[name, value] : outgoing.headers)
         request.setRawHeader(name, value);
     const QList<QSslCertificate> extraCa = RuntimeConfig::extraCaCertificates();
     if (!extraCa.isEmpty()) {
@@ -150,10 +150,10 @@ HttpTransfer *NetworkHttpTransport::start(const HttpRequestSpec &spec, QString *
     }
 
     QNetworkReply *reply = nullptr;
-    if (spec.method == "GET")
+    if (outgoing.method == "GET")
         reply = _manager.get(request);
     else
-        reply = _manager.sendCustomRequest(request, spec.method, spec.body);
+        reply = _manager.sendCustomRequest(request, outgoing.method, outgoing.body);
     if (!reply) {
         if (error)
             *error = QStringLiteral("the transfer could not be created");

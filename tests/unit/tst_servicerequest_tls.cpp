@@ -240,11 +240,11 @@ void TestServiceRequestTls::stalledAnswerEndsAsAnIoFailure()
         return r;
     });
     NetworkHttpTransport transport;
-    HttpRequestSpec spec;
-    spec.url = QUrl(RuntimeConfig::rootUrl() + QStringLiteral("/vendors/wait-time"));
-    spec.method = "GET";
+    HttpRequestSpec outgoing;
+    outgoing.url = QUrl(RuntimeConfig::rootUrl() + QStringLiteral("/vendors/wait-time"));
+    outgoing.method = "GET";
     QString error;
-    std::unique_ptr<HttpTransfer> transfer(transport.start(spec, &error));
+    std::unique_ptr<HttpTransfer> transfer(transport.start(outgoing, &error));
     QVERIFY(transfer);
     QSignalSpy started(transfer.get(), &HttpTransfer::responseStarted);
     QSignalSpy io(transfer.get(), &HttpTransfer::ioError);

@@ -52,16 +52,16 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     // user:password in UTF-8, standard Base64 with padding, no line breaks.
     const QByteArray credentials
         = (request.userName + QLatin1Char(':') + request.password).toUtf8().toBase64();
-    HttpRequestSpec spec;
-    spec.url = QUrl(ROOT_URL() + path);
-    spec.method = request.requestMethod.toLatin1();
-    spec.headers.append(qMakePair(QByteArray("Authorization"), "Basic " + credentials));
-    spec.headers.append(qMakePair(QByteArray("X-CVL-CLIENT"), QByteArray("VENDOR")));
-    spec.headers.append(qMakePair(QByteArray("X-CVL-VERSION"), versionHeader()));
-    if (spec.method != "GET") {
-        spec.body = request.body();
+    HttpRequestSpec outgoing;
+    outgoing.url = QUrl(ROOT_URL() + path);
+    outgoing.method = request.requestMethod.toLatin1();
+    outgoing.headers.append(qMakePair(QByteArray("Authorization"), "Basic " + credentials));
+    outgoing.headers.append(qMakePair(QByteArray("X-CVL-CLIENT"), QByteArray("VENDOR")));
+    outgoing.headers.append(qMakePair(QByteArray("X-CVL-VERSION"), versionHeader()));
+    if (outgoing.method != "GET") {
+        outgoing.body = request.body();
         // Without it Qt labels a body as form data.
-        spec.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+        outgoing.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     }
 
     qDebug().noquote() << QStringLiteral("\tsending request to ") + path;
@@ -78,7 +78,7 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     currentLoader = id;
 
     QString error;
-    HttpTransfer *transfer = HttpTransport::instance()->start(spec, &error);
+    HttpTransfer *transfer = HttpTransport::instance()->start(outgoing, &error);
     if (!transfer) {
         qDebug().noquote() << QStringLiteral("Unable to send request ") + path + QStringLiteral(", ") + error;
         endRequest(id);
