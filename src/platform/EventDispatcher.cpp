@@ -60,14 +60,3 @@ void EventSubscriptions::clear()
     }
     _entries.clear();
 }
-
-void EventSubscriptions::clearFor(const EventDispatcher *source)
-{
-    std::erase_if(_entries, [source](const Entry &e) {
-        if (e.source != source)
-            return false;
-        if (e.source)
-            e.source->removeEventListener(e.handle);
-        return true;
-    });
-}

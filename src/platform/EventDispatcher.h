@@ -57,8 +57,6 @@ public:
 
     void add(EventDispatcher *source, const QString &type, EventDispatcher::Handler handler);
     void clear();
-    void clearFor(const EventDispatcher *source);
-    bool empty() const { return _entries.empty(); }
 
 private:
     struct Entry

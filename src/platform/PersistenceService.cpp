@@ -39,13 +39,6 @@ void PersistenceService::setProperty(
     _properties[name] = { alias, std::move(record) };
 }
 
-void PersistenceService::setProperty(const QString &name, Persistable *record)
-{
-    auto it = _properties.find(name);
-    if (it == _properties.end() || it->second.record.get() != record)
-        qDebug().noquote() << "Persistence: not a shared record of" << name;
-}
-
 bool PersistenceService::save()
 {
     for (const auto &[name, entry] : _properties)

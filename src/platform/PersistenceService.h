@@ -36,8 +36,6 @@ public:
     Persistable *getProperty(const QString &name);
     // Stores `record` (taking ownership) under `name` as the type `alias`.
     void setProperty(const QString &name, const QString &alias, std::unique_ptr<Persistable> record);
-    // Puts an already shared record back under its name; a no-op for other objects.
-    void setProperty(const QString &name, Persistable *record);
     // Writes every property; false when storage could not be written.
     bool save();
 

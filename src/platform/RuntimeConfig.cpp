@@ -92,10 +92,3 @@ QString RuntimeConfig::supportPhone()
 {
     return config().supportPhone;
 }
-
-void RuntimeConfig::setSupport(const QString &serviceName, const QString &email, const QString &phone)
-{
-    config().supportServiceName = serviceName;
-    config().supportEmail = email;
-    config().supportPhone = phone;
-}

@@ -29,5 +29,4 @@ public:
     static QString supportServiceName();
     static QString supportEmail();
     static QString supportPhone();
-    static void setSupport(const QString &serviceName, const QString &email, const QString &phone);
 };

@@ -110,11 +110,11 @@ void TabletAppController::listenToService()
     on(OrderServiceEvent::CONNECTION_SUCCESS_EVENT, &TabletAppController::onConnectionSuccess);
     for (const QString &type :
         { OrderServiceEvent::LOGIN_UNSUCCESSFUL_EVENT, OrderServiceEvent::NO_CONNECTION_EVENT }) {
-        _serviceSubscriptions.add(service, type, [this](const Event &e) { passOn(e); });
+        _serviceSubscriptions.add(service, type, [this](const Event &e) { dispatchEvent(e); });
     }
     _serviceSubscriptions.add(service, OrderServiceEvent::SERVICE_ERROR_EVENT, [this](const Event &e) {
         qDebug().noquote() << "service error: " + e.as<OrderServiceEvent>()->dataText();
-        passOn(e);
+        dispatchEvent(e);
     });
     connect(service, &CorvellaVendorService::pendingActionCountChanged, this,
         &TabletAppController::pendingActionCountChanged);
@@ -195,11 +195,6 @@ void TabletAppController::setLoggedIn(bool loggedIn)
     emit loggedInChanged();
 }
 
-void TabletAppController::passOn(const Event &event)
-{
-    dispatchEvent(event);
-}
-
 void TabletAppController::onOrderData(const OrderServiceEvent &event)
 {
     if (_loggingOut)
@@ -233,9 +228,8 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT));
         if (!_orderSoundTimer->running())
             startSound();
-    } else if (_orderSoundTimer->running()) {
-        _orderSoundTimer->stop();
     }
+    stopSoundUnlessNewOrders();
     noteNewOrdersState();
 }
 
@@ -314,12 +308,12 @@ void TabletAppController::onReportData(const OrderServiceEvent &event)
 void TabletAppController::onConnectionLost(const OrderServiceEvent &event)
 {
     setLoggedIn(false);
-    passOn(event);
+    dispatchEvent(event);
     _orders->sendDisconnectNotice(event);
 }
 
 void TabletAppController::onConnectionSuccess(const OrderServiceEvent &event)
 {
-    passOn(event);
+    dispatchEvent(event);
     _orders->sendConnectSuccessNotice(event);
 }

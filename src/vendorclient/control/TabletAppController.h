@@ -55,7 +55,6 @@ public:
     // Order actions that have not yet reached the service (queued or in flight).
     int pendingActionCount() const;
 
-    CorvellaVendorService *vendorService() const { return _vendorService.get(); }
     Timer *orderSoundTimer() const { return _orderSoundTimer; }
 
 signals:
@@ -73,7 +72,6 @@ private:
     void onReportData(const OrderServiceEvent &event);
     void onConnectionLost(const OrderServiceEvent &event);
     void onConnectionSuccess(const OrderServiceEvent &event);
-    void passOn(const Event &event);
     void startSound();
     void stopSoundUnlessNewOrders();
     void onSoundTick();

@@ -150,8 +150,6 @@ void CorvellaPOSService::onAcceptOrder(const OrderModel &order)
     }
 }
 
-void CorvellaPOSService::onNewOrderReceived(QObject *) { }
-
 void CorvellaPOSService::loadReceiptTemplate(const QString &fileName)
 {
     _templateXML.reset();

@@ -49,8 +49,6 @@ public:
     // reports nothing.
     void onAcceptOrder(const OrderModel &order);
     void onAcceptOrder(const OrderModelPtr &order);
-    // Called when a poll brings a new order; a docket is written only on accept.
-    void onNewOrderReceived(QObject *source);
 
     // Loads the template file, a name relative to the user's documents folder or an
     // absolute path, into `templateXML`; the built-in template when it cannot be read or

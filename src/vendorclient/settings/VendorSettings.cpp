@@ -58,8 +58,7 @@ VendorSettings *VendorSettings::loadOrCreate(PersistenceService *service)
 
 bool VendorSettings::save(PersistenceService *service)
 {
-    if (VendorSettings *record = shared(service))
-        service->setProperty(VENDOR_SETTINGS_OBJ_NAME, record);
+    // The shared record is the stored one, so saving the service writes it.
     return service->save();
 }
 
