@@ -199,9 +199,12 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
 {
     if (_loggingOut)
         return;
-    const QString answer = event.dataText();
-    QString error;
-    const std::optional<QList<OrderModelPtr>> orders = OrderModel::fromJSON(answer, &error);
+    // One parse of the answer serves both the orders and the vendor's state.
+    QJsonParseError parseError;
+    const QJsonDocument answer = QJsonDocument::fromJson(event.dataText().toUtf8(), &parseError);
+    QString error = parseError.errorString();
+    const std::optional<QList<OrderModelPtr>> orders
+        = parseError.error == QJsonParseError::NoError ? OrderModel::fromJSON(answer, &error) : std::nullopt;
     // Only an answer that reads as an orders list signs in; a captive portal's page does not.
     if (!orders) {
         qDebug().noquote() << "Ignoring an orders answer that is not an orders list: " + error;
@@ -215,7 +218,7 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         if (_loggingOut)
             return; // a listener signed out at once
     }
-    const VendorModel vendor = VendorModel::fromJSON(answer);
+    const VendorModel vendor = VendorModel::fromJSON(answer.object());
     _vendorService->setIsOpen(vendor.is_open);
     _vendorService->setVendorId(vendor.vendor_id);
 

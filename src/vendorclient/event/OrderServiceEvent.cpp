@@ -54,9 +54,10 @@ void OrderServiceEvent::readActionResponse()
     const bool isText
         = data.metaType().id() == QMetaType::QString || data.metaType().id() == QMetaType::QByteArray;
     const QString text = isText ? data.toString() : QString();
-    if (!text.isEmpty() && ActionResponseModel::isJsonObject(text)) {
-        actionResponseModel = ActionResponseModel::fromJSON(text);
-    } else {
+    bool isObject = false;
+    if (!text.isEmpty())
+        actionResponseModel = ActionResponseModel::fromJSON(text, &isObject);
+    if (!isObject) {
         actionResponseModel = ActionResponseModel();
         actionResponseModel.so_id = orderId;
     }

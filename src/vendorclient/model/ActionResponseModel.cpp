@@ -11,12 +11,15 @@ bool ActionResponseModel::isJsonObject(const QString &json)
     return error.error == QJsonParseError::NoError && doc.isObject();
 }
 
-ActionResponseModel ActionResponseModel::fromJSON(const QString &json)
+ActionResponseModel ActionResponseModel::fromJSON(const QString &json, bool *isObject)
 {
     ActionResponseModel model;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    const bool object = error.error == QJsonParseError::NoError && doc.isObject();
+    if (isObject)
+        *isObject = object;
+    if (!object)
         return model;
     const QJsonObject o = doc.object();
     model.user_id = JsonText::toText(o.value("user_id"));

@@ -11,7 +11,8 @@ public:
 
     // Reads the members of a JSON object text; other members are ignored. Text that is not
     // a JSON object gives an empty record.
-    static ActionResponseModel fromJSON(const QString &json);
+    // `isObject`, when given, tells whether the text was a JSON object at all.
+    static ActionResponseModel fromJSON(const QString &json, bool *isObject = nullptr);
     // Whether `json` is the text of a JSON object.
     static bool isJsonObject(const QString &json);
 

@@ -174,6 +174,16 @@ std::optional<QList<OrderModelPtr>> OrderModel::fromJSON(const QString &json, QS
         return fail(QStringLiteral("orders payload is not JSON: %1 at offset %2")
                         .arg(parseError.errorString())
                         .arg(parseError.offset));
+    return fromJSON(doc, error);
+}
+
+std::optional<QList<OrderModelPtr>> OrderModel::fromJSON(const QJsonDocument &doc, QString *error)
+{
+    auto fail = [error](const QString &why) -> std::optional<QList<OrderModelPtr>> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
     if (!doc.isObject())
         return fail(QStringLiteral("orders payload is not a JSON object"));
 

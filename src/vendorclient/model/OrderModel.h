@@ -5,6 +5,7 @@
 #include "ProductModel.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     // missing: "items" or "discounts" that is not an array, a line or discount that is not an
     // object (skipped), a text member that is an object or an array.
     static std::optional<QList<OrderModelPtr>> fromJSON(const QString &json, QString *error = nullptr);
+    // The same for a payload already parsed.
+    static std::optional<QList<OrderModelPtr>> fromJSON(const QJsonDocument &doc, QString *error = nullptr);
 
     QString so_id = QStringLiteral("");
     QString customer_name = QStringLiteral("");

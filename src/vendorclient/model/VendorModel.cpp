@@ -6,11 +6,13 @@
 
 VendorModel VendorModel::fromJSON(const QString &json)
 {
-    VendorModel model;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
-    if (!doc.isObject())
-        return model;
-    const QJsonObject o = doc.object();
+    return doc.isObject() ? fromJSON(doc.object()) : VendorModel();
+}
+
+VendorModel VendorModel::fromJSON(const QJsonObject &o)
+{
+    VendorModel model;
     model.user_id = JsonText::toText(o.value("user_id"));
     model.vendor_id = JsonText::toText(o.value("vendor_id"));
     model.business_name = JsonText::toText(o.value("business_name"));
