@@ -29,10 +29,10 @@ QJsonObject RequestLog::entry(const HttpRequest &request, const QDateTime &at, c
     return o;
 }
 
-void RequestLog::write(const HttpRequest &request, const QDateTime &at, const QJsonObject &extra)
+void RequestLog::write(const QJsonObject &entry)
 {
     if (!m_file.isOpen())
         return;
-    m_file.write(QJsonDocument(entry(request, at, extra)).toJson(QJsonDocument::Compact) + '\n');
+    m_file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     m_file.flush(); // readers may look at any moment
 }

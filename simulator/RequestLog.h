@@ -16,8 +16,9 @@ public:
     bool open(const QString &fileName); // appends; false when the file cannot be opened
     QString fileName() const { return m_file.fileName(); }
 
+    // Appends one line made by entry().
+    void write(const QJsonObject &entry);
     // extra carries what the simulator made of the request (answer status, fault, account).
-    void write(const HttpRequest &request, const QDateTime &at, const QJsonObject &extra);
     static QJsonObject entry(const HttpRequest &request, const QDateTime &at, const QJsonObject &extra);
 
 private:

@@ -200,8 +200,9 @@ void Simulator::expireNow()
 
 void Simulator::log(const HttpRequest &request, const QJsonObject &extra)
 {
+    // Built once, so the file and the signal carry the same entry and the same time.
     const QJsonObject entry = RequestLog::entry(request, m_clock.now(), extra);
-    m_log.write(request, m_clock.now(), extra);
+    m_log.write(entry);
     emit requestLogged(entry);
 }
 
@@ -309,6 +310,14 @@ HttpAction Simulator::controlOnly(const HttpRequest &request)
     return HttpAction::respond(ApiRouter::error(404, "the control port serves only " + CONTROL_PREFIX));
 }
 
+QJsonArray Simulator::faultsJson() const
+{
+    QJsonArray list;
+    for (const auto &f : m_faults.rules())
+        list.append(f.toJson());
+    return list;
+}
+
 QJsonObject Simulator::stateJson() const
 {
     QJsonArray vendors;
@@ -325,13 +334,10 @@ QJsonObject Simulator::stateJson() const
         w.insert("vendor_id", o.vendorId);
         orders.append(w);
     }
-    QJsonArray faults;
-    for (const auto &f : m_faults.rules())
-        faults.append(f.toJson());
     return QJsonObject { { "port", m_port }, { "listening", m_server.isListening() },
         { "untrusted", m_untrusted }, { "ca_file", caFile() }, { "request_log", requestLogFile() },
         { "clock_offset_seconds", m_clock.offsetSeconds() }, { "next_so_id", m_store.peekNextId() },
-        { "vendors", vendors }, { "faults", faults }, { "orders", orders } };
+        { "vendors", vendors }, { "faults", faultsJson() }, { "orders", orders } };
 }
 
 HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *logExtra)
@@ -382,12 +388,8 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
         return ok();
     }
     if (what == "faults") {
-        if (m == "GET") {
-            QJsonArray list;
-            for (const auto &f : m_faults.rules())
-                list.append(f.toJson());
-            return ok({ { "faults", list } });
-        }
+        if (m == "GET")
+            return ok({ { "faults", faultsJson() } });
         if (m == "DELETE") {
             m_faults.clear();
             return ok();

@@ -13,6 +13,7 @@
 #include "RequestLog.h"
 #include "SimClock.h"
 
+#include <QJsonArray>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -61,7 +62,6 @@ public:
     QString requestLogFile() const { return m_log.fileName(); }
     QString stateDir() const { return m_options.stateDir; }
     bool isListening() const { return m_server.isListening(); }
-    bool isUntrusted() const { return m_untrusted; }
     const SimulatorOptions &options() const { return m_options; }
 
     SimClock &clock() { return m_clock; }
@@ -95,6 +95,7 @@ private:
     void generateTick();
     void log(const HttpRequest &request, const QJsonObject &extra);
     QJsonObject stateJson() const;
+    QJsonArray faultsJson() const;
 
     SimulatorOptions m_options;
     SimClock m_clock;

@@ -16,6 +16,11 @@ function acceptAction(mode, globalWaitTimeMins) {
     }
 }
 
+// Whether a tap on an order opens its details under `popupOnNewOrderMode`.
+function opensDetailsOnTap(mode) {
+    return mode === 1 || mode === 2
+}
+
 function rejectAction(mode) {
     switch (mode) {
     case 0: return { kind: "send", reason: undefined }

@@ -185,6 +185,20 @@ Page {
         presenter.sendOrderReady()
     }
 
+    // The texts over the view's background: its text colour, with the raised edge that keeps
+    // white text legible on amber and red.
+    component OnColourLabel: Label {
+        color: details.textColor
+        style: Text.Raised
+        styleColor: details.textShadow
+    }
+    // A small caption above a value, faded on white only.
+    component Caption: OnColourLabel {
+        font.pixelSize: 14
+        font.bold: details.onColour
+        opacity: details.onColour ? 1 : 0.8
+    }
+
     Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
     Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
 
@@ -233,27 +247,18 @@ Page {
             spacing: 16
             ColumnLayout {
                 spacing: 0
-                Label {
+                OnColourLabel {
                     id: orderIdLabel
                     objectName: "orderIdLabel"
                     text: details.presenter ? "Order " + details.presenter.orderId_display : ""
                     font.pixelSize: details.isTablet ? 40 : 28
                     font.bold: true
-                    color: details.textColor
-                    style: Text.Raised
-                    styleColor: details.textShadow
                 }
-                Label {
+                Caption {
                     objectName: "customerCaption"
                     text: qsTr("Customer")
-                    font.pixelSize: 14
-                    font.bold: details.onColour
-                    color: details.textColor
-                    opacity: details.onColour ? 1 : 0.8
-                    style: Text.Raised
-                    styleColor: details.textShadow
                 }
-                Label {
+                OnColourLabel {
                     id: nameLabel
                     objectName: "nameLabel"
                     Layout.maximumWidth: details.width * 0.5
@@ -261,26 +266,17 @@ Page {
                     text: details.presenter ? details.presenter.customer_name : ""
                     font.pixelSize: details.isTablet ? 24 : 19
                     font.bold: true
-                    color: details.textColor
-                    style: Text.Raised
-                    styleColor: details.textShadow
                 }
             }
             Item { Layout.fillWidth: true }
             ColumnLayout {
                 spacing: 2
-                Label {
+                Caption {
                     objectName: "waitingCaption"
                     text: qsTr("Waiting")
                     Layout.alignment: Qt.AlignRight
-                    font.pixelSize: 14
-                    font.bold: details.onColour
-                    color: details.textColor
-                    opacity: details.onColour ? 1 : 0.8
-                    style: Text.Raised
-                    styleColor: details.textShadow
                 }
-                Label {
+                OnColourLabel {
                     id: timeLabel
                     objectName: "timeLabel"
                     Layout.alignment: Qt.AlignRight
@@ -288,9 +284,6 @@ Page {
                     font.pixelSize: details.isTablet ? 34 : 24
                     font.bold: true
                     font.family: "DejaVu Sans Mono"
-                    color: details.textColor
-                    style: Text.Raised
-                    styleColor: details.textShadow
                 }
                 // A box around the status in the final states.
                 Rectangle {
@@ -304,7 +297,7 @@ Page {
                     radius: 6
                     border.width: shown ? 2 : 0
                     border.color: details.statusBoxColor
-                    Label {
+                    OnColourLabel {
                         id: statusLabel
                         objectName: "statusLabel"
                         anchors.centerIn: parent
@@ -312,14 +305,12 @@ Page {
                         font.pixelSize: details.isTablet ? 20 : 16
                         font.bold: true
                         color: details.statusBoxShown ? details.statusBoxColor : details.textColor
-                        style: Text.Raised
-                        styleColor: details.textShadow
                     }
                 }
             }
         }
 
-        Label {
+        OnColourLabel {
             id: descriptionLabel
             objectName: "descriptionLabel"
             // Takes no room on phones.
@@ -327,9 +318,6 @@ Page {
             text: details.presenter ? details.itemCountText(details.presenter.productCount) : ""
             font.pixelSize: 18
             font.bold: details.onColour
-            color: details.textColor
-            style: Text.Raised
-            styleColor: details.textShadow
         }
 
         Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
+import "OrderActions.js" as OrderActions
 
 // The queue of orders as the orders screen shows it, the most recently received first.
 // A tap on an entry (not on its buttons) opens its details when the settings ask for that.
@@ -61,8 +62,7 @@ Item {
     // What a tap on an entry does under `popupOnNewOrderMode`.
     function entryClicked(orderPresenter) {
         const settings = StoredSettings.fetch()
-        const mode = settings ? settings.popupOnNewOrderMode : 0
-        if ((mode === 1 || mode === 2) && orderPresenter)
+        if (settings && OrderActions.opensDetailsOnTap(settings.popupOnNewOrderMode) && orderPresenter)
             AppModel.publishOrderDetails(orderPresenter, null)
     }
 

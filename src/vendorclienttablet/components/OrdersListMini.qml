@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vendorclienttablet
+import "OrderActions.js" as OrderActions
 
 // The queue as a strip of small tiles, the most recently received on the left, for a
 // desktop window made too low for the full list. A tap on a tile opens its details when the
@@ -22,8 +23,7 @@ Item {
 
     function tileClicked(orderPresenter) {
         const settings = StoredSettings.fetch()
-        const mode = settings ? settings.popupOnNewOrderMode : 0
-        if ((mode === 1 || mode === 2) && orderPresenter)
+        if (settings && OrderActions.opensDetailsOnTap(settings.popupOnNewOrderMode) && orderPresenter)
             AppModel.publishOrderDetails(orderPresenter, null)
     }
 

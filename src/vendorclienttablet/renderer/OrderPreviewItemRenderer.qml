@@ -140,6 +140,14 @@ Item {
         enableProcessing(true)
     }
 
+    // The texts over the entry's background: its text colour, with the raised edge that keeps
+    // white text legible on amber and red.
+    component OnColourLabel: Label {
+        color: entry.textColor
+        style: Text.Raised
+        styleColor: entry.textShadow
+    }
+
     Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
     Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
 
@@ -203,26 +211,20 @@ Item {
             Layout.minimumWidth: entry.isTabletMode ? entry.numberColumnWidth : -1
             Layout.maximumWidth: entry.isTabletMode ? entry.numberColumnWidth : Number.POSITIVE_INFINITY
             spacing: 0
-            Label {
+            OnColourLabel {
                 objectName: "orderCaption"
                 text: qsTr("ORDER")
                 font.pixelSize: entry.isTabletMode ? 14 : 12
                 font.bold: true
-                color: entry.textColor
                 // Faded on white only: on a coloured background it would lose its contrast.
                 opacity: entry.onColour ? 1 : 0.8
-                style: Text.Raised
-                styleColor: entry.textShadow
             }
-            Label {
+            OnColourLabel {
                 id: orderIdLabel
                 objectName: "orderIdLabel"
                 text: entry.presenter ? entry.presenter.orderId_display : ""
                 font.pixelSize: entry.isTabletMode ? 46 : 32
                 font.bold: true
-                color: entry.textColor
-                style: Text.Raised
-                styleColor: entry.textShadow
             }
         }
 
@@ -236,7 +238,7 @@ Item {
             Layout.preferredWidth: 0
             Layout.alignment: Qt.AlignTop
             spacing: 4
-            Label {
+            OnColourLabel {
                 id: nameLabel
                 objectName: "nameLabel"
                 Layout.fillWidth: true
@@ -244,11 +246,8 @@ Item {
                 elide: Text.ElideRight
                 font.pixelSize: entry.isTabletMode ? 24 : 19
                 font.bold: true
-                color: entry.textColor
-                style: Text.Raised
-                styleColor: entry.textShadow
             }
-            Label {
+            OnColourLabel {
                 id: productsLabel
                 objectName: "productsLabel"
                 Layout.fillWidth: true
@@ -256,11 +255,8 @@ Item {
                 wrapMode: Text.WordWrap
                 font.pixelSize: entry.isTabletMode ? 19 : 16
                 font.weight: entry.onColour ? Font.DemiBold : Font.Normal
-                color: entry.textColor
-                style: Text.Raised
-                styleColor: entry.textShadow
             }
-            Label {
+            OnColourLabel {
                 id: notesLabel
                 objectName: "notesLabel"
                 Layout.fillWidth: true
@@ -271,9 +267,6 @@ Item {
                 font.pixelSize: entry.isTabletMode ? 18 : 15
                 font.italic: true
                 font.bold: true
-                color: entry.textColor
-                style: Text.Raised
-                styleColor: entry.textShadow
             }
         }
 
@@ -287,7 +280,7 @@ Item {
             Layout.maximumWidth: entry.isTabletMode ? entry.ageColumnWidth : Number.POSITIVE_INFINITY
             Layout.column: entry.isTabletMode ? 2 : 1
             spacing: 2
-            Label {
+            OnColourLabel {
                 id: ageLabel
                 objectName: "ageLabel"
                 Layout.alignment: entry.isTabletMode ? Qt.AlignLeft : Qt.AlignRight
@@ -295,15 +288,12 @@ Item {
                 font.pixelSize: entry.isTabletMode ? 32 : 22
                 font.bold: true
                 font.family: "DejaVu Sans Mono"
-                color: entry.textColor
-                style: Text.Raised
-                styleColor: entry.textShadow
             }
             Item {
                 Layout.preferredHeight: statusLabel.implicitHeight
                 Layout.preferredWidth: statusLabel.implicitWidth
                 Layout.alignment: entry.isTabletMode ? Qt.AlignLeft : Qt.AlignRight
-                Label {
+                OnColourLabel {
                     id: statusLabel
                     objectName: "statusLabel"
                     text: entry.presenter ? entry.presenter.shortStatus : ""
@@ -311,8 +301,6 @@ Item {
                     font.pixelSize: entry.isTabletMode ? 22 : 17
                     font.bold: true
                     color: entry.statusColor
-                    style: Text.Raised
-                    styleColor: entry.textShadow
                 }
             }
         }

@@ -32,7 +32,6 @@ Item {
     property bool subscribed: false
     property string subscribedId: ""
     property bool processing: false
-    property bool buttonsEnabled: true
     // While the connection is down the action queue keeps answering "FAILED" for the actions it
     // retries; those answers must not bring the buttons back before the connection is.
     property bool connectionDown: false

@@ -14,7 +14,6 @@ Item {
     readonly property int smallRadius: 5
     property real radiusVal: largeRadius
     property real borderWeight: 1
-    property bool sizeChosen: false
 
     readonly property color tintColor: control ? control.tintColor : "#7a7a7a"
     readonly property string labelText: control ? control.text : ""
@@ -41,7 +40,6 @@ Item {
         const small = height < 50
         radiusVal = small ? smallRadius : largeRadius
         borderWeight = small ? 0.3 : 1
-        sizeChosen = true
     }
 
     Component.onCompleted: chooseSize(control && control.visualHeight !== undefined

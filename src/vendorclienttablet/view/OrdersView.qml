@@ -110,11 +110,16 @@ Page {
     // Text of the wait-time label for the stored minutes.
     function waitTimeText(minutes) { return StoredSettings.waitTimeLabel(minutes) }
 
-    function userChangedWaitTime(value) {
-        const minutes = Math.round(value)
+    // Puts the outlet's wait time into the shared record and saves it.
+    function storeWaitTime(minutes) {
         vendorSettings = StoredSettings.fetch()
         vendorSettings.globalWaitTimeMins = minutes
         StoredSettings.save()
+    }
+
+    function userChangedWaitTime(value) {
+        const minutes = Math.round(value)
+        storeWaitTime(minutes)
         controller.sendGlobalWaitTime(minutes)
     }
 
@@ -123,9 +128,7 @@ Page {
         const slider = activeSlider()
         if (slider.value !== minutes)
             slider.value = minutes
-        vendorSettings = StoredSettings.fetch()
-        vendorSettings.globalWaitTimeMins = minutes
-        StoredSettings.save()
+        storeWaitTime(minutes)
     }
 
     function setNavigationEnabled(all) {
@@ -176,8 +179,7 @@ Page {
 
     function orderDetailsAsked(orderPresenter) {
         vendorSettings = StoredSettings.fetch()
-        const mode = vendorSettings.popupOnNewOrderMode
-        if (mode === 1 || mode === 2)
+        if (OrderActions.opensDetailsOnTap(vendorSettings.popupOnNewOrderMode))
             openDetailsPopup(orderPresenter)
     }
 
