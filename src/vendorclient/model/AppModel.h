@@ -5,6 +5,7 @@
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
 #include <QPointer>
@@ -25,6 +26,7 @@ class AppModel : public EventDispatcher
     Q_PROPERTY(
         OrderPresenter *orderPreviewPresenter READ orderPreviewPresenter NOTIFY orderPreviewPresenterChanged)
     Q_PROPERTY(VendorSettings *vendorSettings READ vendorSettings CONSTANT)
+    Q_PROPERTY(StatusAreaPresenter *statusArea READ statusArea CONSTANT)
 
 public:
     static inline const char *SECOND_INSTANCE_ERROR = "Please call AppModel.getInstance() instead of new.";
@@ -47,6 +49,8 @@ public:
     OrderPresenter *orderPreviewPresenter() const { return _orderPreviewPresenter; }
     // The shared settings record (through the controller, which creates it).
     VendorSettings *vendorSettings();
+    // The notices of the orders screen's status area; any layer may post to it.
+    StatusAreaPresenter *statusArea() { return &_statusArea; }
 
     // Keeps `presenter` as the order whose details are shown and raises "orderDetailsReady"
     // with it and the element that asked (which may be absent).
@@ -64,4 +68,5 @@ private:
     QPointer<OrdersListPresenter> _ordersListPresenter;
     QPointer<ProductSummaryListPresenter> _productSummaryPresenter;
     QPointer<OrderPresenter> _orderPreviewPresenter;
+    StatusAreaPresenter _statusArea;
 };

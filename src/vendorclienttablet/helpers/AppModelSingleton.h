@@ -6,6 +6,7 @@
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListModel.h"
 #include "presenter/OrdersListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
 #include <QQmlEngine>
@@ -81,4 +82,12 @@ struct VendorSettingsForeign
     QML_FOREIGN(VendorSettings)
     QML_NAMED_ELEMENT(VendorSettings)
     QML_UNCREATABLE("Read the settings through StoredSettings.fetch().")
+};
+
+struct StatusAreaPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StatusAreaPresenter)
+    QML_NAMED_ELEMENT(StatusAreaPresenter)
+    QML_UNCREATABLE("The status area belongs to the application model.")
 };
