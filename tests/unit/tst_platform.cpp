@@ -1,9 +1,11 @@
 #include "Clock.h"
 #include "EventDispatcher.h"
+#include "InstanceLock.h"
 #include "ObservableProperty.h"
 #include "TestPlatform.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestPlatformLayer : public QObject
@@ -16,6 +18,7 @@ private slots:
     void clockIs64Bit();
     void listenersMayUnsubscribeDuringDispatch();
     void observableAnnouncesOnlyChanges();
+    void oneHolderPerSettingsFolder();
 };
 
 void TestPlatformLayer::virtualTimersFireInOrderAtTheirTimes()
@@ -117,6 +120,24 @@ void TestPlatformLayer::observableAnnouncesOnlyChanges()
     QCOMPARE(notified, 1);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0], (QVariantList { "status", QString(), "PENDING" }));
+}
+
+void TestPlatformLayer::oneHolderPerSettingsFolder()
+{
+    QTemporaryDir folder;
+    QVERIFY(!InstanceLock::isHeldElsewhere(folder.path()));
+    {
+        InstanceLock client(folder.path());
+        QVERIFY(client.tryAcquire());
+        QVERIFY(client.tryAcquire());
+        InstanceLock second(folder.path());
+        QVERIFY(!second.tryAcquire());
+        QVERIFY(InstanceLock::isHeldElsewhere(folder.path()));
+    }
+    // Released with its holder: the next client takes it.
+    QVERIFY(!InstanceLock::isHeldElsewhere(folder.path()));
+    InstanceLock next(folder.path());
+    QVERIFY(next.tryAcquire());
 }
 
 QTEST_GUILESS_MAIN(TestPlatformLayer)

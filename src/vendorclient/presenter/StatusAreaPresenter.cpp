@@ -19,7 +19,7 @@ void StatusAreaPresenter::show(const QString &key, const QString &text, Level le
     const int row = indexOf(key);
     if (row < 0) {
         beginInsertRows({}, int(_notices.size()), int(_notices.size()));
-        _notices.append({key, text, level, dismissable});
+        _notices.append({ key, text, level, dismissable });
         endInsertRows();
         emit countChanged();
         return;
@@ -27,9 +27,9 @@ void StatusAreaPresenter::show(const QString &key, const QString &text, Level le
     Notice &notice = _notices[row];
     if (notice.text == text && notice.level == level && notice.dismissable == dismissable)
         return;
-    notice = {key, text, level, dismissable};
+    notice = { key, text, level, dismissable };
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {TextRole, LevelRole, DismissableRole});
+    emit dataChanged(changed, changed, { TextRole, LevelRole, DismissableRole });
 }
 
 void StatusAreaPresenter::remove(const QString &key)
@@ -90,5 +90,6 @@ QVariant StatusAreaPresenter::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> StatusAreaPresenter::roleNames() const
 {
-    return {{KeyRole, "key"}, {TextRole, "text"}, {LevelRole, "level"}, {DismissableRole, "dismissable"}};
+    return { { KeyRole, "key" }, { TextRole, "text" }, { LevelRole, "level" },
+        { DismissableRole, "dismissable" } };
 }
