@@ -26,7 +26,7 @@ OrdersListPresenter::~OrdersListPresenter()
 void OrdersListPresenter::beginOrderUpdates()
 {
     _updating = true;
-    _refreshList = false;
+    _ordersList->holdChanges();
 }
 
 void OrdersListPresenter::addOrder(const OrderModelPtr &order)
@@ -60,7 +60,6 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
         return;
     }
 
-    _refreshList = true;
     auto *presenter = new OrderPresenter(order, this);
     order->recv_timestamp_millis = Clock::now() - qint64(order->age) * 1000;
     orderIds.insert(id, presenter);
@@ -109,12 +108,7 @@ void OrdersListPresenter::endOrderUpdates()
 
 void OrdersListPresenter::deliverListChanges()
 {
-    if (_refreshList)
-        _ordersList->reset(_sortedOrderArray);
-    else
-        _ordersList->reorder(_sortedOrderArray);
-    _refreshList = false;
-    _ordersList->refreshAll();
+    _ordersList->takeOver(_sortedOrderArray);
     emit selectionChanged();
 }
 
@@ -371,8 +365,7 @@ void OrdersListPresenter::clear()
     orderIds.clear();
     _newOrders.clear();
     _sortedOrderArray.clear();
-    _refreshList = false;
-    _ordersList->reset({});
+    _ordersList->clear();
     if (_displayTimer)
         _displayTimer->stop();
     // Later, not now: a caller may be inside one of these presenters' own event dispatch, and
@@ -399,8 +392,11 @@ void OrdersListPresenter::refreshDisplay()
     // A merge refreshes everything at its end anyway.
     if (_updating)
         return;
+    _ordersList->holdChanges();
     const QList<OrderPresenter *> queue = _sortedOrderArray;
     for (OrderPresenter *p : queue)
         p->updateAge();
-    _ordersList->refreshAll();
+    // The receipt times that order the queue stand still, so only fields change: the ages,
+    // and the display state of an order that crossed a threshold.
+    _ordersList->takeOver(_sortedOrderArray);
 }

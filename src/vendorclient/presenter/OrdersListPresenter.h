@@ -119,7 +119,6 @@ private:
     QList<OrderPresenter *> _newOrders;
     QString _selectedId;
     QString _prevSelectedId;
-    bool _refreshList = false;
     bool _updating = false;
     std::map<OrderPresenter *, std::unique_ptr<Subscriptions>> _subscriptions;
     Timer *_displayTimer = nullptr;
