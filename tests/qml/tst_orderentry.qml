@@ -12,7 +12,9 @@ Item {
     height: 800
     visible: true
 
-    Component { id: entryComponent; OrderPreviewItemRenderer { width: root.width } }
+    // The orders screen owns the choice pop-ups; here the test stands in for it.
+    OrderChoices { id: screenChoices }
+    Component { id: entryComponent; OrderPreviewItemRenderer { width: root.width; choices: screenChoices } }
     Component { id: listComponent; OrdersList { width: root.width; height: 300 } }
 
     property var sent: []
@@ -29,6 +31,7 @@ Item {
         when: windowShown
 
         function init() {
+            screenChoices.end()
             TestDriver.reset()
             root.sent = []
         }
@@ -160,7 +163,7 @@ Item {
             root.sent.forEach(e => compare(e.type, "orderAcceptRequestEvent"))
             compare(part(entry, "spinner").visible, data.sends.length > 0)
             compare(part(entry, "acceptButton").enabled, data.sends.length === 0)
-            compare(entry.acceptPopup, null)
+            compare(screenChoices.popup, null)
         }
 
         function test_acceptWithChosenTime() {
@@ -170,7 +173,7 @@ Item {
             s.presetWaitTimes = [{ value: 10, label: "10 minutes" }, { value: 5, label: "5 minutes" }]
             const entry = entryFor(Fx.order("4002", "PENDING", 1))
             mouseClick(part(entry, "acceptButton"))
-            const popup = entry.acceptPopup
+            const popup = screenChoices.popup
             verify(popup)
             tryCompare(popup, "opened", true)
             waitForRendering(popup.contentItem)
@@ -180,27 +183,28 @@ Item {
             mouseClick(findChild(popup.contentItem, "timeChoice3"))
             compare(root.sent.length, 1)
             compare(root.sent[0].value, 10)
-            compare(entry.acceptPopup, null)
+            compare(screenChoices.popup, null)
             verify(part(entry, "spinner").visible)
         }
 
         function test_closingAChoicePopupSendsNothing_data() {
             return [
-                { tag: "accept pop-up", button: "acceptButton", setting: "popupOnAcceptOrderMode", mode: 2, popup: "acceptPopup" },
-                { tag: "reject pop-up", button: "rejectButton", setting: "popupOnRejectOrderMode", mode: 1, popup: "rejectPopup" }
+                { tag: "accept pop-up", button: "acceptButton", setting: "popupOnAcceptOrderMode", mode: 2, popup: "acceptWithTimePopup" },
+                { tag: "reject pop-up", button: "rejectButton", setting: "popupOnRejectOrderMode", mode: 1, popup: "rejectWithReasonPopup" }
             ]
         }
         function test_closingAChoicePopupSendsNothing(data) {
             TestDriver.settings()[data.setting] = data.mode
             const entry = entryFor(Fx.order("5001", "PENDING", 1))
             mouseClick(part(entry, data.button))
-            const popup = entry[data.popup]
+            const popup = screenChoices.popup
             verify(popup)
+            compare(popup.objectName, data.popup)
             tryCompare(popup, "opened", true)
             waitForRendering(popup.contentItem)
             mouseClick(findChild(popup.contentItem, "closeBtn"))
             compare(root.sent.length, 0)
-            compare(entry[data.popup], null)
+            compare(screenChoices.popup, null)
             verify(part(entry, "acceptButton").enabled)
             verify(part(entry, "rejectButton").enabled)
             verify(!part(entry, "spinner").visible)
@@ -223,7 +227,7 @@ Item {
             s.rejectReasons = ["Out of stock", "Closing soon"]
             const entry = entryFor(Fx.order("6002", "PENDING", 1))
             mouseClick(part(entry, "rejectButton"))
-            const popup = entry.rejectPopup
+            const popup = screenChoices.popup
             tryCompare(popup, "opened", true)
             waitForRendering(popup.contentItem)
             mouseClick(findChild(popup.contentItem, "reasonChoice1"))

@@ -132,17 +132,18 @@ Item {
             shoot("details-" + data.tag)
             view.detailsPopup.close()
 
+            const choices = view.orderChoices
             mouseClick(findChild(entry, "acceptButton"))
-            verify(entry.acceptPopup)
-            tryCompare(entry.acceptPopup, "opened", true)
+            verify(choices.popup)
+            tryCompare(choices.popup, "opened", true)
             shoot("accept-popup-" + data.tag)
-            mouseClick(findChild(entry.acceptPopup.contentItem, "closeBtn"))
+            mouseClick(findChild(choices.popup.contentItem, "closeBtn"))
 
             mouseClick(findChild(entry, "rejectButton"))
-            verify(entry.rejectPopup)
-            tryCompare(entry.rejectPopup, "opened", true)
+            verify(choices.popup)
+            tryCompare(choices.popup, "opened", true)
             shoot("reject-popup-" + data.tag)
-            mouseClick(findChild(entry.rejectPopup.contentItem, "closeBtn"))
+            mouseClick(findChild(choices.popup.contentItem, "closeBtn"))
 
             TestDriver.setNetworkDown(true)
             for (let i = 0; i < 6; ++i)

@@ -15,8 +15,8 @@ Page {
     property var vendorSettings: null
     property bool isTablet: DeviceInfo.isTablet()
     property var productsArray: []
-    property var acceptPopup: null
-    property var rejectPopup: null
+    // The orders screen's choice pop-ups (OrderChoices): they outlive this view.
+    property var choices: null
     // Follows the order's events only while it was new when the view was set up.
     property bool subscribed: false
 
@@ -54,12 +54,7 @@ Page {
         repeatCount: 1
     }
     StackView.onRemoved: removeEventListening()
-    Component.onDestruction: {
-        removeEventListening()
-        // A choice pop-up never outlives the view that opened it.
-        OrderActions.removePopup(acceptPopup)
-        OrderActions.removePopup(rejectPopup)
-    }
+    Component.onDestruction: removeEventListening()
 
     function setUp() {
         vendorSettings = StoredSettings.fetch()
@@ -137,15 +132,9 @@ Page {
             showReadyChoice()
             spinnerShown = true
             presenter.sendOrderAccept(action.minutes)
-        } else if (action.kind === "popup") {
-            acceptPopup = OrderActions.openPopup(acceptPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 function (type, popup) {
-                if (type === "AcceptWithTime" && details.presenter)
-                    details.presenter.sendOrderAccept(popup.selectedTimeMins)
-                OrderActions.removePopup(popup)
-                details.acceptPopup = null
-            })
+        } else if (action.kind === "popup" && choices) {
+            // The view's buttons and spinner stay as they are after the choice.
+            choices.askAcceptTime(presenter)
         }
     }
 
@@ -157,15 +146,8 @@ Page {
             hideAllButtons()
             spinnerShown = true
             presenter.sendOrderReject()
-        } else if (action.kind === "popup") {
-            rejectPopup = OrderActions.openPopup(rejectPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 function (type, popup) {
-                if (type === "RejectWithReason" && details.presenter)
-                    details.presenter.sendOrderReject(popup.selectedReason)
-                OrderActions.removePopup(popup)
-                details.rejectPopup = null
-            })
+        } else if (action.kind === "popup" && choices) {
+            choices.askRejectReason(presenter)
         }
     }
 
@@ -198,9 +180,6 @@ Page {
         font.bold: details.onColour
         opacity: details.onColour ? 1 : 0.8
     }
-
-    Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
-    Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
 
     Connections {
         target: details.presenter

@@ -11,13 +11,14 @@ Item {
     id: entry
     objectName: "orderEntry_" + (presenter ? presenter.so_id : "")
 
-    // The displayed order; the list hands it over (and again whenever it refreshes).
+    // The displayed order; the list hands it over once, and the entry stays with it for as
+    // long as the order is in the list.
     property var presenter: null
     readonly property var orderPresenter: presenter
     property var vendorSettings: null
     readonly property bool isTabletMode: DeviceInfo.isTablet()
-    property var acceptPopup: null
-    property var rejectPopup: null
+    // The screen's choice pop-ups (OrderChoices), which accept and reject ask through.
+    property var choices: null
     // The busy display: a request of this entry is on its way to the service.
     property bool processing: false
     // Follows the order's action answers while the order waits for staff.
@@ -49,11 +50,6 @@ Item {
 
     onPresenterChanged: takeOrder()
     Component.onCompleted: takeOrder()
-    // A list rebuilt under an open choice pop-up takes the pop-up with the entry.
-    Component.onDestruction: {
-        OrderActions.removePopup(acceptPopup)
-        OrderActions.removePopup(rejectPopup)
-    }
 
     function takeOrder() {
         vendorSettings = StoredSettings.fetch()
@@ -86,20 +82,9 @@ Item {
         if (action.kind === "send") {
             presenter.sendOrderAccept(action.minutes)
             enableProcessing(true)
-        } else if (action.kind === "popup") {
-            acceptPopup = OrderActions.openPopup(acceptPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 onAcceptPopupEvent)
+        } else if (action.kind === "popup" && choices) {
+            choices.askAcceptTime(presenter)
         }
-    }
-
-    function onAcceptPopupEvent(type, popup) {
-        if (type === "AcceptWithTime" && presenter) {
-            presenter.sendOrderAccept(popup.selectedTimeMins)
-            enableProcessing(true)
-        }
-        OrderActions.removePopup(popup)
-        acceptPopup = null
     }
 
     function rejectPressed() {
@@ -110,20 +95,9 @@ Item {
         if (action.kind === "send") {
             // No busy display: the buttons stay usable.
             presenter.sendOrderReject()
-        } else if (action.kind === "popup") {
-            rejectPopup = OrderActions.openPopup(rejectPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 onRejectPopupEvent)
+        } else if (action.kind === "popup" && choices) {
+            choices.askRejectReason(presenter)
         }
-    }
-
-    function onRejectPopupEvent(type, popup) {
-        if (type === "RejectWithReason" && presenter) {
-            presenter.sendOrderReject(popup.selectedReason)
-            enableProcessing(true)
-        }
-        OrderActions.removePopup(popup)
-        rejectPopup = null
     }
 
     function cashPressed() {
@@ -148,8 +122,15 @@ Item {
         styleColor: entry.textShadow
     }
 
-    Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
-    Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
+    // A choice made in the screen's pop-up for this order is on its way, as a press would be.
+    Connections {
+        target: entry.choices
+        ignoreUnknownSignals: true
+        function onChosen(orderPresenter) {
+            if (orderPresenter === entry.presenter)
+                entry.enableProcessing(true)
+        }
+    }
 
     Connections {
         target: entry.presenter

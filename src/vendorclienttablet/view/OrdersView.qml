@@ -16,6 +16,10 @@ Page {
     property var vendorSettings: StoredSettings.fetch()
     property var detailsPopup: null
     property var lastOrderPres: null
+    // A new order came in while a choice pop-up was open: the details pop-up that it would
+    // have opened waits until the choice is closed.
+    property bool newOrderWaitsForChoice: false
+    readonly property alias orderChoices: orderChoices
     property var confirmPopup: null
     property bool listening: false
     property bool connected: true
@@ -168,13 +172,31 @@ Page {
             windowInFront = true
             windowSentBack = false
         }
-        if (vendorSettings.popupOnNewOrderMode === 2 && ordersPresenter) {
-            const newest = ordersPresenter.getNewestNewOrder()
-            if (newest && !detailsPopup && newest !== lastOrderPres) {
-                if (openDetailsPopup(newest))
-                    lastOrderPres = newest
-            }
+        offerNewestOrder()
+    }
+
+    // Under `popupOnNewOrderMode` 2, the newest new order opens the details once; nothing opens
+    // over an open pop-up, and a choice pop-up makes it wait until the choice is closed.
+    function offerNewestOrder() {
+        if (vendorSettings.popupOnNewOrderMode !== 2 || !ordersPresenter)
+            return
+        if (orderChoices.open) {
+            newOrderWaitsForChoice = true
+            return
         }
+        const newest = ordersPresenter.getNewestNewOrder()
+        if (newest && !detailsPopup && newest !== lastOrderPres) {
+            if (openDetailsPopup(newest))
+                lastOrderPres = newest
+        }
+    }
+
+    function choiceClosed() {
+        if (!newOrderWaitsForChoice)
+            return
+        newOrderWaitsForChoice = false
+        vendorSettings = StoredSettings.fetch()
+        offerNewestOrder()
     }
 
     function orderDetailsAsked(orderPresenter) {
@@ -215,7 +237,7 @@ Page {
     function openDetailsPopup(orderPresenter) {
         if (!orderPresenter || detailsPopup)
             return false
-        const popup = detailsComponent.createObject(ordersView, { variant: popupVariant() })
+        const popup = detailsComponent.createObject(ordersView, { variant: popupVariant(), choices: orderChoices })
         if (!popup)
             return false
         detailsPopup = popup
@@ -286,6 +308,7 @@ Page {
         const settings = StoredSettings.fetch()
         settings.doAutoSignIn = false
         StoredSettings.save()
+        orderChoices.end()
         if (detailsPopup) {
             detailsPopup.destroy()
             detailsPopup = null
@@ -300,6 +323,11 @@ Page {
     }
 
     Component { id: detailsComponent; OrderDetailsPopup {} }
+
+    OrderChoices {
+        id: orderChoices
+        onOpenChanged: if (!open) ordersView.choiceClosed()
+    }
 
     Component {
         id: confirmComponent
@@ -564,6 +592,7 @@ Page {
 
         OrdersList {
             id: ordersList
+            choices: orderChoices
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 8
