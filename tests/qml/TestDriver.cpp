@@ -193,6 +193,14 @@ void TestDriver::feedOrders(const QString &payload)
     orders->endOrderUpdates();
 }
 
+void TestDriver::backdateReceipt(const QString &soId, int ms)
+{
+    if (OrdersListPresenter *orders = AppModel::getInstance()->ordersListPresenter()) {
+        if (const OrderModelPtr record = orders->getOrderForOrderId(soId))
+            record->recv_timestamp_millis -= ms;
+    }
+}
+
 void TestDriver::answerAction(const QString &soId, const QString &status)
 {
     ActionResponseModel response;

@@ -52,6 +52,10 @@ public:
     // Merges an orders answer straight into the queue, as the controller does.
     Q_INVOKABLE void feedOrders(const QString &payload);
 
+    // Counts an order as received `ms` earlier than it was, so that the next merge moves its
+    // row: the queue's order otherwise stands still once orders are in it.
+    Q_INVOKABLE void backdateReceipt(const QString &soId, int ms);
+
     // Hands the queue an action answer for an order, as the controller does.
     Q_INVOKABLE void answerAction(const QString &soId, const QString &status);
 

@@ -25,8 +25,8 @@ void OrderChoicePresenter::setKind(const QString &kind)
 
 void OrderChoicePresenter::updateOpen()
 {
-    const bool open
-        = !_closed && _order && _order->isNewOrder() && (_kind == ACCEPT_WITH_TIME || _kind == REJECT_WITH_REASON);
+    const bool open = !_closed && _order && _order->isNewOrder()
+        && (_kind == ACCEPT_WITH_TIME || _kind == REJECT_WITH_REASON);
     if (open == _open)
         return;
     _open = open;
