@@ -56,7 +56,8 @@ OrderPresenter *TestOrderChoice::pendingOrder(const QString &id)
              StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT }) {
         subs.add(p, type, [this](const Event &e) {
             const auto *r = e.as<StatusActionRequestEvent>();
-            sent.append(QStringLiteral("%1 %2 %3 %4").arg(r->action, r->orderId).arg(r->value).arg(r->message));
+            sent.append(
+                QStringLiteral("%1 %2 %3 %4").arg(r->action, r->orderId).arg(r->value).arg(r->message));
         });
     }
     return p;
@@ -67,7 +68,8 @@ void TestOrderChoice::choiceSendsOnceToItsOrder_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("accept with a time") << OrderChoicePresenter::ACCEPT_WITH_TIME << QVariant(15) << "accept 7 15 ";
+    QTest::newRow("accept with a time")
+        << OrderChoicePresenter::ACCEPT_WITH_TIME << QVariant(15) << "accept 7 15 ";
     QTest::newRow("reject with a reason")
         << OrderChoicePresenter::REJECT_WITH_REASON << QVariant("Sold out") << "reject 7 0 Sold out";
 }

@@ -59,7 +59,8 @@ Item {
             return
         }
         subscribed = presenter.isNewOrder()
-        // A rebuilt list makes new entries; an action still on its way keeps its display.
+        // An entry made again for an order (scrolled back into view) shows an action still on
+        // its way.
         processing = presenter.isNewOrder() && presenter.isProcessingAction
     }
 
