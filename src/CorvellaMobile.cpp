@@ -2,10 +2,12 @@
 
 #include "CommandLine.h"
 #include "PersistenceService.h"
+#include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
 #include "settings/VendorSettings.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -16,11 +18,14 @@
 
 namespace {
 
-// Stores the fields that no screen sets, when the command line gives them.
-void storeFieldOptions(const CommandLine &options)
+const char *const PROGRAM = "corvella-vendor";
+
+// Stores the fields that no screen sets, when the command line gives them. False when they
+// could not be stored: the run would otherwise go on as if they had been.
+bool storeFieldOptions(const CommandLine &options)
 {
     if (!options.posMode && !options.posOutputDir && !options.posTemplate && !options.autoSignIn)
-        return;
+        return true;
     VendorSettings *settings = VendorSettings::loadOrCreate();
     if (options.posMode)
         settings->setPosIntegrationMode(*options.posMode);
@@ -30,7 +35,13 @@ void storeFieldOptions(const CommandLine &options)
         settings->setPosIntegrationReceiptTemplateFilename(*options.posTemplate);
     if (options.autoSignIn)
         settings->setAutoSignIn(*options.autoSignIn);
-    VendorSettings::save();
+    return VendorSettings::save();
+}
+
+int endWith(const QString &why)
+{
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, qPrintable(why));
+    return 2;
 }
 
 } // namespace
@@ -56,11 +67,21 @@ int CorvellaMobile::run(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
     QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
 
+    if (!options.caFile.isEmpty()) {
+        QString error;
+        if (!RuntimeConfig::setCaCertificates(options.caFile, options.caPem, &error))
+            return endWith(error);
+    }
+
     // The settings record type is registered before anything reads the settings.
     auto persistence = std::make_unique<SettingsPersistenceService>(options.configDir);
     PersistenceService::setInstance(persistence.get());
     VendorSettings::registerType();
-    storeFieldOptions(options);
+    if (!storeFieldOptions(options)) {
+        PersistenceService::setInstance(nullptr);
+        return endWith(QStringLiteral("the settings given on the command line cannot be stored in %1")
+                           .arg(QDir::toNativeSeparators(persistence->storageLocation())));
+    }
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;

@@ -128,6 +128,17 @@ bool SettingsPersistenceService::flush()
 {
     _d->settings->sync();
     if (_d->settings->status() != QSettings::NoError) {
+        // QSettings keeps the first error it met for good, even one met while the folder
+        // could not be written, so a folder that is writable again would still fail every
+        // save: what it holds goes over to a fresh one, which tries again.
+        auto fresh = std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
+        fresh->clear();
+        for (const QString &key : _d->settings->allKeys())
+            fresh->setValue(key, _d->settings->value(key));
+        fresh->sync();
+        _d->settings = std::move(fresh);
+    }
+    if (_d->settings->status() != QSettings::NoError) {
         qDebug().noquote() << "Unable to write the settings file" << filePath();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "SoundPlayer.h"
 #include "Timer.h"
+#include "enum/OrderStatusEnum.h"
 #include "event/OnNewServerDataReadyEvent.h"
 #include "event/OrderServiceEvent.h"
 #include "event/StatusActionRequestEvent.h"
@@ -9,16 +10,46 @@
 #include "model/OrderModel.h"
 #include "model/ProductSummaryModel.h"
 #include "model/VendorModel.h"
+#include "presenter/DocketFailureNotice.h"
+#include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
 #include "service/CorvellaPOSService.h"
 #include "service/CorvellaVendorService.h"
+#include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace {
+
+// "Order 137 was not accepted: it had timed out", for an action the service refused because
+// of where the order stands.
+QString refusalText(const QString &action, const QString &soId, const QString &status)
+{
+    static const QHash<QString, QString> notDone {
+        { OrderActionRequest::ACCEPT, QStringLiteral("accepted") },
+        { OrderActionRequest::REJECT, QStringLiteral("rejected") },
+        { OrderActionRequest::READY, QStringLiteral("marked ready") },
+        { OrderActionRequest::TOPUP, QStringLiteral("confirmed as paid") },
+    };
+    static const QHash<QString, QString> because {
+        { OrderStatusEnum::ORDER_REJECTED_TIMEOUT, QStringLiteral("it had timed out") },
+        { OrderStatusEnum::ORDER_REJECTED_VENDOR, QStringLiteral("it had been rejected") },
+        { OrderStatusEnum::ORDER_ACCEPTED, QStringLiteral("it had been accepted") },
+        { OrderStatusEnum::ORDER_READY, QStringLiteral("it had been marked ready") },
+        { OrderStatusEnum::ORDER_PAYMENT_RECEIVED, QStringLiteral("its payment had been received") },
+    };
+    return QStringLiteral("Order %1 was not %2: %3")
+        .arg(OrderPresenter::displayNumber(soId), notDone.value(action, QStringLiteral("updated")),
+            because.value(status, QStringLiteral("it is ") + status));
+}
+
+} // namespace
 
 TabletAppController::TabletAppController(AppModel *appModel)
     : EventDispatcher(appModel)
@@ -34,6 +65,11 @@ TabletAppController::TabletAppController(AppModel *appModel)
 
     _orderSoundTimer = Scheduler::instance()->createTimer(soundPeriod(), 0, this);
     connect(_orderSoundTimer, &Timer::timer, this, &TabletAppController::onSoundTick);
+
+    _docketFailureNotice = new DocketFailureNotice(_appModel->statusArea(), this);
+    connect(_vendorSettings, &VendorSettings::storageFailingChanged, this,
+        &TabletAppController::showSettingsStorage);
+    showSettingsStorage();
 }
 
 TabletAppController::~TabletAppController()
@@ -50,8 +86,10 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
             if (!_vendorService)
                 return;
             _vendorService->sendOrderAccepted(request->orderId, request->value);
-            if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService)
-                _posService->onAcceptOrder(order);
+            if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService) {
+                if (const std::optional<QString> docket = _posService->onAcceptOrder(order))
+                    _docketsAwaitingAnswer.insert(request->orderId, *docket);
+            }
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
@@ -90,7 +128,8 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
-    _posService = std::make_unique<CorvellaPOSService>();
+    _posService = std::make_unique<CorvellaPOSService>(_docketFailureNotice);
+    _docketsAwaitingAnswer.clear();
     emit pendingActionCountChanged();
 }
 
@@ -105,6 +144,8 @@ void TabletAppController::listenToService()
     on(OrderServiceEvent::WAIT_TIME_DATA_RETRIEVED_EVENT, &TabletAppController::onWaitTimeData);
     on(OrderServiceEvent::ACTION_RESPONSE_RECEIVED, &TabletAppController::onActionResponse);
     on(OrderServiceEvent::CANCELING_REQUEST_EVENT, &TabletAppController::onActionAttemptFailed);
+    on(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, &TabletAppController::onOrderStatusReported);
+    on(OrderServiceEvent::ACTION_REFUSED_EVENT, &TabletAppController::onActionRefused);
     on(OrderServiceEvent::REPORT_DATA_RETRIEVED_EVENT, &TabletAppController::onReportData);
     on(OrderServiceEvent::CONNECTION_LOST_EVENT, &TabletAppController::onConnectionLost);
     on(OrderServiceEvent::CONNECTION_SUCCESS_EVENT, &TabletAppController::onConnectionSuccess);
@@ -275,9 +316,42 @@ void TabletAppController::onActionResponse(const OrderServiceEvent &event)
 {
     ActionResponseModel response = event.actionResponseModel;
     response.so_id = event.orderId;
+    _docketsAwaitingAnswer.remove(event.orderId);
     _orders->sendOrderActionResponseNotice(response);
     stopSoundUnlessNewOrders();
     emit pendingActionCountChanged();
+}
+
+void TabletAppController::onOrderStatusReported(const OrderServiceEvent &event)
+{
+    _orders->updateOrderStatus(event.orderId, event.actionResponseModel.so_status);
+    stopSoundUnlessNewOrders();
+    noteNewOrdersState();
+    emit pendingActionCountChanged();
+}
+
+void TabletAppController::onActionRefused(const OrderServiceEvent &event)
+{
+    QString text = refusalText(event.action, event.orderId, event.actionResponseModel.so_status);
+    if (event.action == OrderActionRequest::ACCEPT) {
+        const QString docket = _docketsAwaitingAnswer.take(event.orderId);
+        if (!docket.isEmpty())
+            text += QStringLiteral("; its docket %1 was written already").arg(docket);
+    }
+    _appModel->statusArea()->show(REFUSED_ACTION_NOTICE, text, StatusAreaPresenter::Level::Warning, true);
+}
+
+void TabletAppController::showSettingsStorage()
+{
+    StatusAreaPresenter *area = _appModel->statusArea();
+    if (!_vendorSettings->storageFailing()) {
+        area->remove(SETTINGS_NOTICE);
+        return;
+    }
+    area->show(SETTINGS_NOTICE,
+        QStringLiteral("Settings cannot be saved in %1: changes are lost when the client closes")
+            .arg(QDir::toNativeSeparators(_vendorSettings->storageLocation())),
+        StatusAreaPresenter::Level::Warning, true);
 }
 
 void TabletAppController::onActionAttemptFailed(const OrderServiceEvent &event)

@@ -2,10 +2,12 @@
 
 #include "EventDispatcher.h"
 
+#include <QHash>
 #include <memory>
 
 class AppModel;
 class CorvellaPOSService;
+class DocketFailureNotice;
 class CorvellaVendorService;
 class OrderServiceEvent;
 class OrdersListPresenter;
@@ -55,6 +57,10 @@ public:
     // Order actions that have not yet reached the service (queued or in flight).
     int pendingActionCount() const;
 
+    // Keys of the controller's notices in the status area.
+    static inline const QString REFUSED_ACTION_NOTICE = QStringLiteral("refusedAction");
+    static inline const QString SETTINGS_NOTICE = QStringLiteral("settings");
+
     Timer *orderSoundTimer() const { return _orderSoundTimer; }
 
 signals:
@@ -68,6 +74,9 @@ private:
     void onOrderData(const OrderServiceEvent &event);
     void onActionResponse(const OrderServiceEvent &event);
     void onActionAttemptFailed(const OrderServiceEvent &event);
+    void onOrderStatusReported(const OrderServiceEvent &event);
+    void onActionRefused(const OrderServiceEvent &event);
+    void showSettingsStorage();
     void onWaitTimeData(const OrderServiceEvent &event);
     void onReportData(const OrderServiceEvent &event);
     void onConnectionLost(const OrderServiceEvent &event);
@@ -86,6 +95,10 @@ private:
     Timer *_orderSoundTimer = nullptr;
     std::unique_ptr<CorvellaVendorService> _vendorService;
     std::unique_ptr<CorvellaPOSService> _posService;
+    DocketFailureNotice *_docketFailureNotice = nullptr;
+    // The docket file written for each accept the service has not answered yet, so that a
+    // refused accept can say which docket to take off the rail.
+    QHash<QString, QString> _docketsAwaitingAnswer;
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
     QVariant _lastWaitTimeAnswer;

@@ -14,6 +14,8 @@ const QStringList &OrderServiceEvent::allTypes()
         ACTION_RESPONSE_RECEIVED,
         CANCELING_REQUEST_EVENT,
         REPORT_DATA_RETRIEVED_EVENT,
+        ORDER_STATUS_REPORTED_EVENT,
+        ACTION_REFUSED_EVENT,
     };
     return types;
 }
@@ -31,6 +33,7 @@ OrderServiceEvent::OrderServiceEvent(const OrderServiceEvent &other)
     , data(other.data)
     , orderId(other.orderId)
     , message(other.message)
+    , action(other.action)
 {
     readActionResponse();
 }
@@ -42,6 +45,7 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
         data = other.data;
         orderId = other.orderId;
         message = other.message;
+        action = other.action;
         readActionResponse();
     }
     return *this;
@@ -69,6 +73,7 @@ QVariantMap OrderServiceEvent::toVariantMap() const
         { "data", data },
         { "orderId", orderId },
         { "message", message },
+        { "action", action },
         { "actionResponseStatus", actionResponseModel.status },
         { "actionResponseSoId", actionResponseModel.so_id },
     };

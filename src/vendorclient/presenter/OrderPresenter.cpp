@@ -31,8 +31,12 @@ void OrderPresenter::setSo_id(const QString &value)
 
 QString OrderPresenter::orderId_display() const
 {
-    const QString &id = _order->so_id;
-    return id.size() > 2 ? id.right(3) : id;
+    return displayNumber(_order->so_id);
+}
+
+QString OrderPresenter::displayNumber(const QString &soId)
+{
+    return soId.size() > 2 ? soId.right(3) : soId;
 }
 
 void OrderPresenter::setCustomer_name(const QString &value)

@@ -39,10 +39,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
         if (!OrderStatusEnum::isPending(order->status()) || known->isTopupOrder()) {
             known->setAge(order->age);
             known->setAge_human(order->age_human());
-            known->setStatus(order->status());
-            auto it = _subscriptions.find(known);
-            if (it != _subscriptions.end())
-                it->second->pending.clear();
+            takeServiceStatus(known, order->status());
         } else {
             qDebug().noquote() << QStringLiteral("new order status: ") + order->status();
             // An order that the service reports pending again after a local expiry is not
@@ -331,6 +328,24 @@ void OrdersListPresenter::selectNextOrder(bool quiet)
     } else {
         setSelectedOrder(neighbour);
     }
+}
+
+void OrdersListPresenter::takeServiceStatus(OrderPresenter *known, const QString &status)
+{
+    known->setStatus(status);
+    auto it = _subscriptions.find(known);
+    if (it != _subscriptions.end())
+        it->second->pending.clear();
+}
+
+void OrdersListPresenter::updateOrderStatus(const QString &id, const QString &status)
+{
+    OrderPresenter *known = orderIds.value(id);
+    if (!known || OrderStatusEnum::isPending(status))
+        return;
+    takeServiceStatus(known, status);
+    if (!_updating)
+        deliverListChanges();
 }
 
 void OrdersListPresenter::sendOrderActionResponseNotice(const ActionResponseModel &response)

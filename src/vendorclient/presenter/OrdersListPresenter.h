@@ -77,6 +77,9 @@ public:
     Q_INVOKABLE void selectNextOrder(bool quiet = false);
 
     void sendOrderActionResponseNotice(const ActionResponseModel &response);
+    // The service told an order's status outside a poll (in its answer to an action): a
+    // status that is no longer pending is taken as a poll would take it.
+    void updateOrderStatus(const QString &id, const QString &status);
     void sendConnectSuccessNotice(const Event &event);
     void sendDisconnectNotice(const Event &event);
 
@@ -104,6 +107,7 @@ private:
     };
 
     OrderPresenter *presenterOrFront(const QString &id, void (OrdersListPresenter::*adopt)(const QString &));
+    void takeServiceStatus(OrderPresenter *known, const QString &status);
     void forwardRequest(const Event &event);
     void onOrderExpired(const Event &event);
     void onStatusChanged(const Event &event);

@@ -1,6 +1,8 @@
 #include "OrderActionRequestManager.h"
 
+#include "Logging.h"
 #include "Timer.h"
+#include "enum/OrderStatusEnum.h"
 #include "event/OrderServiceEvent.h"
 #include "event/RequestCompleteEvent.h"
 #include "model/ActionResponseModel.h"
@@ -53,6 +55,7 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
     record.userName = _userName;
     record.password = _password;
     record.orderId = orderId;
+    record.action = action;
     record.methodName = OrderActionRequest::actionPath(action, orderId);
     record.requestMethod = QStringLiteral("PUT");
     return record;
@@ -137,11 +140,7 @@ void OrderActionRequestManager::onRequestComplete(
         qDebug().noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ") + event.orderId;
     } else if (!event.isSuccess() && event.httpStatus == 400) {
         qDebug().noquote() << path + QStringLiteral(" returned a bad request, so throwing away request");
-        // Not retried; the order's presenter still hears that the action failed, so staff
-        // can act on the order again.
-        qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
-        dispatchEvent(
-            OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+        onRefused(record, event.responseData);
     } else {
         if (event.isSuccess()) {
             qDebug().noquote() << path + QStringLiteral(" was not answered by the service");
@@ -173,6 +172,43 @@ void OrderActionRequestManager::onRequestComplete(
     requestQueue.append(makeRequestObject());
     qDebug().noquote() << QStringLiteral("RequestQueue size is now ") + QString::number(requestQueue.size());
     notePendingCount();
+}
+
+std::optional<QString> OrderActionRequestManager::standingStatus(
+    const OrderRequestModel &record, const QString &answer)
+{
+    bool isObject = false;
+    const ActionResponseModel response = ActionResponseModel::fromJSON(answer, &isObject);
+    if (!isObject || response.so_id != record.orderId || !OrderStatusEnum::isKnown(response.so_status)
+        || OrderStatusEnum::isPending(response.so_status))
+        return std::nullopt;
+    return response.so_status;
+}
+
+void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const QString &answer)
+{
+    // When the answer to an earlier attempt was lost, the service refuses the retry, and its
+    // answer tells the order's status. Polls ask only for newer orders, so without this the
+    // order would show its earlier state for good.
+    if (const std::optional<QString> status = standingStatus(record, answer)) {
+        dispatchEvent(
+            OrderServiceEvent(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, answer, record.orderId));
+        if (OrderActionRequest::isCarriedOutIn(record.action, *status)) {
+            qCInfo(lcService).noquote() << record.methodName
+                    + QStringLiteral(" had been carried out already: order ") + record.orderId
+                    + QStringLiteral(" is ") + *status;
+            return;
+        }
+        qCWarning(lcService).noquote() << record.methodName + QStringLiteral(" was refused: order ")
+                + record.orderId + QStringLiteral(" is ") + *status;
+        OrderServiceEvent refused(OrderServiceEvent::ACTION_REFUSED_EVENT, answer, record.orderId);
+        refused.action = record.action;
+        dispatchEvent(refused);
+    }
+    // Not retried; the order's presenter still hears that the action failed, so staff can
+    // act on the order again.
+    qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
+    dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
 }
 
 void OrderActionRequestManager::notePendingCount()

@@ -51,6 +51,11 @@ private:
     void onTick();
     void onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event);
     void dropUnanswerable(const OrderRequestModel &record);
+    // A 400: dropped, unless its answer shows the service had carried the action out.
+    void onRefused(const OrderRequestModel &record, const QString &answer);
+    // The order's status in a refusal's answer, when the answer is about this action's order
+    // and names a known status that is no longer pending.
+    static std::optional<QString> standingStatus(const OrderRequestModel &record, const QString &answer);
     OrderActionRequest *makeRequestObject();
     void notePendingCount();
 

@@ -1,5 +1,6 @@
 #include "VendorSettings.h"
 
+#include "Logging.h"
 #include "ObservableProperty.h"
 #include "SecureStore.h"
 
@@ -52,14 +53,32 @@ VendorSettings *VendorSettings::loadOrCreate(PersistenceService *service)
     record->_storageLocation = service->storageLocation();
     VendorSettings *raw = record.get();
     service->setProperty(VENDOR_SETTINGS_OBJ_NAME, VENDOR_SETTINGS_OBJ_NAME, std::move(record));
-    service->save();
+    save(service);
     return raw;
 }
 
 bool VendorSettings::save(PersistenceService *service)
 {
     // The shared record is the stored one, so saving the service writes it.
-    return service->save();
+    const bool saved = service->save();
+    if (VendorSettings *record = shared(service))
+        record->noteSaveOutcome(saved);
+    return saved;
+}
+
+void VendorSettings::noteSaveOutcome(bool saved)
+{
+    // The record is saved after every poll: one warning when saving starts to fail, not one
+    // every ten seconds.
+    if (saved == !_storageFailing)
+        return;
+    _storageFailing = !saved;
+    if (_storageFailing)
+        qCWarning(lcPlatform).nospace()
+            << "Settings not stored: " << _storageLocation << " cannot be written";
+    else
+        qCInfo(lcPlatform).nospace() << "Settings stored again in " << _storageLocation;
+    emit storageFailingChanged();
 }
 
 QVariantMap VendorSettings::presetWaitTime(int minutes)
