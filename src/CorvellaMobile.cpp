@@ -4,6 +4,7 @@
 #include "PersistenceService.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
+#include "Translation.h"
 #include "settings/VendorSettings.h"
 
 #include <QDebug>
@@ -66,6 +67,8 @@ int CorvellaMobile::run(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
     QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
+    // Before anything makes a text: the default reject reasons are seeded in this language.
+    Translation::install(Translation::localeFor(options.language));
 
     if (!options.caFile.isEmpty()) {
         QString error;

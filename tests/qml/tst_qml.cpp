@@ -1,6 +1,7 @@
 // The Qt Quick Test runner of the screens: the setup object installs the test platform once
 // per process and hands the tests their driver.
 #include "TestDriver.h"
+#include "Translation.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -17,6 +18,8 @@ public slots:
     void applicationAvailable()
     {
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // As the client does at start: English, whose translation gives the plural forms.
+        Translation::install(QLocale(QLocale::English));
         _driver = new TestDriver(this);
     }
 

@@ -1,4 +1,5 @@
 #include "TestDriver.h"
+#include "Translation.h"
 
 #include "SoundPlayer.h"
 #include "TestPlatform.h"
@@ -24,6 +25,8 @@ public:
         QtWebEngineQuick::initialize();
         // The style the application uses, so sizes and screenshots are the ones staff see.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // As the client does at start: English, whose translation gives the plural forms.
+        Translation::install(QLocale(QLocale::English));
         _platform = std::make_unique<TestPlatform>();
         SoundPlayer::setInstance(&_sound);
         VendorSettings::registerType(&_platform->persistence);

@@ -225,6 +225,7 @@ Popup {
                 Layout.preferredWidth: popup.isTablet ? 140 : 90
                 font.pixelSize: 18
                 text: "\u2039 " + qsTr("Older")
+                Accessible.name: qsTr("Show the older order")
                 focusPolicy: Qt.NoFocus
                 onClicked: popup.showPrevious()
             }
@@ -244,6 +245,7 @@ Popup {
                 Layout.preferredWidth: popup.isTablet ? 140 : 90
                 font.pixelSize: 18
                 text: qsTr("Newer") + " \u203A"
+                Accessible.name: qsTr("Show the newer order")
                 focusPolicy: Qt.NoFocus
                 onClicked: popup.showNext()
             }

@@ -13,10 +13,13 @@ Slider {
     signal releasedByUser(real value)
 
     onPressedChanged: if (!pressed) releasedByUser(value)
+    // A step by the arrow keys is a change by staff at once; a drag counts when let go.
+    onMoved: if (!pressed) releasedByUser(value)
+    Accessible.name: qsTr("Global wait time: %1").arg(minutesText(value))
 
     function minutesText(v) {
         const m = Math.round(v)
-        return m === 0 ? qsTr("ASAP") : qsTr("%1 min").arg(m)
+        return m === 0 ? qsTr("ASAP") : qsTr("%n min", "", m)
     }
 
     handle: Rectangle {

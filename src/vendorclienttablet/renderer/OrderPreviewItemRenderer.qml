@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
 import "../components/OrderActions.js" as OrderActions
+import "../components/OrderTexts.js" as OrderTexts
 
 // One entry of the orders list: number, customer, products, note, age and status in the
 // colours of the order's display state, with the buttons that act on the order right here.
@@ -42,6 +43,11 @@ Item {
     readonly property real buttonColumnWidth: 320
 
     signal itemClicked(var presenter)
+
+    // One accessible item for the entry, pressed as a tap on it; the buttons are their own.
+    Accessible.role: Accessible.Button
+    Accessible.name: OrderTexts.orderSummary(presenter)
+    Accessible.onPressAction: entry.itemClicked(entry.presenter)
 
     implicitWidth: 133
     implicitHeight: Math.max(isTabletMode ? 124 : 150, grid.implicitHeight + 2 * grid.anchors.margins)
@@ -278,7 +284,7 @@ Item {
                 OnColourLabel {
                     id: statusLabel
                     objectName: "statusLabel"
-                    text: entry.presenter ? entry.presenter.shortStatus : ""
+                    text: entry.presenter ? OrderTexts.statusText(entry.presenter.shortStatus) : ""
                     visible: entry.statusShown(entry.state, entry.showReady)
                     font.pixelSize: entry.isTabletMode ? 22 : 17
                     font.bold: true
@@ -316,6 +322,7 @@ Item {
                 objectName: "acceptButton"
                 visible: false
                 text: qsTr("Accept")
+                Accessible.name: qsTr("Accept order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
                 visualWidth: entry.isTabletMode ? 135 : 110
                 visualHeight: entry.isTabletMode ? 65 : 40
@@ -327,6 +334,7 @@ Item {
                 objectName: "rejectButton"
                 visible: false
                 text: qsTr("Reject")
+                Accessible.name: qsTr("Reject order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "redButton" : "redButtonPhone"
                 visualWidth: entry.isTabletMode ? 85 : 90
                 visualHeight: entry.isTabletMode ? 65 : 40
@@ -338,6 +346,7 @@ Item {
                 objectName: "cashButton"
                 visible: false
                 text: qsTr("Cash received")
+                Accessible.name: qsTr("Cash received for order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
                 visualWidth: entry.isTabletMode ? 180 : 150
                 visualHeight: entry.isTabletMode ? 65 : 40
@@ -349,6 +358,7 @@ Item {
                 objectName: "readyButton"
                 visible: false
                 text: qsTr("Ready")
+                Accessible.name: qsTr("Order %1 is ready").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "blueButton" : "blueButtonPhone"
                 // Half the row on phones (from the entry's width: the row's own width
                 // depends on its buttons).

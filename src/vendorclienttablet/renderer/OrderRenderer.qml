@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vendorclienttablet
+import "../components/OrderTexts.js" as OrderTexts
 
 // An order as a tile: number, item count, customer and age on the order's background
 // gradient, which fades in when the order's age alerts fire. While the order is new the tile
@@ -51,6 +52,11 @@ Item {
 
     signal itemClicked(var presenter)
 
+    // One accessible item for the whole tile, pressed as a tap on it; the buttons are their own.
+    Accessible.role: Accessible.Button
+    Accessible.name: OrderTexts.orderSummary(presenter)
+    Accessible.onPressAction: tile.itemClicked(tile.presenter)
+
     implicitWidth: isTabletMode ? 130 : 96
     implicitHeight: content.implicitHeight + 2 * marginV
 
@@ -58,7 +64,7 @@ Item {
     Component.onCompleted: takeOrder()
 
     function itemCountText(count) {
-        return count + " item" + (count === 1 ? "" : "s")
+        return qsTr("%n item(s)", "", count)
     }
 
     // Stops of a vertical gradient; ratios run from 0 (top) to 255 (bottom). With `opacity`
@@ -286,7 +292,7 @@ Item {
             visible: !tile.compact
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: tile.presenter ? tile.presenter.status : ""
+            text: tile.presenter ? OrderTexts.statusText(tile.presenter.status) : ""
             font.pixelSize: 14
             font.bold: true
             color: tile.textColor
@@ -332,7 +338,8 @@ Item {
                 id: acceptButton
                 objectName: "acceptButton"
                 visible: tile.isNew && !(tile.presenter && tile.presenter.topupOrder)
-                text: "accept"
+                text: qsTr("accept")
+                Accessible.name: qsTr("Accept order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
                 styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
                 visualWidth: tile.isTabletMode ? 135 : 75
                 visualHeight: tile.isTabletMode ? 65 : 40
@@ -342,7 +349,8 @@ Item {
                 id: rejectButton
                 objectName: "rejectButton"
                 visible: acceptButton.visible
-                text: "reject"
+                text: qsTr("reject")
+                Accessible.name: qsTr("Reject order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
                 styleName: tile.isTabletMode ? "redButton" : "redButtonPhone"
                 visualWidth: 85
                 visualHeight: tile.isTabletMode ? 65 : 40
@@ -352,7 +360,8 @@ Item {
                 id: cashButton
                 objectName: "cashButton"
                 visible: tile.isNew && !!(tile.presenter && tile.presenter.topupOrder)
-                text: "cash received"
+                text: qsTr("cash received")
+                Accessible.name: qsTr("Cash received for order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
                 styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
                 // The longest caption on the narrowest drawn button goes on two lines.
                 font.pixelSize: tile.isTabletMode ? 16 : 12

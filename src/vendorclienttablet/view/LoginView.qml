@@ -18,8 +18,8 @@ Page {
     readonly property bool isTablet: DeviceInfo.isTablet()
     readonly property bool active: StackView.status === StackView.Active || !StackView.view
 
-    readonly property string msgRefused: "Login unsuccessful. Please try again."
-    readonly property string msgNoNetwork: "You need network access to log in."
+    readonly property string msgRefused: qsTr("Login unsuccessful. Please try again.")
+    readonly property string msgNoNetwork: qsTr("You need network access to log in.")
 
     // The shake of the text fields, observable so tests can follow its keyframes.
     property real shakeOffset: 0

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
 import "../components/OrderActions.js" as OrderActions
+import "../components/OrderTexts.js" as OrderTexts
 
 // The main screen: the queue of orders, the outlet's wait time, the connection state and the
 // ways to the other screens. It brings a desktop window forward while new orders wait, opens
@@ -30,8 +31,8 @@ Page {
     readonly property bool isTablet: DeviceInfo.isTablet()
 
     readonly property string titleText: isTablet
-        ? "Unable to connect to Corvella.  Please check your internet connection."
-        : "Not Connected"
+        ? qsTr("Unable to connect to Corvella.  Please check your internet connection.")
+        : qsTr("Not Connected")
     readonly property string refusedStatusText:
         qsTr("Corvella refused this account. Orders can't come in: sign out and sign in again.")
     readonly property string lostStatusText:
@@ -148,6 +149,7 @@ Page {
         titleBar.visible = true
         statusLabel.text = statusText
         statusLabel.visible = true
+        announcement.say(statusText)
         fadeIn("#ffaea8")
     }
 
@@ -172,6 +174,9 @@ Page {
             windowInFront = true
             windowSentBack = false
         }
+        const newest = ordersPresenter ? ordersPresenter.getNewestNewOrder() : null
+        if (newest)
+            announcement.say(qsTr("New order: %1").arg(OrderTexts.orderSummary(newest)))
         offerNewestOrder()
     }
 
@@ -324,6 +329,8 @@ Page {
 
     Component { id: detailsComponent; OrderDetailsPopup {} }
 
+    Announcement { id: announcement }
+
     OrderChoices {
         id: orderChoices
         onOpenChanged: if (!open) ordersView.choiceClosed()
@@ -352,10 +359,8 @@ Page {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: confirm.pendingCount === 1
-                          ? qsTr("1 order action has not reached Corvella yet. If you sign out now, it will be lost.")
-                          : qsTr("%1 order actions have not reached Corvella yet. If you sign out now, they will be lost.")
-                                .arg(confirm.pendingCount)
+                    text: qsTr("%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.",
+                               "", confirm.pendingCount)
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -478,6 +483,7 @@ Page {
                     objectName: "menuBtn"
                     visible: false
                     text: "\u2630  " + qsTr("Menu")
+                    Accessible.name: qsTr("Menu")
                     onClicked: ordersView.openMenu()
                 }
             }

@@ -9,7 +9,7 @@ import vendorclienttablet
 Page {
     id: settingsView
     objectName: "settingsView"
-    title: "Settings"
+    title: qsTr("Settings")
     readonly property string styleName: "mediumLabel"
     font.pixelSize: state === "phone" ? 15 : 18
 
@@ -187,6 +187,13 @@ Page {
         width: ListView.view ? ListView.view.width : 0
         height: settingsView.touchSize
         color: selected ? "#3EC0E9" : "transparent"
+        // One of a list to pick from: the row is a radio button to assistive technology.
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.onPressAction: tapped()
+        Accessible.onToggleAction: tapped()
         Label {
             id: rowText
             anchors.verticalCenter: parent.verticalCenter
@@ -341,6 +348,7 @@ Page {
                         implicitWidth: Math.max(settingsView.touchSize, implicitIndicatorWidth + leftPadding + rightPadding)
                         implicitHeight: Math.max(settingsView.touchSize, implicitIndicatorHeight + topPadding + bottomPadding)
                         checked: settingsView.settings ? settingsView.settings.showReadyButton : false
+                        Accessible.name: readyCaption.text
                         onToggled: settingsView.setShowReadyButton(checked)
                     }
                 }
@@ -363,12 +371,14 @@ Page {
                         TouchButton {
                             objectName: "addPresetWaitTimeButton"
                             text: qsTr("Add")
+                            Accessible.name: qsTr("Add the wait time")
                             enabled: presetField.text.length > 0
                             onClicked: settingsView.addPreset()
                         }
                         TouchButton {
                             objectName: "delPresetWaitTimeButton"
                             text: qsTr("Delete")
+                            Accessible.name: qsTr("Delete the selected wait time")
                             enabled: settingsView.selectedPreset >= 0
                             onClicked: settingsView.deletePreset()
                         }
@@ -403,6 +413,7 @@ Page {
                         TouchButton {
                             objectName: "addRejectReasonButton"
                             text: qsTr("Add")
+                            Accessible.name: qsTr("Add the reject reason")
                             enabled: rejectReasonField.text.length > 0
                             onClicked: settingsView.addReason()
                         }
@@ -412,6 +423,7 @@ Page {
                         TouchButton {
                             objectName: "delRejectReasonButton"
                             text: qsTr("Delete")
+                            Accessible.name: qsTr("Delete the selected reject reason")
                             Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason >= 0
                             onClicked: settingsView.deleteReason()
@@ -419,6 +431,7 @@ Page {
                         TouchButton {
                             objectName: "upReasonButton"
                             text: qsTr("Up")
+                            Accessible.name: qsTr("Move the selected reject reason up")
                             Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason > 0
                             onClicked: settingsView.moveReason(-1)
@@ -426,6 +439,7 @@ Page {
                         TouchButton {
                             objectName: "downReasonButton"
                             text: qsTr("Down")
+                            Accessible.name: qsTr("Move the selected reject reason down")
                             Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason >= 0
                                      && settingsView.selectedReason < settingsView.reasonList.length - 1
