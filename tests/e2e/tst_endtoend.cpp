@@ -18,6 +18,7 @@
 #include "model/AppModel.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
 #include <QDir>
@@ -180,6 +181,7 @@ private slots:
     void acceptedOrderIsPrintedFromItsDocket();
     void connectionLostAfterFiveFailuresAndFoundAgain();
     void actionRetriedThroughAnOutageIsAppliedOnce();
+    void acceptWhoseAnswerWasLostCountsAsDelivered();
 };
 
 // Credentials saved the way the login screen saves them come back from a fresh read of the
@@ -400,6 +402,46 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
             ++acceptances;
     }
     QCOMPARE(acceptances, 1);
+}
+
+// The service carries an acceptance out but its answer never arrives; the retry is refused
+// with a 400 that tells the order is ACCEPTED. The client shows it accepted and the action
+// as delivered, though polls no longer ask for an order that old.
+void EndToEnd::acceptWhoseAnswerWasLostCountsAsDelivered()
+{
+    ServiceSim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure()));
+    const QString soId = sim.addOrder({ { "topup", false } });
+    QVERIFY(!soId.isEmpty());
+    Client client(sim);
+    client.signIn();
+    QTRY_VERIFY_WITH_TIMEOUT(client.presenter(soId), POLL_WAIT_MS);
+    QStringList answers;
+    client.presenter(soId)->addEventListener(StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT,
+        [&answers](const Event &e) { answers << e.as<StatusActionResponseEvent>()->response.status; });
+    // Carried out, then the connection closed without a byte of answer. Qt's network layer
+    // sends the request once more by itself, so the client's one attempt meets the refusal.
+    const QJsonObject lostAnswer { { "kind", "empty" }, { "apply", true }, { "count", 1 },
+        { "method", "PUT" }, { "path", "/1.0/orders/accept/" + soId } };
+    QCOMPARE(sim.control("POST", "faults", lostAnswer).value("status").toString(), QStringLiteral("SUCCESS"));
+
+    client.presenter(soId)->sendOrderAccept(4);
+    QTRY_COMPARE_WITH_TIMEOUT(client.presenter(soId)->status(), QStringLiteral("ACCEPTED"), POLL_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(client.controller->pendingActionCount(), 0, POLL_WAIT_MS);
+
+    // Delivered: the order never hears of a failure.
+    QCOMPARE(answers, QStringList());
+    QVERIFY(!client.presenter(soId)->isProcessingAction());
+    QVERIFY(!AppModel::getInstance()->statusArea()->contains(TabletAppController::REFUSED_ACTION_NOTICE));
+    QCOMPARE(sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"));
+    QCOMPARE(sim.order(soId).value("eta").toInt(), 4);
+    int acceptances = 0;
+    for (const QJsonObject &line : sim.requestLog()) {
+        if (line.value("method").toString() == "PUT"
+            && line.value("path").toString() == "/1.0/orders/accept/" + soId)
+            ++acceptances;
+    }
+    QCOMPARE(acceptances, 2);
 }
 
 QTEST_GUILESS_MAIN(EndToEnd)
