@@ -18,11 +18,11 @@ ApplicationWindow {
         WindowControl.setWindow(window)
     }
 
-    // Closing the window while order actions still wait would drop them as signing out
-    // does: the orders screen asks first, and closes the window once staff confirm.
+    // Closing the window while new orders or order actions still wait would lose them as
+    // signing out does: the orders screen asks first, and closes the window once staff confirm.
     onClosing: close => {
         const orders = navigator.find(item => item.objectName === "ordersView")
-        if (orders && AppModel.appController.pendingActionCount > 0) {
+        if (orders && orders.signOutNeedsConfirmation()) {
             close.accepted = false
             orders.logout(true)
         }

@@ -215,6 +215,11 @@ void TestDriver::saveSettings()
     VendorSettings::save(&_persistence);
 }
 
+QVariantMap TestDriver::storedSettings() const
+{
+    return _persistence.storedFields(VendorSettings::VENDOR_SETTINGS_OBJ_NAME).value_or(QVariantMap());
+}
+
 void TestDriver::setDevice(const QString &versionText, qreal width, qreal height)
 {
     RuntimeInfo::setVersionText(versionText);

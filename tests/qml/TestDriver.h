@@ -58,6 +58,8 @@ public:
     Q_INVOKABLE QObject *settings() const;
     // Stores the settings under their name as the next start would find them.
     Q_INVOKABLE void saveSettings();
+    // The fields as last stored (not the record in memory).
+    Q_INVOKABLE QVariantMap storedSettings() const;
 
     // Runtime facts of the device: "LNX 6.4.2" is a desktop, "AND 6.4.2" a mobile one.
     Q_INVOKABLE void setDevice(const QString &versionText, qreal width, qreal height);

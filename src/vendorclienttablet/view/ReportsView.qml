@@ -10,6 +10,10 @@ Page {
 
     readonly property color selectedTint: "#0584B4"
     readonly property color unselectedTint: "#3EC0E9"
+    // Words that read at 4.5:1 on either tint (white on the selected blue reaches only 4.2:1);
+    // the chosen one is bold besides.
+    readonly property color selectedLabel: "#000000"
+    readonly property color unselectedLabel: "#1F1F1F"
     // The choice whose report was last asked for; today's is asked for on opening.
     property string selectedChoice: "today"
     property bool busy: false
@@ -135,12 +139,14 @@ Page {
         id: choiceButton
         property string choice
         property color tint: reportsView.tintFor(choice)
+        readonly property bool chosen: choice === reportsView.selectedChoice
         font.pixelSize: 16
+        font.bold: chosen
         onClicked: reportsView.choose(choice)
         contentItem: Label {
             text: choiceButton.text
             font: choiceButton.font
-            color: "#FFFFFF"
+            color: choiceButton.chosen ? reportsView.selectedLabel : reportsView.unselectedLabel
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }

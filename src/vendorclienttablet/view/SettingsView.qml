@@ -195,7 +195,8 @@ Page {
             anchors.right: parent.right
             anchors.rightMargin: 10
             elide: Text.ElideRight
-            color: parent.selected ? "#FFFFFF" : "#333333"
+            // Dark on the light blue of the selection as on white.
+            color: parent.selected ? "#1F1F1F" : "#333333"
         }
         MouseArea {
             anchors.fill: parent
