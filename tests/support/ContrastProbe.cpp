@@ -55,7 +55,8 @@ void collect(QQuickItem *item, const QRectF &clip, QList<Painted> &out)
     if (item->clip())
         own &= item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    std::stable_sort(
+        children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
     for (QQuickItem *child : children) {
         if (child->z() < 0)
             collect(child, own, out);
@@ -113,7 +114,8 @@ std::optional<Layer> layerOf(const Painted &painted)
         QQmlListReference stops(gradient, "stops");
         for (qsizetype i = 0; i < stops.count(); ++i) {
             QObject *stop = stops.at(i);
-            layer.stops.append({ stop->property("position").toReal(), stop->property("color").value<QColor>() });
+            layer.stops.append(
+                { stop->property("position").toReal(), stop->property("color").value<QColor>() });
         }
         std::stable_sort(layer.stops.begin(), layer.stops.end(),
             [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -148,8 +150,8 @@ qreal ContrastProbe::contrastRatio(const QColor &a, const QColor &b)
 QColor ContrastProbe::over(const QColor &top, const QColor &bottom)
 {
     const qreal a = top.alphaF();
-    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
-        top.blueF() * a + bottom.blueF() * (1 - a));
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a),
+        top.greenF() * a + bottom.greenF() * (1 - a), top.blueF() * a + bottom.blueF() * (1 - a));
 }
 
 qreal ContrastProbe::requiredRatio(qreal pixelSize, bool bold)

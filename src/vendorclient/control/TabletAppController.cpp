@@ -1,5 +1,6 @@
 #include "TabletAppController.h"
 
+#include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
 #include "Timer.h"
 #include "event/OnNewServerDataReadyEvent.h"
@@ -34,6 +35,8 @@ TabletAppController::TabletAppController(AppModel *appModel)
 
     _orderSoundTimer = Scheduler::instance()->createTimer(soundPeriod(), 0, this);
     connect(_orderSoundTimer, &Timer::timer, this, &TabletAppController::onSoundTick);
+    _statusNotices = new ServiceStatusNotices(
+        _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
 }
 
 TabletAppController::~TabletAppController()
@@ -149,6 +152,7 @@ void TabletAppController::stopService()
     if (_orderSoundTimer->running())
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
+    _statusNotices->signedOut();
     emit pendingActionCountChanged();
 }
 
@@ -214,12 +218,14 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         // Signed in before the news goes out: the orders screen that a listener opens on it
         // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
+        _statusNotices->signedIn();
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
         if (_loggingOut)
             return; // a listener signed out at once
     }
     const VendorModel vendor = VendorModel::fromJSON(answer.object());
     _vendorService->setIsOpen(vendor.is_open);
+    _statusNotices->outletStateReported(vendor.is_open);
     _vendorService->setVendorId(vendor.vendor_id);
 
     _orders->beginOrderUpdates();
@@ -239,6 +245,7 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
 void TabletAppController::startSound()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     _orderSoundTimer->setDelay(soundPeriod());
     _orderSoundTimer->reset();
     _orderSoundTimer->start();
@@ -247,6 +254,7 @@ void TabletAppController::startSound()
 void TabletAppController::onSoundTick()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     // A period changed on the settings screen applies from the next interval on.
     _orderSoundTimer->setDelay(soundPeriod());
 }

@@ -10,6 +10,7 @@ class CorvellaVendorService;
 class OrderServiceEvent;
 class OrdersListPresenter;
 class ProductSummaryListPresenter;
+class ServiceStatusNotices;
 class Timer;
 class VendorSettings;
 
@@ -84,6 +85,7 @@ private:
     OrdersListPresenter *_orders = nullptr;
     ProductSummaryListPresenter *_reports = nullptr;
     Timer *_orderSoundTimer = nullptr;
+    ServiceStatusNotices *_statusNotices = nullptr;
     std::unique_ptr<CorvellaVendorService> _vendorService;
     std::unique_ptr<CorvellaPOSService> _posService;
     EventSubscriptions _serviceSubscriptions;

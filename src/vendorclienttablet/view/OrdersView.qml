@@ -511,6 +511,13 @@ Page {
             }
         }
 
+        // What staff must know, in every layout: the alert, a closed outlet, and what else
+        // is posted to the status area.
+        StatusArea {
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+        }
+
         Label {
             id: statusLabel
             objectName: "statusLabel"
