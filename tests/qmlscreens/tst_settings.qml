@@ -82,6 +82,24 @@ Item {
             verify(findChild(control("soundIntervals"), "choice_10").checked)
         }
 
+        // The new-order notice, as the reports screen shows it: on opening while an order
+        // waits, and when one arrives; a tap leads back to the orders.
+        function test_new_order_notice() {
+            Driver.clearOrders()
+            openScreen()
+            verify(!control("topBar").visible)
+            Driver.announce("newOrderReadyEvent")
+            verify(control("topBar").visible)
+            compare(control("headerRow").y, control("topBar").height)
+            mouseClick(control("noticeBtn"))
+            compare(stack.depth, 1)
+
+            Driver.addNewOrder("so-4")
+            openScreen()
+            verify(control("topBar").visible)
+            Driver.clearOrders()
+        }
+
         function test_defaults_come_back_after_every_reason_is_deleted() {
             const saves = Driver.storedSaves()
             for (let i = 0; i < 3; ++i) {

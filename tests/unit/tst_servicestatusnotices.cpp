@@ -54,7 +54,8 @@ void TestServiceStatusNotices::alertText()
 
 void TestServiceStatusNotices::alertFollowsPeriodAndOutput()
 {
-    ServiceStatusNotices notices(&_area, &_settings, [this] { return qint64(_settings.orderSoundInterval()); });
+    ServiceStatusNotices notices(
+        &_area, &_settings, [this] { return qint64(_settings.orderSoundInterval()); });
     notices.alertPlayed();
     QVERIFY2(!_area.contains(ServiceStatusNotices::ALERT_KEY), "nothing before sign-in");
 

@@ -20,8 +20,8 @@ public:
     static inline const QString OUTLET_CLOSED_TEXT = QStringLiteral("Outlet closed: checking every minute");
 
     // `alertPeriod` gives the alert's repeat period in milliseconds as the alert uses it.
-    ServiceStatusNotices(StatusAreaPresenter *area, VendorSettings *settings, std::function<qint64()> alertPeriod,
-        QObject *parent = nullptr);
+    ServiceStatusNotices(StatusAreaPresenter *area, VendorSettings *settings,
+        std::function<qint64()> alertPeriod, QObject *parent = nullptr);
 
     static QString alertText(qint64 periodMs);
 

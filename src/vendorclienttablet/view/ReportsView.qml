@@ -17,7 +17,6 @@ Page {
     // The choice whose report was last asked for; today's is asked for on opening.
     property string selectedChoice: "today"
     property bool busy: false
-    property bool noticeShown: false
     // Listens to the controller only while shown, so a screen left earlier can neither
     // leave the orders screen on a later lost connection nor be called once it is gone.
     property bool listening: true
@@ -57,8 +56,6 @@ Page {
         if (type === "reportDataReadyEvent") {
             reportsList.loadData(AppModel.productSummaryPresenter)
             busy = false
-        } else if (type === "newOrderReadyEvent") {
-            noticeShown = true
         } else if (type === "connectionLostEvent") {
             goBack()
         }
@@ -88,9 +85,6 @@ Page {
     StackView.onRemoved: listening = false
 
     Component.onCompleted: {
-        const orders = AppModel.ordersListPresenter
-        if (orders && orders.containsNewOrder())
-            noticeShown = true
         updateVariant()
         request("today")
     }
@@ -165,25 +159,12 @@ Page {
         color: "#0584B4"
     }
 
-    Rectangle {
+    NewOrderNotice {
         id: topBar
-        objectName: "topBar"
         anchors.top: parent.top
         width: parent.width
-        height: visible ? 48 : 0
-        visible: reportsView.noticeShown
-        color: "#E8A33D"
-        Button {
-            id: noticeBtn
-            objectName: "noticeBtn"
-            width: reportsView.width
-            height: parent.height
-            text: qsTr("New order - back to orders")
-            flat: true
-            font.pixelSize: 18
-            font.bold: true
-            onClicked: reportsView.goBack()
-        }
+        listening: reportsView.listening
+        onBackToOrders: reportsView.goBack()
     }
 
     Item {

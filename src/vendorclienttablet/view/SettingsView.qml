@@ -204,9 +204,18 @@ Page {
         }
     }
 
+    NewOrderNotice {
+        id: newOrderNotice
+        anchors.top: parent.top
+        width: parent.width
+        listening: settingsView.StackView.status === StackView.Active || !settingsView.StackView.view
+        onBackToOrders: settingsView.leave()
+    }
+
     Rectangle {
         id: headerRow
         objectName: "headerRow"
+        anchors.top: newOrderNotice.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70
