@@ -8,6 +8,10 @@ ApplicationWindow {
     id: window
     width: 1280
     height: 800
+    // The tablet layout needs this width to fit without overlap; the height may go below
+    // the point where the orders screen turns into the compact strip.
+    minimumWidth: 960
+    minimumHeight: 240
     visible: true
     title: qsTr("Corvella Vendor")
 

@@ -235,6 +235,7 @@ QVariantList ContrastProbe::measure(QQuickItem *root) const
             { QStringLiteral("color"), textColor.name(QColor::HexArgb) },
             { QStringLiteral("background"), lowestBackground.name() },
             { QStringLiteral("truncated"), text->property("truncated").toBool() },
+            { QStringLiteral("rect"), area },
         });
     }
     return results;

@@ -261,7 +261,8 @@ Page {
                     id: nameLabel
                     objectName: "nameLabel"
                     Layout.maximumWidth: details.width * 0.5
-                    elide: Text.ElideRight
+                    // A long name takes a second line rather than losing its end.
+                    wrapMode: Text.Wrap
                     text: details.presenter ? details.presenter.customer_name : ""
                     font.pixelSize: details.isTablet ? 24 : 19
                     font.bold: true

@@ -239,7 +239,8 @@ Item {
                 objectName: "nameLabel"
                 Layout.fillWidth: true
                 text: entry.presenter ? entry.presenter.customer_name : ""
-                elide: Text.ElideRight
+                // A long name takes a second line rather than losing its end.
+                wrapMode: Text.Wrap
                 font.pixelSize: entry.isTabletMode ? 24 : 19
                 font.bold: true
             }
