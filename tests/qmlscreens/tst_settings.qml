@@ -155,6 +155,15 @@ Item {
             compare(control("presetField").text, "")
         }
 
+        // The selected row's words read at WCAG 2 AA on its blue, as the others on white.
+        function test_selected_reason_is_legible() {
+            clickRow("rejectReasonList", "reason_1")
+            const texts = Contrast.measure(control("rejectReasonList"))
+            compare(texts.length, 3)
+            for (const t of texts)
+                verify(t.ratio >= 4.5, t.text + " " + t.color + " on " + t.background + ": " + t.ratio.toFixed(2))
+        }
+
         function test_reason_add_clears_field() {
             const add = control("addRejectReasonButton")
             verify(!add.enabled)
