@@ -41,9 +41,14 @@ QSoundEffect *EffectSoundPlayer::effect() const
     return _d->effect.data();
 }
 
+bool EffectSoundPlayer::hasOutput() const
+{
+    return _d->hasAudioOutput();
+}
+
 void EffectSoundPlayer::play()
 {
-    if (!_d->hasAudioOutput()) {
+    if (!hasOutput()) {
         if (!_d->warned)
             qDebug().noquote() << NO_OUTPUT_MESSAGE;
         _d->warned = true;

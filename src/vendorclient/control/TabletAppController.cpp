@@ -1,5 +1,6 @@
 #include "TabletAppController.h"
 
+#include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
 #include "Timer.h"
 #include "enum/OrderStatusEnum.h"
@@ -70,6 +71,8 @@ TabletAppController::TabletAppController(AppModel *appModel)
     connect(_vendorSettings, &VendorSettings::storageFailingChanged, this,
         &TabletAppController::showSettingsStorage);
     showSettingsStorage();
+    _statusNotices = new ServiceStatusNotices(
+        _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
 }
 
 TabletAppController::~TabletAppController()
@@ -190,6 +193,7 @@ void TabletAppController::stopService()
     if (_orderSoundTimer->running())
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
+    _statusNotices->signedOut();
     emit pendingActionCountChanged();
 }
 
@@ -255,12 +259,14 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         // Signed in before the news goes out: the orders screen that a listener opens on it
         // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
+        _statusNotices->signedIn();
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
         if (_loggingOut)
             return; // a listener signed out at once
     }
     const VendorModel vendor = VendorModel::fromJSON(answer.object());
     _vendorService->setIsOpen(vendor.is_open);
+    _statusNotices->outletStateReported(vendor.is_open);
     _vendorService->setVendorId(vendor.vendor_id);
 
     _orders->beginOrderUpdates();
@@ -280,6 +286,7 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
 void TabletAppController::startSound()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     _orderSoundTimer->setDelay(soundPeriod());
     _orderSoundTimer->reset();
     _orderSoundTimer->start();
@@ -288,6 +295,7 @@ void TabletAppController::startSound()
 void TabletAppController::onSoundTick()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     // A period changed on the settings screen applies from the next interval on.
     _orderSoundTimer->setDelay(soundPeriod());
 }

@@ -12,6 +12,7 @@ class CorvellaVendorService;
 class OrderServiceEvent;
 class OrdersListPresenter;
 class ProductSummaryListPresenter;
+class ServiceStatusNotices;
 class Timer;
 class VendorSettings;
 
@@ -93,6 +94,7 @@ private:
     OrdersListPresenter *_orders = nullptr;
     ProductSummaryListPresenter *_reports = nullptr;
     Timer *_orderSoundTimer = nullptr;
+    ServiceStatusNotices *_statusNotices = nullptr;
     std::unique_ptr<CorvellaVendorService> _vendorService;
     std::unique_ptr<CorvellaPOSService> _posService;
     DocketFailureNotice *_docketFailureNotice = nullptr;
