@@ -11,10 +11,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("corvella-docket-print");
+    QCoreApplication::setApplicationVersion(CORVELLA_VERSION);
     QCommandLineParser p;
     p.setApplicationDescription(
         "Prints docket files (receipt_*.xml) from a folder, then moves them to printed/.");
     p.addHelpOption();
+    p.addVersionOption();
     const QCommandLineOption dir("dir", "The docket folder to watch.", "folder");
     const QCommandLineOption once("once", "Print what is there now, then exit.");
     const QCommandLineOption width("width", "Least width of the rules in characters.", "n", "32");

@@ -1,8 +1,8 @@
 #include "SoundPlayer.h"
+#include "Logging.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
@@ -45,7 +45,7 @@ void EffectSoundPlayer::play()
 {
     if (!_d->hasAudioOutput()) {
         if (!_d->warned)
-            qDebug().noquote() << NO_OUTPUT_MESSAGE;
+            qCWarning(lcPlatform).noquote() << NO_OUTPUT_MESSAGE;
         _d->warned = true;
         return;
     }

@@ -1,6 +1,7 @@
 #include "OrdersListPresenter.h"
 
 #include "Clock.h"
+#include "Logging.h"
 #include "Timer.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/NewOrderSelectedEvent.h"
@@ -8,7 +9,6 @@
 #include "event/StatusChangedEvent.h"
 #include "event/TimerAlertEvent.h"
 
-#include <QDebug>
 #include <algorithm>
 
 OrdersListPresenter::OrdersListPresenter(QObject *parent)
@@ -44,7 +44,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             if (it != _subscriptions.end())
                 it->second->pending.clear();
         } else {
-            qDebug().noquote() << QStringLiteral("new order status: ") + order->status();
+            qCDebug(lcOrders).noquote() << QStringLiteral("new order status: ") + order->status();
             // An order that the service reports pending again after a local expiry is not
             // waiting for staff any more.
             if (known->order()->status() == OrderStatusEnum::ORDER_REJECTED_TIMEOUT) {
@@ -88,7 +88,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             presenter, TimerAlertEvent::ORDER_EXPIRED_EVENT, [this](const Event &e) { onOrderExpired(e); });
         subs->pending.add(
             presenter, StatusChangedEvent::STATUS_CHANGED, [this](const Event &e) { onStatusChanged(e); });
-        qDebug().noquote() << QStringLiteral("Added Order ") + id;
+        qCInfo(lcOrders).noquote() << QStringLiteral("Added Order ") + id;
         _newOrders.append(presenter);
         emit newOrdersChanged();
     }
@@ -227,7 +227,7 @@ void OrdersListPresenter::markOrderAsOld(const QString &id)
     for (qsizetype i = _newOrders.size() - 1; i >= 0; --i) {
         if (_newOrders.at(i)->so_id() == id) {
             _newOrders.removeAt(i);
-            qDebug().noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
+            qCDebug(lcOrders).noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
             emit newOrdersChanged();
         }
     }
@@ -341,7 +341,7 @@ void OrdersListPresenter::selectNextOrder(bool quiet)
 
 void OrdersListPresenter::sendOrderActionResponseNotice(const ActionResponseModel &response)
 {
-    qDebug().noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
+    qCDebug(lcOrders).noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
     if (OrderPresenter *p = orderIds.value(response.so_id))
         p->sendActionResponseNotice(response);
 }

@@ -1,8 +1,8 @@
 #include "CorvellaPOSService.h"
 
+#include "Logging.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -206,7 +206,7 @@ void CorvellaPOSService::setOrderData(const OrderModel &order)
 void CorvellaPOSService::writeReceiptFromTemplate(const OrderModel &order)
 {
     if (!isSafeFileNameComponent(order.so_id)) {
-        qDebug().noquote() << "Docket not written: the order id is not a safe file name";
+        qCWarning(lcDocket).noquote() << "Docket not written: the order id is not a safe file name";
         return;
     }
     if (!_templateXML)
