@@ -80,8 +80,8 @@ MessageLog *MessageLog::installed()
 QString MessageLog::formatLine(QtMsgType type, const char *category, const QString &message)
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ')
-        + QLatin1String(levelName(type)) + QLatin1Char(' ')
-        + QLatin1String(category ? category : "default") + QStringLiteral(": ") + message;
+        + QLatin1String(levelName(type)) + QLatin1Char(' ') + QLatin1String(category ? category : "default")
+        + QStringLiteral(": ") + message;
 }
 
 void MessageLog::write(QtMsgType type, const char *category, const QString &message)

@@ -153,8 +153,10 @@ void TestMessageLog::linesFromManyThreadsStayWhole()
     for (int t = 0; t < threads; ++t) {
         workers << QThread::create([t] {
             for (int i = 0; i < perThread; ++i)
-                qCInfo(lcPlatform).noquote() << QStringLiteral("thread %1 line %2 %3").arg(t).arg(i).arg(
-                    QString(200, QChar(u'a' + t)));
+                qCInfo(lcPlatform).noquote() << QStringLiteral("thread %1 line %2 %3")
+                                                    .arg(t)
+                                                    .arg(i)
+                                                    .arg(QString(200, QChar(u'a' + t)));
         });
         workers.last()->start();
     }
@@ -168,7 +170,8 @@ void TestMessageLog::linesFromManyThreadsStayWhole()
     const QRegularExpression whole(QStringLiteral(R"(: thread (\d) line \d+ ([a-d])\2{199}$)"));
     for (const QString &line : lines) {
         const QRegularExpressionMatch m = whole.match(line);
-        QVERIFY2(m.hasMatch() && QChar(u'a' + m.captured(1).toInt()) == m.captured(2).at(0), qPrintable(line));
+        QVERIFY2(
+            m.hasMatch() && QChar(u'a' + m.captured(1).toInt()) == m.captured(2).at(0), qPrintable(line));
     }
 }
 
@@ -187,8 +190,8 @@ void TestMessageLog::noSecretInTheFileAfterSignInSaveAndSignOut()
         TabletAppController *controller = AppModel::getInstance()->appController();
         const QJsonObject order { { "so_id", "1001" }, { "customer_name", "Sam" }, { "status", "PENDING" },
             { "age", 5 }, { "items", QJsonArray {} } };
-        const QByteArray menu = QJsonDocument(QJsonObject { { "vendor_id", "57" }, { "is_open", "true" },
-                                                  { "order", QJsonArray { order } } })
+        const QByteArray menu = QJsonDocument(
+            QJsonObject { { "vendor_id", "57" }, { "is_open", "true" }, { "order", QJsonArray { order } } })
                                     .toJson(QJsonDocument::Compact);
         p.transport.setResponder([&](ScriptedHttpTransport::Transfer &t) {
             if (t.request.url.path().startsWith(QStringLiteral("/1.0/orders/menu")))
