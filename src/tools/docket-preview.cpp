@@ -97,8 +97,8 @@ int main(int argc, char *argv[])
     bool wantsPicture = false;
     for (int i = 1; i < argc; ++i)
         wantsPicture = wantsPicture || QByteArray(argv[i]).startsWith("--png");
-    if (wantsPicture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (wantsPicture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = wantsPicture ? std::make_unique<QGuiApplication>(argc, argv)
                                                          : std::make_unique<QCoreApplication>(argc, argv);
@@ -130,7 +130,8 @@ int main(int argc, char *argv[])
         return OK;
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail(USAGE, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return fail(
+            USAGE, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     QString orderJson = DocketPreview::sampleOrderJson();
     if (parser.isSet(orderFile)) {

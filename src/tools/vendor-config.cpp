@@ -83,14 +83,15 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(RuntimeInfo::appVersion());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows and sets the stored settings of a Corvella vendor client profile.\n"
-        "Without --set or --password-stdin it lists every field. Close the client first."));
+    parser.setApplicationDescription(
+        QStringLiteral("Shows and sets the stored settings of a Corvella vendor client profile.\n"
+                       "Without --set or --password-stdin it lists every field. Close the client first."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption configDir(
         "config-dir", "Folder of the stored settings (default: the user's own).", "dir");
-    const QCommandLineOption set("set", "Set a field (repeatable), e.g. posIntegrationMode=1.", "field=value");
+    const QCommandLineOption set(
+        "set", "Set a field (repeatable), e.g. posIntegrationMode=1.", "field=value");
     const QCommandLineOption passwordStdin(
         "password-stdin", "Read the password from standard input into the secure store.");
     const QCommandLineOption list("list", "List every field with its value (the default).");
@@ -98,8 +99,8 @@ int main(int argc, char *argv[])
     if (!parser.parse(app.arguments()))
         return fail(USAGE, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText().replace(app.arguments().first(), "corvella-vendor-config")),
-            stdout);
+        std::fputs(
+            qPrintable(parser.helpText().replace(app.arguments().first(), "corvella-vendor-config")), stdout);
         return OK;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -107,7 +108,8 @@ int main(int argc, char *argv[])
         return OK;
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail(USAGE, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return fail(
+            USAGE, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     QList<SettingsEditor::Assignment> assignments;
     for (const QString &item : parser.values(set)) {
@@ -166,7 +168,8 @@ int main(int argc, char *argv[])
     }
 
     if (changes && !VendorSettings::save())
-        return fail(FAILED, QStringLiteral("the settings file %1 could not be written").arg(persistence.filePath()));
+        return fail(
+            FAILED, QStringLiteral("the settings file %1 could not be written").arg(persistence.filePath()));
 
     QTextStream out(stdout);
     out << "# " << persistence.filePath() << "\n";

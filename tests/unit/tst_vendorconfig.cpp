@@ -154,15 +154,24 @@ void TestVendorConfig::mistakesChangeNothing_data()
 {
     QTest::addColumn<QString>("assignment");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown field") << "posMode=1" << "unknown field 'posMode'";
-    QTest::newRow("mode out of range") << "posIntegrationMode=3" << "posIntegrationMode wants a whole number from 0 to 2";
-    QTest::newRow("not a number") << "globalWaitTimeMins=10m" << "globalWaitTimeMins wants a whole number";
-    QTest::newRow("not a boolean") << "autoSignIn=yes" << "autoSignIn wants true or false";
-    QTest::newRow("preset not a whole minute") << "presetWaitTimes=[5,7.5]" << "presetWaitTimes wants";
-    QTest::newRow("reasons not texts") << "rejectReasons=[1,2]" << "rejectReasons wants";
-    QTest::newRow("password by argument") << "password=hunter2" << "use --password-stdin";
-    QTest::newRow("read-only flag") << "loaded=false" << "unknown field 'loaded'";
-    QTest::newRow("no equals sign") << "autoSignIn" << "--set wants field=value";
+    QTest::newRow("unknown field") << "posMode=1"
+                                   << "unknown field 'posMode'";
+    QTest::newRow("mode out of range") << "posIntegrationMode=3"
+                                       << "posIntegrationMode wants a whole number from 0 to 2";
+    QTest::newRow("not a number") << "globalWaitTimeMins=10m"
+                                  << "globalWaitTimeMins wants a whole number";
+    QTest::newRow("not a boolean") << "autoSignIn=yes"
+                                   << "autoSignIn wants true or false";
+    QTest::newRow("preset not a whole minute") << "presetWaitTimes=[5,7.5]"
+                                               << "presetWaitTimes wants";
+    QTest::newRow("reasons not texts") << "rejectReasons=[1,2]"
+                                       << "rejectReasons wants";
+    QTest::newRow("password by argument") << "password=hunter2"
+                                          << "use --password-stdin";
+    QTest::newRow("read-only flag") << "loaded=false"
+                                    << "unknown field 'loaded'";
+    QTest::newRow("no equals sign") << "autoSignIn"
+                                    << "--set wants field=value";
 }
 
 void TestVendorConfig::mistakesChangeNothing()
@@ -174,19 +183,22 @@ void TestVendorConfig::mistakesChangeNothing()
     const QByteArray before = everyFileIn(dir.path());
 
     // A good change before the bad one is not made either.
-    const Run run = config({ "--config-dir", dir.path(), "--set", "posIntegrationMode=1", "--set", assignment });
+    const Run run
+        = config({ "--config-dir", dir.path(), "--set", "posIntegrationMode=1", "--set", assignment });
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(everyFileIn(dir.path()), before);
-    QVERIFY(!run.err.contains(QStringLiteral("hunter2")) || assignment.startsWith(QStringLiteral("password")));
+    QVERIFY(
+        !run.err.contains(QStringLiteral("hunter2")) || assignment.startsWith(QStringLiteral("password")));
 }
 
 void TestVendorConfig::passwordGoesOnlyToTheSecureStore()
 {
     QTemporaryDir dir;
     const QString password = QStringLiteral("Tablet-7 pässword");
-    const Run run = config({ "--config-dir", dir.path(), "--set", "userName=owner@cafe.example", "--password-stdin" },
-        password.toUtf8() + '\n');
+    const Run run
+        = config({ "--config-dir", dir.path(), "--set", "userName=owner@cafe.example", "--password-stdin" },
+            password.toUtf8() + '\n');
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=set\n")));
     QVERIFY(!run.out.contains(password));
@@ -208,9 +220,11 @@ void TestVendorConfig::withoutASessionBusThePasswordIsNotStored()
 {
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.filePath("no-bus"));
-    const Run run = config({ "--config-dir", dir.path(), "--set", "userName=owner@cafe.example", "--password-stdin" },
-        "secret-on-stdin\n", env);
+    env.insert(
+        QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.filePath("no-bus"));
+    const Run run
+        = config({ "--config-dir", dir.path(), "--set", "userName=owner@cafe.example", "--password-stdin" },
+            "secret-on-stdin\n", env);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("no secure store can be reached")), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Nothing was changed.")));

@@ -147,11 +147,12 @@ QString SettingsEditor::valueText(const QString &field) const
         return QString::fromUtf8(QJsonDocument(minutes).toJson(QJsonDocument::Compact));
     }
     if (field == QLatin1String("rejectReasons"))
-        return QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromStringList(_settings->rejectReasons())).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(_settings->rejectReasons()))
+                                     .toJson(QJsonDocument::Compact));
     const QVariant value = propertyOf(field).read(_settings);
-    return value.typeId() == QMetaType::Bool ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                                             : value.toString();
+    return value.typeId() == QMetaType::Bool
+        ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+        : value.toString();
 }
 
 bool SettingsEditor::apply(const QList<Assignment> &assignments, QString *error)
