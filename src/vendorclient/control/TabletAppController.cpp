@@ -211,6 +211,7 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         return;
     }
     qCInfo(lcOrders).noquote() << QStringLiteral("Orders answer: %1 orders").arg(orders->size());
+    _lastAnswerTime = QDateTime::currentDateTimeUtc();
     if (!_loggedIn) {
         qCInfo(lcService) << "Signed in";
         // Signed in before the news goes out: the orders screen that a listener opens on it
