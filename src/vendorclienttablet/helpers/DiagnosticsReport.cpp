@@ -29,7 +29,8 @@ using Archive = std::unique_ptr<archive, decltype(&archive_write_free)>;
 
 bool addFile(archive *out, const QString &name, const QByteArray &content, QString *error)
 {
-    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(
+        archive_entry_new(), archive_entry_free);
     archive_entry_set_pathname(entry.get(), name.toUtf8().constData());
     archive_entry_set_size(entry.get(), content.size());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
@@ -58,7 +59,8 @@ QString DiagnosticsReport::summary() const
             .arg(controller->loggedIn() ? QStringLiteral("connected") : QStringLiteral("not connected"),
                 last.isValid() ? utc(last) : QStringLiteral("none yet")),
         QStringLiteral("Queued actions: %1").arg(controller->pendingActionCount()),
-        QStringLiteral("Log folder: %1").arg(log ? log->folder() : QStringLiteral("none (standard error only)")),
+        QStringLiteral("Log folder: %1")
+            .arg(log ? log->folder() : QStringLiteral("none (standard error only)")),
     };
     return lines.join(u'\n');
 }
@@ -67,7 +69,8 @@ QString DiagnosticsReport::clipboardText() const
 {
     QString text = summary() + QStringLiteral("\n\nLast log lines:\n");
     if (const MessageLog *log = MessageLog::installed())
-        text += log->recentLines().mid(qMax(0, int(log->recentLines().size()) - COPIED_LOG_LINES)).join(u'\n');
+        text
+            += log->recentLines().mid(qMax(0, int(log->recentLines().size()) - COPIED_LOG_LINES)).join(u'\n');
     return text;
 }
 
@@ -85,8 +88,9 @@ QVariantMap DiagnosticsReport::saveArchive(const QUrl &folder) const
     const QString dir = folder.isLocalFile() ? folder.toLocalFile() : folder.toString();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return failed(QStringLiteral("the folder %1 cannot be found").arg(dir));
-    const QString name = QStringLiteral("corvella-diagnostics-%1")
-                             .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString name
+        = QStringLiteral("corvella-diagnostics-%1")
+              .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QString path = QDir(dir).filePath(name + QStringLiteral(".tar.gz"));
 
     MessageLog *log = MessageLog::installed();
@@ -103,7 +107,8 @@ QVariantMap DiagnosticsReport::saveArchive(const QUrl &folder) const
         QFile in(file);
         if (!ok || !in.open(QIODevice::ReadOnly))
             continue;
-        ok = addFile(out.get(), name + QStringLiteral("/logs/") + QFileInfo(file).fileName(), in.readAll(), &error);
+        ok = addFile(
+            out.get(), name + QStringLiteral("/logs/") + QFileInfo(file).fileName(), in.readAll(), &error);
     }
     ok = archive_write_close(out.get()) == ARCHIVE_OK && ok;
     if (!ok) {
