@@ -4,13 +4,15 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cstdio>
 
 const QString MessageLog::FILE_NAME = QStringLiteral("corvella-vendor.log");
 
 namespace {
 
-MessageLog *g_installed = nullptr;
+// Read by every thread that logs; set while only the main thread runs.
+std::atomic<MessageLog *> g_installed = nullptr;
 
 const char *levelName(QtMsgType type)
 {

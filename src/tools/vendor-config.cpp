@@ -6,7 +6,7 @@
 #include "PersistenceService.h"
 #include "RuntimeInfo.h"
 #include "SecureStore.h"
-#include "settings/SettingsEditor.h"
+#include "settings/SettingsFieldEditor.h"
 #include "settings/VendorSettings.h"
 
 #include <QCommandLineParser>
@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
         return fail(
             USAGE, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
-    QList<SettingsEditor::Assignment> assignments;
+    QList<SettingsFieldEditor::Assignment> assignments;
     for (const QString &item : parser.values(set)) {
         const qsizetype eq = item.indexOf(u'=');
         if (eq <= 0)
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     waitUntilLoaded(settings);
 
     const QString userBefore = settings->userName();
-    SettingsEditor editor(settings);
+    SettingsFieldEditor editor(settings);
     QString error;
     if (!editor.apply(assignments, &error))
         return fail(USAGE, error + QStringLiteral(". Nothing was changed."));
@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     out << "# " << persistence.filePath() << "\n";
-    for (const QString &field : SettingsEditor::fieldNames())
+    for (const QString &field : SettingsFieldEditor::fieldNames())
         out << field << "=" << editor.valueText(field) << "\n";
     PersistenceService::setInstance(nullptr);
     return OK;

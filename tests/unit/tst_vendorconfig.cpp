@@ -1,7 +1,7 @@
 #include "InstanceLock.h"
 #include "PersistenceService.h"
 #include "SecureStore.h"
-#include "settings/SettingsEditor.h"
+#include "settings/SettingsFieldEditor.h"
 #include "settings/VendorSettings.h"
 
 #include <QDirIterator>
@@ -64,7 +64,7 @@ struct ClientView
         settings = VendorSettings::shared(&persistence);
     }
     ~ClientView() { SecureStore::setInstance(nullptr); }
-    QString value(const QString &field) const { return SettingsEditor(settings).valueText(field); }
+    QString value(const QString &field) const { return SettingsFieldEditor(settings).valueText(field); }
 
     MemorySecureStore store;
     SettingsPersistenceService persistence;
@@ -97,7 +97,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
         if (!line.startsWith(u'#'))
             names << line.section(u'=', 0, 0);
     }
-    QCOMPARE(names, SettingsEditor::fieldNames());
+    QCOMPARE(names, SettingsFieldEditor::fieldNames());
     QCOMPARE(names.size(), 19);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));

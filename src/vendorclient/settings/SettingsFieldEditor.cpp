@@ -1,4 +1,4 @@
-#include "SettingsEditor.h"
+#include "SettingsFieldEditor.h"
 
 #include "VendorSettings.h"
 
@@ -119,12 +119,12 @@ std::optional<QVariant> parse(const QMetaProperty &property, const QString &text
 
 } // namespace
 
-SettingsEditor::SettingsEditor(VendorSettings *settings)
+SettingsFieldEditor::SettingsFieldEditor(VendorSettings *settings)
     : _settings(settings)
 {
 }
 
-QStringList SettingsEditor::fieldNames()
+QStringList SettingsFieldEditor::fieldNames()
 {
     QStringList names;
     const QMetaObject &meta = VendorSettings::staticMetaObject;
@@ -136,7 +136,7 @@ QStringList SettingsEditor::fieldNames()
     return names;
 }
 
-QString SettingsEditor::valueText(const QString &field) const
+QString SettingsFieldEditor::valueText(const QString &field) const
 {
     if (field == PASSWORD)
         return _settings->password().isEmpty() ? QStringLiteral("not set") : QStringLiteral("set");
@@ -155,7 +155,7 @@ QString SettingsEditor::valueText(const QString &field) const
         : value.toString();
 }
 
-bool SettingsEditor::apply(const QList<Assignment> &assignments, QString *error)
+bool SettingsFieldEditor::apply(const QList<Assignment> &assignments, QString *error)
 {
     QList<QPair<QMetaProperty, QVariant>> checked;
     for (const auto &[field, text] : assignments) {
