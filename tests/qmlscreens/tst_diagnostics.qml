@@ -55,7 +55,8 @@ Item {
             verify(lines[0].startsWith("Corvella vendor "), lines[0])
             verify(/^Qt 6\.\d+\.\d+ on \S/.test(lines[1]), lines[1])
             compare(lines[2], "Service: https://api.corvella.example/1.0")
-            compare(lines[3], "Connection: not connected, last answer none yet")
+            // Signed out: the last answer, if any, is from an earlier case.
+            verify(lines[3].startsWith("Connection: not connected, last answer "), lines[3])
             compare(lines[4], "Queued actions: 0")
             compare(lines[5], "Log folder: " + logFolder)
             // The section fits in the pop-up, over nothing, in the window.
@@ -75,6 +76,18 @@ Item {
             win.height = 800
             root.width = 1280
             root.height = 800
+        }
+
+        function test_connection_shows_the_time_of_the_last_answer() {
+            const controller = AppModel.appController
+            Driver.signIn()
+            controller.startService()
+            verify(Driver.answer("/orders/menu", JSON.stringify({ vendor_id: "57", is_open: "true", order: [] })))
+            tryCompare(controller, "loggedIn", true)
+            const support = openDiagnostics()
+            const line = findChild(support.contentItem, "diagnosticsSummary").text.split("\n")[3]
+            verify(/^Connection: connected, last answer \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC$/.test(line), line)
+            controller.stopService()
         }
 
         function test_copy_holds_the_summary_and_the_last_200_log_lines() {
