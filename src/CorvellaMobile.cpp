@@ -61,6 +61,8 @@ int CorvellaMobile::run(int argc, char *argv[])
     // The web engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
+    // The installed desktop entry, so the session shows the window with its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvella.vendor"));
     qCInfo(lcPlatform).noquote() << QStringLiteral("corvella-vendor %1 starting, Qt %2, %3")
                                         .arg(RuntimeInfo::appVersion(), QString::fromLatin1(qVersion()),
                                             QSysInfo::prettyProductName());

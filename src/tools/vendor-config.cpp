@@ -11,7 +11,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -123,36 +125,47 @@ int main(int argc, char *argv[])
     SettingsPersistenceService persistence(parser.value(configDir));
     PersistenceService::setInstance(&persistence);
     const QString folder = persistence.storageLocation();
-    // Held while editing, so a client cannot start and overwrite the change either.
-    InstanceLock lock(folder);
-    if (changes && !lock.tryAcquire())
+    QDir().mkpath(folder);
+    if (changes && InstanceLock::isHeldElsewhere(folder))
         return fail(CLIENT_RUNS,
             QStringLiteral("a client is running on %1; close it first (it saves the whole record "
                            "after every poll and would overwrite the change). Nothing was changed.")
                 .arg(folder));
+    // Held while editing, so that a client cannot start meanwhile and overwrite the change.
+    InstanceLock lock(folder);
+    if (changes && !lock.tryAcquire())
+        return fail(FAILED,
+            QStringLiteral("the settings folder %1 cannot be locked. Nothing was changed.").arg(folder));
 
     VendorSettings::registerType();
     // Only a change stores a record; looking at a folder without one shows the defaults.
     VendorSettings defaults;
+    const bool existed = VendorSettings::shared() != nullptr;
     VendorSettings *settings = changes ? VendorSettings::loadOrCreate() : VendorSettings::shared();
     if (!settings)
         settings = &defaults;
     waitUntilLoaded(settings);
+    // A change that fails leaves the folder as it was, without the record made for it.
+    const auto refuse = [&](int code, const QString &message) {
+        if (changes && !existed)
+            QFile::remove(persistence.filePath());
+        return fail(code, message);
+    };
 
     const QString userBefore = settings->userName();
     SettingsFieldEditor editor(settings);
     QString error;
     if (!editor.apply(assignments, &error))
-        return fail(USAGE, error + QStringLiteral(". Nothing was changed."));
+        return refuse(USAGE, error + QStringLiteral(". Nothing was changed."));
 
     if (parser.isSet(passwordStdin)) {
         if (settings->userName().isEmpty())
-            return fail(USAGE, QStringLiteral("set userName before the password. Nothing was changed."));
+            return refuse(USAGE, QStringLiteral("set userName before the password. Nothing was changed."));
         std::string line;
         std::getline(std::cin, line);
         const QString password = QString::fromStdString(line).remove(u'\r');
         if (password.isEmpty())
-            return fail(USAGE, QStringLiteral("no password on standard input. Nothing was changed."));
+            return refuse(USAGE, QStringLiteral("no password on standard input. Nothing was changed."));
         settings->setPassword(password);
     }
     // The secret first, under the client's own key for this account, waiting for the store's
@@ -164,11 +177,11 @@ int main(int argc, char *argv[])
                 settings->secretKey(settings->userName()), settings->password(), done);
         });
         if (result != SecureStore::Result::Ok)
-            return fail(FAILED, storeProblem(result) + QStringLiteral(". Nothing was changed."));
+            return refuse(FAILED, storeProblem(result) + QStringLiteral(". Nothing was changed."));
     }
 
     if (changes && !VendorSettings::save())
-        return fail(
+        return refuse(
             FAILED, QStringLiteral("the settings file %1 could not be written").arg(persistence.filePath()));
 
     QTextStream out(stdout);

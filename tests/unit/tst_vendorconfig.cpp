@@ -230,6 +230,8 @@ void TestVendorConfig::withoutASessionBusThePasswordIsNotStored()
     QVERIFY(run.err.contains(QStringLiteral("Nothing was changed.")));
     QVERIFY(!everyFileIn(dir.path()).contains("secret-on-stdin"));
     QVERIFY(!everyFileIn(dir.path()).contains("owner@cafe.example"));
+    // Nor is a record made for the change left behind.
+    QVERIFY(!QFile::exists(dir.filePath("corvella-vendor.ini")));
 }
 
 void TestVendorConfig::refusedWhileAClientRuns()
