@@ -28,8 +28,11 @@ std::optional<TemplateError> templateError(const QString &xml)
             sawRoot = true;
     }
     TemplateError error { reader.lineNumber(), reader.columnNumber(), reader.errorString() };
-    if (!reader.hasError() && !sawRoot)
-        error.message = QStringLiteral("the template has no root element");
+    // Well-formed XML that the writer still refuses: no element at all, or nesting deeper
+    // than it reads.
+    if (!reader.hasError())
+        error.message = sawRoot ? QStringLiteral("the template nests too deeply for the docket writer")
+                                : QStringLiteral("the template has no root element");
     return error;
 }
 
