@@ -20,6 +20,24 @@ for cmd in corvella-vendor corvella-vendor-config corvella-docket-preview corvel
   [ "$("$root/bin/$cmd" --version)" = "$cmd $version" ] || fail "$cmd --version is not '$cmd $version'"
 done
 
+# The installed client, offscreen, up to its first rendered frame: its screens load from
+# what was installed, not only its command line.
+frames="$dest/frames.log"
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" \
+  "$root/bin/corvella-vendor" --config-dir "$dest/profile" >"$frames" 2>&1 &
+client=$!
+for _ in $(seq 1 600); do
+  grep -q "Frame rendered" "$frames" && break
+  kill -0 "$client" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$client" 2>/dev/null || true
+wait "$client" 2>/dev/null || true
+grep -q "Frame rendered" "$frames" || { cat "$frames" >&2; fail "the installed client drew no frame"; }
+grep -q "corvella.platform: corvella-vendor $version starting" "$dest/profile/logs/corvella-vendor.log" \
+  || fail "the installed client wrote no log file"
+
 desktop-file-validate "$root/share/applications/com.corvella.vendor.desktop"
 desktop-file-validate "$root/share/corvella-vendor/autostart/corvella-vendor.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/com.corvella.vendor.metainfo.xml" >/dev/null \
