@@ -74,19 +74,19 @@ Popup {
             width: parent.width
             height: support.panelHeight
             Column {
-            anchors.centerIn: parent
-            spacing: support.state === "phone" ? 4 : 10
-            Repeater {
-                model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
-                Label {
-                    objectName: "supportLine" + index
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: modelData
-                    font.pixelSize: support.lineSizes[index]
-                    font.bold: index === 0
-                    color: index === 0 ? "#0584B4" : "#333333"
+                anchors.centerIn: parent
+                spacing: support.state === "phone" ? 4 : 10
+                Repeater {
+                    model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
+                    Label {
+                        objectName: "supportLine" + index
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: modelData
+                        font.pixelSize: support.lineSizes[index]
+                        font.bold: index === 0
+                        color: index === 0 ? "#0584B4" : "#333333"
+                    }
                 }
-            }
             }
             Button {
                 objectName: "diagnosticsToggle"
@@ -100,7 +100,6 @@ Popup {
                 text: support.diagnosticsShown ? qsTr("Hide diagnostics") : qsTr("Diagnostics")
                 font.pixelSize: support.state === "phone" ? 10 : 15
                 font.underline: true
-                palette.buttonText: "#0584B4"
                 onClicked: support.diagnosticsShown = !support.diagnosticsShown
             }
         }
