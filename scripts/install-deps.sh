@@ -16,6 +16,7 @@ PACKAGES=(
   qml6-module-qtwebchannel qml6-module-qtquick-shapes
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb sox openssl
   libbenchmark-dev clang libclang-rt-14-dev
+  dpkg-dev desktop-file-utils appstream fonts-dejavu-core libarchive-dev
 )
 
 missing=()

@@ -15,6 +15,10 @@ int main(int argc, char *argv[])
     SimulatorOptions options;
     QString error, help;
     const QStringList args = app.arguments();
+    if (args.contains("--version")) {
+        out << "corvella-service-sim " << CORVELLA_VERSION << "\n";
+        return 0;
+    }
     if (args.contains("--help") || args.contains("-h")) {
         SimulatorOptions::parse({ args.first() }, &options, &error, &help);
         out << help;

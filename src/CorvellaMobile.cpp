@@ -1,16 +1,18 @@
 #include "CorvellaMobile.h"
 
 #include "CommandLine.h"
+#include "Logging.h"
+#include "MessageLog.h"
 #include "PersistenceService.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QSysInfo>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
@@ -60,12 +62,21 @@ int CorvellaMobile::run(int argc, char *argv[])
         return options.exitCode;
     }
 
-    // The web engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
-    QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
     QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
+    // The log first, so that what Qt says while starting up is in it too.
+    MessageLog log(MessageLog::folderFor(options.configDir));
+    MessageLog::install(&log);
+
+    // The web engine must be set up before the application object exists.
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
+    // The installed desktop entry, so the session shows the window with its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvella.vendor"));
+    qCInfo(lcPlatform).noquote() << QStringLiteral("corvella-vendor %1 starting, Qt %2, %3")
+                                        .arg(RuntimeInfo::appVersion(), QString::fromLatin1(qVersion()),
+                                            QSysInfo::prettyProductName());
 
     if (!options.caFile.isEmpty()) {
         QString error;
@@ -94,5 +105,6 @@ int CorvellaMobile::run(int argc, char *argv[])
         return 1;
     const int result = app.exec();
     PersistenceService::setInstance(nullptr);
+    qCInfo(lcPlatform) << "corvella-vendor stopped with" << result;
     return result;
 }

@@ -1,8 +1,8 @@
 #include "SoundPlayer.h"
+#include "Logging.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
@@ -50,7 +50,7 @@ void EffectSoundPlayer::play()
 {
     if (!hasOutput()) {
         if (!_d->warned)
-            qDebug().noquote() << NO_OUTPUT_MESSAGE;
+            qCWarning(lcPlatform).noquote() << NO_OUTPUT_MESSAGE;
         _d->warned = true;
         return;
     }

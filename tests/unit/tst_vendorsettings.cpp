@@ -181,7 +181,8 @@ void TestVendorSettings::unreachableSecureStoreRemembersNoPassword()
         VendorSettings *s = VendorSettings::loadOrCreate(&service);
         s->setUserName("a@b.example");
         s->setPassword(PASSWORD);
-        QTest::ignoreMessage(QtDebugMsg, "The secure store is unavailable: the password is not remembered.");
+        QTest::ignoreMessage(
+            QtWarningMsg, "The secure store is unavailable: the password is not remembered.");
         VendorSettings::save(&service);
         QFile file(service.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 #include "TabletAppController.h"
 
+#include "Logging.h"
 #include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
 #include "Timer.h"
@@ -20,7 +21,6 @@
 #include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,7 +157,7 @@ void TabletAppController::listenToService()
         _serviceSubscriptions.add(service, type, [this](const Event &e) { dispatchEvent(e); });
     }
     _serviceSubscriptions.add(service, OrderServiceEvent::SERVICE_ERROR_EVENT, [this](const Event &e) {
-        qDebug().noquote() << "service error: " + e.as<OrderServiceEvent>()->dataText();
+        qCWarning(lcService).noquote() << "service error: " + e.as<OrderServiceEvent>()->dataText();
         dispatchEvent(e);
     });
     connect(service, &CorvellaVendorService::pendingActionCountChanged, this,
@@ -185,7 +185,7 @@ void TabletAppController::stopService()
 {
     _loggingOut = true;
     setLoggedIn(false);
-    qDebug().noquote() << "Stopping service...";
+    qCInfo(lcService).noquote() << "Stopping service...";
     if (_vendorService) {
         _vendorService->stopService();
         _orders->clear();
@@ -252,10 +252,13 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         = parseError.error == QJsonParseError::NoError ? OrderModel::fromJSON(answer, &error) : std::nullopt;
     // Only an answer that reads as an orders list signs in; a captive portal's page does not.
     if (!orders) {
-        qDebug().noquote() << "Ignoring an orders answer that is not an orders list: " + error;
+        qCWarning(lcService).noquote() << "Ignoring an orders answer that is not an orders list: " + error;
         return;
     }
+    qCInfo(lcOrders).noquote() << QStringLiteral("Orders answer: %1 orders").arg(orders->size());
+    _lastAnswerTime = QDateTime::currentDateTimeUtc();
     if (!_loggedIn) {
+        qCInfo(lcService) << "Signed in";
         // Signed in before the news goes out: the orders screen that a listener opens on it
         // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
@@ -364,7 +367,7 @@ void TabletAppController::showSettingsStorage()
 
 void TabletAppController::onActionAttemptFailed(const OrderServiceEvent &event)
 {
-    qDebug().noquote() << "Handling cancel request for order " + event.orderId;
+    qCInfo(lcOrders).noquote() << "Handling cancel request for order " + event.orderId;
     ActionResponseModel response;
     response.so_id = event.orderId;
     response.status = ActionResponseModel::STATUS_FAILED;
@@ -384,14 +387,18 @@ void TabletAppController::onWaitTimeData(const OrderServiceEvent &event)
 
 void TabletAppController::onReportData(const OrderServiceEvent &event)
 {
-    qDebug().noquote() << "JSON report data: " + event.dataText();
     std::optional<QList<ProductSummaryModel>> rows = ProductSummaryModel::fromJSON(event.dataText());
+    qCInfo(lcService).noquote() << QStringLiteral("JSON report data: %1 bytes, %2 rows")
+                                       .arg(event.dataText().toUtf8().size())
+                                       .arg(rows ? rows->size() : 0);
+    qCDebug(lcServiceBodies).noquote() << "JSON report data: " + event.dataText();
     _reports->setProductList(rows ? *rows : QList<ProductSummaryModel>());
     dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::REPORT_DATA_READY_EVENT));
 }
 
 void TabletAppController::onConnectionLost(const OrderServiceEvent &event)
 {
+    qCWarning(lcService) << "Connection to the service lost";
     setLoggedIn(false);
     dispatchEvent(event);
     _orders->sendDisconnectNotice(event);
@@ -399,6 +406,7 @@ void TabletAppController::onConnectionLost(const OrderServiceEvent &event)
 
 void TabletAppController::onConnectionSuccess(const OrderServiceEvent &event)
 {
+    qCInfo(lcService) << "Connection to the service established";
     dispatchEvent(event);
     _orders->sendConnectSuccessNotice(event);
 }

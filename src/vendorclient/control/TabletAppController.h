@@ -2,6 +2,7 @@
 
 #include "EventDispatcher.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <memory>
 
@@ -57,6 +58,9 @@ public:
     VendorSettings *vendorSettings() const { return _vendorSettings; }
     // Order actions that have not yet reached the service (queued or in flight).
     int pendingActionCount() const;
+    // When the last orders answer of this process arrived (UTC; invalid before the first),
+    // for support to see whether the service still answers.
+    QDateTime lastAnswerTime() const { return _lastAnswerTime; }
 
     // Keys of the controller's notices in the status area.
     static inline const QString REFUSED_ACTION_NOTICE = QStringLiteral("refusedAction");
@@ -104,6 +108,7 @@ private:
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
     QVariant _lastWaitTimeAnswer;
+    QDateTime _lastAnswerTime;
     QString _uName;
     QString _pwd;
     bool _loggedIn = false;

@@ -1,11 +1,10 @@
 #include "CorvellaVendorService.h"
 
+#include "Logging.h"
 #include "event/OrderServiceEvent.h"
 #include "service/OrderActionRequestManager.h"
 #include "service/ReportRequestManager.h"
 #include "settings/VendorSettings.h"
-
-#include <QDebug>
 
 CorvellaVendorService::CorvellaVendorService(
     const QString &userName, const QString &password, QObject *parent)
@@ -37,18 +36,18 @@ void CorvellaVendorService::forwardEventsOf(EventDispatcher *manager)
 
 void CorvellaVendorService::startService()
 {
-    qDebug().noquote() << QStringLiteral("Starting vendor service...");
+    qCInfo(lcService).noquote() << QStringLiteral("Starting vendor service...");
     orderReqMgr->startService();
     actionReqMgr->startQueueManager();
-    qDebug().noquote() << QStringLiteral("Vendor service started.");
+    qCInfo(lcService).noquote() << QStringLiteral("Vendor service started.");
 }
 
 void CorvellaVendorService::stopService()
 {
-    qDebug().noquote() << QStringLiteral("Stopping vendor service...");
+    qCInfo(lcService).noquote() << QStringLiteral("Stopping vendor service...");
     orderReqMgr->stopService();
     actionReqMgr->stopQueueManager();
-    qDebug().noquote() << QStringLiteral("Vendor service stopped.");
+    qCInfo(lcService).noquote() << QStringLiteral("Vendor service stopped.");
 }
 
 void CorvellaVendorService::setIsOpen(bool open)
