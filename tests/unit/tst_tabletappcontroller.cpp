@@ -664,9 +664,9 @@ void TestTabletAppController::settingsThatCannotBeSavedAreReportedOnce()
         "Settings cannot be saved in " + folder->path() + ": changes are lost when the client closes");
 
     QVERIFY2(folder->makeWritable(&why), qPrintable(why));
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Settings stored again in ")));
     f.p.scheduler.advance(10000);
     QVERIFY(!area->contains(TabletAppController::SETTINGS_NOTICE));
+    QCOMPARE(f.log.matching("Settings stored again in ").size(), 1);
 
     // Failing again after a success is news again.
     QVERIFY2(folder->makeReadOnly(&why), qPrintable(why));
