@@ -1,14 +1,20 @@
 #include "CorvellaMobile.h"
 
 #include "CommandLine.h"
+#include "InstanceChannel.h"
+#include "InstanceLock.h"
+#include "Logging.h"
 #include "PersistenceService.h"
 #include "RuntimeInfo.h"
+#include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
@@ -31,6 +37,21 @@ void storeFieldOptions(const CommandLine &options)
     if (options.autoSignIn)
         settings->setAutoSignIn(*options.autoSignIn);
     VendorSettings::save();
+}
+
+// The answer to a second start on this settings folder.
+void bringForward(QQmlApplicationEngine &engine)
+{
+    const QList<QObject *> roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.first());
+    if (!window)
+        return;
+    if (window->windowState() & Qt::WindowMinimized)
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->requestActivate();
 }
 
 } // namespace
@@ -58,9 +79,41 @@ int CorvellaMobile::run(int argc, char *argv[])
 
     // The settings record type is registered before anything reads the settings.
     auto persistence = std::make_unique<SettingsPersistenceService>(options.configDir);
+    const QString folder = persistence->storageLocation();
+
+    // One client per settings folder; a second start brings the first one forward instead,
+    // before it could change the settings or the journal under the running client.
+    QDir().mkpath(folder);
+    InstanceLock lock(folder);
+    if (!lock.tryAcquire()) {
+        if (InstanceLock::isHeldElsewhere(folder)) {
+            if (InstanceChannel::askToShow(folder)) {
+                std::fputs(
+                    "corvella-vendor already runs on this settings folder; its window was brought forward.\n",
+                    stdout);
+                return 0;
+            }
+            std::fprintf(stderr,
+                "corvella-vendor already runs on the settings folder %s, but does not answer.\n",
+                qPrintable(folder));
+            return 1;
+        }
+        // A folder that takes no lock file (read-only) still runs a client, unguarded.
+        qCWarning(lcPlatform).noquote() << "Cannot lock the settings folder" << folder
+                                        << "- a second client started on it would not be stopped";
+    }
+    InstanceChannel channel(folder);
+    channel.listen();
+
     PersistenceService::setInstance(persistence.get());
     VendorSettings::registerType();
     storeFieldOptions(options);
+
+    // Staff actions are kept here until the service has them; a journal that cannot be
+    // used leaves them in memory, as the controller tells staff.
+    ActionJournal journal;
+    journal.open(folder);
+    ActionJournal::setInstance(&journal);
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
@@ -71,7 +124,9 @@ int CorvellaMobile::run(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vendorclienttablet/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    QObject::connect(&channel, &InstanceChannel::showRequested, &app, [&engine] { bringForward(engine); });
     const int result = app.exec();
+    ActionJournal::setInstance(nullptr);
     PersistenceService::setInstance(nullptr);
     return result;
 }

@@ -53,6 +53,7 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
     record.userName = _userName;
     record.password = _password;
     record.orderId = orderId;
+    record.action = action;
     record.methodName = OrderActionRequest::actionPath(action, orderId);
     record.requestMethod = QStringLiteral("PUT");
     return record;
@@ -60,7 +61,16 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
 
 void OrderActionRequestManager::enqueue(const OrderRequestModel &record)
 {
-    standbyQueue.append(record);
+    OrderRequestModel admitted = record;
+    if (_admissionHook)
+        _admissionHook(admitted);
+    standbyQueue.append(admitted);
+    notePendingCount();
+}
+
+void OrderActionRequestManager::restoreRecords(const QList<OrderRequestModel> &records)
+{
+    standbyQueue = records + standbyQueue;
     notePendingCount();
 }
 
@@ -115,6 +125,7 @@ void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record
             + QStringLiteral(" cannot be addressed, so throwing away request");
     qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
     dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
+    emit recordFinished(record);
     notePendingCount();
 }
 
@@ -135,6 +146,7 @@ void OrderActionRequestManager::onRequestComplete(
         dispatchEvent(OrderServiceEvent(
             OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
         qDebug().noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ") + event.orderId;
+        emit recordFinished(record);
     } else if (!event.isSuccess() && event.httpStatus == 400) {
         qDebug().noquote() << path + QStringLiteral(" returned a bad request, so throwing away request");
         // Not retried; the order's presenter still hears that the action failed, so staff
@@ -142,6 +154,7 @@ void OrderActionRequestManager::onRequestComplete(
         qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
         dispatchEvent(
             OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+        emit recordFinished(record);
     } else {
         if (event.isSuccess()) {
             qDebug().noquote() << path + QStringLiteral(" was not answered by the service");

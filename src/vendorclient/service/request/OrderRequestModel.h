@@ -29,4 +29,9 @@ public:
     qint32 orderEstimatedWaitTimeMinutes = NO_WAIT_TIME;
     std::optional<QString> rejectReason;
     std::optional<QJsonObject> data;
+    // The order action of an action record (OrderActionRequest::ACCEPT, ...); empty for
+    // other requests.
+    QString action;
+    // The action's entry in the on-disk journal; 0 when it has none.
+    qint64 journalId = 0;
 };
