@@ -3,10 +3,12 @@
 #include "Logging.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace {
 
@@ -70,10 +72,17 @@ void InstanceChannel::onConnection()
 
 bool InstanceChannel::askToShow(const QString &settingsFolder, int timeoutMs)
 {
+    // The running client may have taken the lock a moment ago and not be listening yet.
     QLocalSocket socket;
-    socket.connectToServer(serverName(settingsFolder));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        socket.connectToServer(serverName(settingsFolder));
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
     socket.write(SHOW_REQUEST);
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
