@@ -6,8 +6,9 @@
 //   {"do": "accept", "id": "123", "minutes": 5}     (no "minutes": an accept without a time)
 //   {"do": "reject", "id": "123", "reason": "..."}  (no "reason": a reject without one)
 //   {"do": "quit"}
-// It reports on standard output: "signed-in", "orders <ids>" after each merge and
-// "pending <n>" when the count of actions not yet delivered changes.
+// It reports on standard output: "signed-in", "password-stored" once the keyring holds the
+// password (a kill before that loses it, and with it the sign-in by itself), "orders <ids>"
+// after each merge and "pending <n>" when the count of actions not yet delivered changes.
 //
 // --die-after-commit-of ID kills the process with SIGKILL the moment the journal has
 // committed an action of order ID, before the controller goes on (to the docket).
@@ -15,6 +16,7 @@
 #include "InstanceLock.h"
 #include "PersistenceService.h"
 #include "RuntimeConfig.h"
+#include "SecureStore.h"
 #include "SoundPlayer.h"
 #include "control/TabletAppController.h"
 #include "event/OrderServiceEvent.h"
@@ -29,9 +31,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +115,15 @@ int main(int argc, char *argv[])
     OrdersListPresenter *orders = AppModel::getInstance()->ordersListPresenter();
     QString signedInUser;
     QString signedInPassword;
+    std::function<void()> confirmStoredPassword = [&] {
+        SecureStore::instance()->read(
+            settings->secretKey(signedInUser), [&](SecureStore::Result result, const QString &value) {
+                if (result == SecureStore::Result::Ok && value == signedInPassword)
+                    say("password-stored");
+                else
+                    QTimer::singleShot(200, &app, confirmStoredPassword);
+            });
+    };
     controller->addEventListener(OrderServiceEvent::LOGIN_SUCCESS_EVENT, [&](const Event &) {
         // What the login screen stores at a successful sign-in.
         settings->setUserName(signedInUser);
@@ -118,6 +131,7 @@ int main(int argc, char *argv[])
         settings->setDoAutoSignIn(settings->autoSignIn());
         VendorSettings::save();
         say("signed-in");
+        confirmStoredPassword();
     });
     QObject::connect(orders, &OrdersListPresenter::queueChanged, orders, [orders] {
         QStringList ids;

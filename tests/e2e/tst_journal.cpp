@@ -192,6 +192,7 @@ void JournalEndToEnd::runUntilKilled(ServiceSim &sim, const QString &configDir, 
         ids << a.orderId;
     QTRY_VERIFY_WITH_TIMEOUT(client.sawOrders(ids), POLL_WAIT_MS);
     QVERIFY(client.said("signed-in"));
+    QTRY_VERIFY_WITH_TIMEOUT(client.said("password-stored"), POLL_WAIT_MS);
 
     sim.stop();
     for (const Action &a : actions)
