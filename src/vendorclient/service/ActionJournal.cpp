@@ -58,16 +58,17 @@ bool ActionJournal::open(const QString &folder)
     _filePath = QDir(folder).filePath(FILE_NAME);
     QString why;
     bool damaged = false;
-    if (!openFile(&why, &damaged) && damaged) {
-        if (moveAsideDamagedFile())
-            damaged = false, why.clear();
-        else
+    bool opened = openFile(&why, &damaged);
+    if (!opened && damaged) {
+        if (moveAsideDamagedFile()) {
+            why.clear();
+            opened = openFile(&why, &damaged);
+        } else {
             why = QStringLiteral("the file is damaged and cannot be moved aside (") + why
                 + QStringLiteral(")");
-        if (why.isEmpty() && !openFile(&why, &damaged))
-            why = why.isEmpty() ? QStringLiteral("a fresh journal cannot be started") : why;
+        }
     }
-    if (!why.isEmpty()) {
+    if (!opened) {
         fail(QStringLiteral("cannot be opened"), why);
         return false;
     }
