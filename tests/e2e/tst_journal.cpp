@@ -1,8 +1,8 @@
 // No tap lost to a kill: the client (its core as a process of its own, with the real
 // settings file, keyring and action journal) takes actions while the service is down, is
 // killed with SIGKILL, and after the service is back and the client has signed in again by
-// itself, every action reaches the service exactly once and every accepted order has
-// exactly one docket.
+// itself (the application itself, or its core again), every action reaches the service
+// exactly once and every accepted order has exactly one docket.
 
 #include "ServiceSim.h"
 
@@ -169,8 +169,10 @@ private:
     // killed by SIGKILL, after all four (or by itself at the last accept's commit).
     void runUntilKilled(ServiceSim &sim, const QString &configDir, Printer &printer,
         const QList<Action> &actions, bool dieAtLastCommit);
-    void restartAndVerify(
-        ServiceSim &sim, const QString &configDir, Printer &printer, const QList<Action> &actions);
+    // The second start, by the client's core, which reports its queue, or by the
+    // application with its login screen, whose log tells when each action is done.
+    void restartAndVerify(ServiceSim &sim, const QString &configDir, Printer &printer,
+        const QList<Action> &actions, bool application);
 };
 
 void JournalEndToEnd::init()
@@ -210,11 +212,35 @@ void JournalEndToEnd::runUntilKilled(ServiceSim &sim, const QString &configDir, 
     printer.takeDockets();
 }
 
-void JournalEndToEnd::restartAndVerify(
-    ServiceSim &sim, const QString &configDir, Printer &printer, const QList<Action> &actions)
+void JournalEndToEnd::restartAndVerify(ServiceSim &sim, const QString &configDir, Printer &printer,
+    const QList<Action> &actions, bool application)
 {
     QVERIFY2(sim.start(sim.port()), qPrintable(sim.failure()));
-    {
+    if (application) {
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QUICK_BACKEND", "software");
+        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        environment.insert("QT_LOGGING_RULES", "corvella.*.debug=true");
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(CORVELLA_VENDOR_EXECUTABLE),
+            { "--config-dir", configDir, "--api-host", sim.apiHost(), "--ca-file", sim.caFile() });
+        QString log;
+        // The journal entry goes before the queue reports the request finished.
+        auto finished = [&](const Action &a) {
+            const QString path = a.path.mid(4); // below "/1.0"
+            const qsizetype done = log.indexOf("Request " + path + " completed successfuly.");
+            return done >= 0 && log.indexOf("Finished processing request " + path, done) >= 0;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (log += QString::fromUtf8(app.readAll()), std::all_of(actions.begin(), actions.end(), finished)),
+            qPrintable(log.right(4000)), POLL_WAIT_MS);
+        app.kill();
+        QVERIFY(app.waitForFinished(10000));
+        printer.takeDockets();
+    } else {
         ClientRun client(sim, configDir, printer.out.path(), {});
         QTRY_VERIFY_WITH_TIMEOUT(client.said("signed-in"), POLL_WAIT_MS);
         QVERIFY(client.said("pending 4")); // the restored actions count from the start
@@ -253,7 +279,7 @@ void JournalEndToEnd::actionsTakenOfflineSurviveAKill()
         return;
     // The dockets were written at the taps, before the kill.
     QCOMPARE(printer.printed.size(), 3);
-    restartAndVerify(sim, configDir.path(), printer, actions);
+    restartAndVerify(sim, configDir.path(), printer, actions, true);
 }
 
 void JournalEndToEnd::acceptKilledBeforeItsDocketGetsItOnce()
@@ -268,7 +294,7 @@ void JournalEndToEnd::acceptKilledBeforeItsDocketGetsItOnce()
         return;
     QVERIFY(!printer.printed.contains(actions.last().orderId));
     QCOMPARE(printer.printed.size(), 2);
-    restartAndVerify(sim, configDir.path(), printer, actions);
+    restartAndVerify(sim, configDir.path(), printer, actions, false);
 }
 
 QTEST_GUILESS_MAIN(JournalEndToEnd)
