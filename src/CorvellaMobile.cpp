@@ -9,6 +9,7 @@
 #include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
@@ -85,22 +86,28 @@ int CorvellaMobile::run(int argc, char *argv[])
     // before it could change the settings or the journal under the running client.
     QDir().mkpath(folder);
     InstanceLock lock(folder);
-    if (!lock.tryAcquire()) {
-        if (InstanceLock::isHeldElsewhere(folder)) {
-            if (InstanceChannel::askToShow(folder)) {
-                std::fputs(
-                    "corvella-vendor already runs on this settings folder; its window was brought forward.\n",
-                    stdout);
-                return 0;
-            }
+    // A tool that looks whether a client runs holds the lock for a moment, so a holder
+    // that does not answer is asked again until the lock comes free or time is up.
+    const QDeadlineTimer deadline(10000);
+    while (!lock.tryAcquire()) {
+        if (lock.error() != QLockFile::LockFailedError) {
+            // A folder that takes no lock file (read-only) still runs a client, unguarded.
+            qCWarning(lcPlatform).noquote() << "Cannot lock the settings folder" << folder
+                                            << "- a second client started on it would not be stopped";
+            break;
+        }
+        if (InstanceChannel::askToShow(folder, 1000)) {
+            std::fputs(
+                "corvella-vendor already runs on this settings folder; its window was brought forward.\n",
+                stdout);
+            return 0;
+        }
+        if (deadline.hasExpired()) {
             std::fprintf(stderr,
                 "corvella-vendor already runs on the settings folder %s, but does not answer.\n",
                 qPrintable(folder));
             return 1;
         }
-        // A folder that takes no lock file (read-only) still runs a client, unguarded.
-        qCWarning(lcPlatform).noquote() << "Cannot lock the settings folder" << folder
-                                        << "- a second client started on it would not be stopped";
     }
     InstanceChannel channel(folder);
     channel.listen();

@@ -4,9 +4,14 @@
 #include "InstanceChannel.h"
 #include "InstanceLock.h"
 
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -50,6 +55,7 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 private slots:
     void secondStartOnOneFolderBringsTheFirstForward();
+    void lockHeldForAMomentDoesNotStopTheClient();
     void socketNameFollowsTheFolderNotItsSpelling();
 };
 
@@ -57,7 +63,8 @@ void TestSingleInstance::secondStartOnOneFolderBringsTheFirstForward()
 {
     QTemporaryDir folder;
     ClientProcess first(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(InstanceLock::isHeldElsewhere(folder.path()), 30000);
+    // Watched without taking the lock: a probe holding it would look like a client.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(InstanceLock::lockFilePath(folder.path())), 30000);
 
     ClientProcess second(folder.path());
     QVERIFY(second.process().waitForFinished(30000));
@@ -71,8 +78,33 @@ void TestSingleInstance::secondStartOnOneFolderBringsTheFirstForward()
     // Another folder is another client's.
     QTemporaryDir other;
     ClientProcess third(other.path());
-    QTRY_VERIFY_WITH_TIMEOUT(InstanceLock::isHeldElsewhere(other.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(InstanceLock::lockFilePath(other.path())), 30000);
+    QVERIFY(InstanceLock::isHeldElsewhere(other.path()));
     QCOMPARE(third.process().state(), QProcess::Running);
+}
+
+// A tool that looks whether a client runs takes the lock for a moment; a client started
+// then must not give up because the holder does not answer.
+void TestSingleInstance::lockHeldForAMomentDoesNotStopTheClient()
+{
+    QTemporaryDir folder;
+    auto probe = std::make_unique<InstanceLock>(folder.path());
+    QVERIFY(probe->tryAcquire());
+    // Where the client asks the holder to come forward: the probe lets go instead of answering.
+    QLocalServer holder;
+    QVERIFY(holder.listen(InstanceChannel::serverName(folder.path())));
+    bool asked = false;
+    connect(&holder, &QLocalServer::newConnection, this, [&] {
+        asked = true;
+        probe.reset();
+        holder.nextPendingConnection()->abort();
+    });
+
+    ClientProcess client(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(InstanceLock::lockFilePath(folder.path())), 30000);
+    QVERIFY(InstanceLock::isHeldElsewhere(folder.path()));
+    QCOMPARE(client.process().state(), QProcess::Running);
 }
 
 void TestSingleInstance::socketNameFollowsTheFolderNotItsSpelling()
