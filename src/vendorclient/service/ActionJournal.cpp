@@ -159,21 +159,20 @@ void ActionJournal::fail(const QString &what, const QString &why)
 {
     const bool first = _failure.isEmpty();
     _failure = why;
-    close();
+    // The connection stays open but unused: a query of the caller may still refer to it.
+    _protected = false;
     if (!first)
         return;
     qCWarning(lcService).noquote() << "The action journal" << _filePath
-                                   << what
-            + QStringLiteral(
-                ":") << why << "- staff actions are kept in memory only and are lost if the client stops";
+                                   << what + QStringLiteral(": ")
+            + why << "- staff actions are kept in memory only and are lost if the client stops";
     emit protectionLost(why);
 }
 
-bool ActionJournal::exec(const QString &sql, const QVariantList &values, const QString &what)
+bool ActionJournal::exec(QSqlQuery &q, const QString &sql, const QVariantList &values, const QString &what)
 {
     if (!_protected)
         return false;
-    QSqlQuery q(QSqlDatabase::database(_connectionName, false));
     bool ok = q.prepare(sql);
     for (qsizetype i = 0; ok && i < values.size(); ++i)
         q.bindValue(int(i), values.at(i));
@@ -184,30 +183,26 @@ bool ActionJournal::exec(const QString &sql, const QVariantList &values, const Q
     return ok;
 }
 
+bool ActionJournal::exec(const QString &sql, const QVariantList &values, const QString &what)
+{
+    QSqlQuery q(QSqlDatabase::database(_connectionName, false));
+    return exec(q, sql, values, what);
+}
+
 qint64 ActionJournal::record(const JournalEntry &entry)
 {
-    if (!_protected)
-        return 0;
     // Bound as SQL NULL when absent; an empty reason stays the empty text.
     const QVariant minutes = entry.minutes ? QVariant(*entry.minutes) : QVariant();
     const QVariant reason
         = entry.reason ? QVariant(entry.reason->isEmpty() ? QStringLiteral("") : *entry.reason) : QVariant();
     QSqlQuery q(QSqlDatabase::database(_connectionName, false));
-    bool ok = q.prepare(
+    const bool ok = exec(q,
         QStringLiteral("INSERT INTO actions (user_name, service_address, order_id, action, "
-                       "minutes, reason, taken_at, docket_written) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    if (ok) {
-        const QVariantList values = { entry.userName, entry.serviceAddress, entry.orderId, entry.action,
-            minutes, reason, entry.takenAt.toMSecsSinceEpoch(), entry.docketWritten ? 1 : 0 };
-        for (qsizetype i = 0; i < values.size(); ++i)
-            q.bindValue(int(i), values.at(i));
-        ok = q.exec();
-    }
-    if (!ok) {
-        fail(QStringLiteral("cannot record an action"), q.lastError().text());
-        return 0;
-    }
-    return q.lastInsertId().toLongLong();
+                       "minutes, reason, taken_at, docket_written) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        { entry.userName, entry.serviceAddress, entry.orderId, entry.action, minutes, reason,
+            entry.takenAt.toMSecsSinceEpoch(), entry.docketWritten ? 1 : 0 },
+        QStringLiteral("cannot record an action"));
+    return ok ? q.lastInsertId().toLongLong() : 0;
 }
 
 void ActionJournal::markDocketWritten(qint64 id)
@@ -233,17 +228,15 @@ void ActionJournal::removeAccount(const QString &userName, const QString &servic
 QList<JournalEntry> ActionJournal::select(const QString &where, const QVariantList &values)
 {
     QList<JournalEntry> result;
-    if (!_protected)
-        return result;
     QSqlQuery q(QSqlDatabase::database(_connectionName, false));
     q.setForwardOnly(true);
-    bool ok = q.prepare(QStringLiteral("SELECT ") + COLUMNS + QStringLiteral(" FROM actions ") + where
-        + QStringLiteral(" ORDER BY id"));
-    for (qsizetype i = 0; ok && i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
-    if (ok)
-        ok = q.exec();
-    while (ok && q.next()) {
+    const QString what = QStringLiteral("cannot be read");
+    if (!exec(q,
+            QStringLiteral("SELECT ") + COLUMNS + QStringLiteral(" FROM actions ") + where
+                + QStringLiteral(" ORDER BY id"),
+            values, what))
+        return result;
+    while (q.next()) {
         JournalEntry entry;
         entry.id = q.value(0).toLongLong();
         entry.userName = q.value(1).toString();
@@ -260,8 +253,8 @@ QList<JournalEntry> ActionJournal::select(const QString &where, const QVariantLi
         entry.docketWritten = q.value(8).toInt() != 0;
         result << entry;
     }
-    if (!ok || q.lastError().isValid()) {
-        fail(QStringLiteral("cannot be read"), q.lastError().text());
+    if (q.lastError().isValid()) {
+        fail(what, q.lastError().text());
         return {};
     }
     return result;

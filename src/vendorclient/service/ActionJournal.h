@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QSqlQuery;
+
 // One staff action as the journal keeps it: enough to send the same request again after a
 // restart, and to tell whose it was. The password is never part of it.
 struct JournalEntry
@@ -87,7 +89,9 @@ private:
     bool moveAsideDamagedFile();
     void fail(const QString &what, const QString &why);
     QList<JournalEntry> select(const QString &where, const QVariantList &values);
-    bool exec(const QString &sql, const QVariantList &values = {}, const QString &what = QString());
+    // Runs one statement; on failure the journal stops protecting and says `what` failed.
+    bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values, const QString &what);
+    bool exec(const QString &sql, const QVariantList &values, const QString &what);
 
     QString _connectionName;
     QString _filePath;
