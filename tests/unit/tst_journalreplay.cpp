@@ -146,6 +146,7 @@ private slots:
     void restoredActionsGoOutAfterTheFirstOrdersAnswerInOrder();
     void restoredOrdersLookTakenAndRaiseNoAlert();
     void restoredAcceptGetsTheDocketItMissedOnce();
+    void restoredActionTheServiceHasAlreadyIsRefusedHarmlessly();
     void otherAccountsAndServicesStayUntouched();
     void confirmedSignOutDropsTheAccountsEntries();
     void refusedSignInKeepsTheEntries();
@@ -277,6 +278,26 @@ void TestJournalReplay::restoredAcceptGetsTheDocketItMissedOnce()
     QCOMPARE(f.docketFiles(), QStringList({ "receipt_1003.xml" }));
     QFile::remove(QDir(f.dockets.path()).filePath("receipt_1003.xml"));
     f.p.scheduler.advance(20000);
+    QCOMPARE(f.docketFiles(), QStringList());
+}
+
+// The answer came before the kill, the removal from the journal did not: the order shows as
+// the service has it, and the resent accept that the service refuses leaves the journal.
+void TestJournalReplay::restoredActionTheServiceHasAlreadyIsRefusedHarmlessly()
+{
+    Fixture f;
+    JournalEntry accept = entry("1001", OrderActionRequest::ACCEPT);
+    accept.minutes = 5;
+    accept.docketWritten = true;
+    f.journal.record(accept);
+    f.menu = ordersAnswer({ order("1001", "ACCEPTED") });
+    f.actionStatus = 400;
+    f.signIn();
+    QVERIFY(!f.presenter("1001")->isProcessingAction());
+    QCOMPARE(f.presenter("1001")->status(), QStringLiteral("ACCEPTED"));
+    f.p.scheduler.advance(600);
+    QCOMPARE(f.actionsSent(), QStringList({ R"(/1.0/orders/accept/1001 {"eta":5})" }));
+    QVERIFY(f.journal.entries().isEmpty());
     QCOMPARE(f.docketFiles(), QStringList());
 }
 

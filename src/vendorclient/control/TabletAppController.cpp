@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "SoundPlayer.h"
 #include "Timer.h"
+#include "enum/OrderStatusEnum.h"
 #include "event/OnNewServerDataReadyEvent.h"
 #include "event/OrderServiceEvent.h"
 #include "event/StatusActionRequestEvent.h"
@@ -292,15 +293,19 @@ void TabletAppController::replayRestoredActions()
     emit pendingActionCountChanged();
 }
 
+// The order shows the action only while it still waits for one: an order the service has
+// moved on already (its answer came, but the removal from the journal was lost) stays as
+// the service reports it, and the resent action is refused harmlessly.
 void TabletAppController::retake(OrderPresenter *presenter, const JournalEntry &entry)
 {
-    if (entry.action == OrderActionRequest::ACCEPT)
+    if (entry.action == OrderActionRequest::ACCEPT && presenter->isNewOrder())
         presenter->sendOrderAccept(entry.minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
-    else if (entry.action == OrderActionRequest::REJECT)
+    else if (entry.action == OrderActionRequest::REJECT && presenter->isNewOrder())
         presenter->sendOrderReject(entry.reason.value_or(QString()));
-    else if (entry.action == OrderActionRequest::READY)
+    else if (entry.action == OrderActionRequest::READY && presenter->showReadyButton())
         presenter->sendOrderReady();
-    else if (entry.action == OrderActionRequest::TOPUP)
+    else if (entry.action == OrderActionRequest::TOPUP
+        && presenter->status() == OrderStatusEnum::ORDER_TOPUP_PENDING)
         presenter->sendTopupAccept();
 }
 
