@@ -16,6 +16,8 @@
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
+#include "service/ActionJournal.h"
 #include "service/CorvellaPOSService.h"
 #include "service/CorvellaVendorService.h"
 #include "service/request/OrderActionRequest.h"
@@ -73,6 +75,24 @@ TabletAppController::TabletAppController(AppModel *appModel)
     showSettingsStorage();
     _statusNotices = new ServiceStatusNotices(
         _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
+    watchJournal();
+}
+
+// Staff must know when a crash would lose what they tapped.
+void TabletAppController::watchJournal()
+{
+    ActionJournal *journal = ActionJournal::instance();
+    if (!journal)
+        return;
+    auto showNotice = [this] {
+        _appModel->statusArea()->show(JOURNAL_NOTICE_KEY,
+            QStringLiteral(
+                "Actions are not protected against a restart: the action journal cannot be written."),
+            StatusAreaPresenter::Level::Warning);
+    };
+    if (!journal->isProtected())
+        showNotice();
+    connect(journal, &ActionJournal::protectionLost, this, showNotice);
 }
 
 TabletAppController::~TabletAppController()
@@ -86,31 +106,32 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (!_vendorService)
+            if (!_vendorService || _replaying)
                 return;
-            _vendorService->sendOrderAccepted(request->orderId, request->value);
+            const qint64 entry = _vendorService->sendOrderAccepted(request->orderId, request->value);
             if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService) {
                 if (const std::optional<QString> docket = _posService->onAcceptOrder(order))
                     _docketsAwaitingAnswer.insert(request->orderId, *docket);
+                _vendorService->noteDocketWritten(entry);
             }
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderRejected(request->orderId,
                     request->message.isNull() ? std::nullopt : std::optional<QString>(request->message));
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderReady(e.as<StatusActionRequestEvent>()->orderId);
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderTopup(e.as<StatusActionRequestEvent>()->orderId);
             noteNewOrdersState();
         });
@@ -128,6 +149,8 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _uName = userName;
     _pwd = password;
     _lastWaitTimeAnswer = QVariant();
+    _signedInOnce = false;
+    _docketsOwed.clear();
     emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
@@ -188,8 +211,13 @@ void TabletAppController::stopService()
     qCInfo(lcService).noquote() << "Stopping service...";
     if (_vendorService) {
         _vendorService->stopService();
+        // A sign-out gives up what still waits; a refused or abandoned sign-in keeps the
+        // journal's actions for the sign-in that succeeds.
+        if (_signedInOnce)
+            _vendorService->dropWaitingActions();
         _orders->clear();
     }
+    _docketsOwed.clear();
     if (_orderSoundTimer->running())
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
@@ -276,6 +304,9 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
     for (const OrderModelPtr &order : *orders)
         _orders->addOrder(order);
     _orders->endOrderUpdates();
+    _signedInOnce = true;
+    replayRestoredActions();
+    writeOwedDockets();
 
     if (_orders->containsNewOrder()) {
         dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT));
@@ -284,6 +315,59 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
     }
     stopSoundUnlessNewOrders();
     noteNewOrdersState();
+}
+
+// Actions taken before the client last stopped go out first, in the order staff took them,
+// and their orders look as if staff had just tapped: out of the new orders, processing.
+void TabletAppController::replayRestoredActions()
+{
+    const QList<JournalEntry> restored = _vendorService->takeRestoredActions();
+    if (restored.isEmpty())
+        return;
+    _vendorService->queueRestoredActions(restored);
+    for (const JournalEntry &entry : restored) {
+        qCInfo(lcOrders).noquote() << "Sending again the" << entry.action << "of order" << entry.orderId
+                                   << "taken at" << entry.takenAt.toString(Qt::ISODate);
+        if (entry.action == OrderActionRequest::ACCEPT && !entry.docketWritten)
+            _docketsOwed.insert(entry.orderId, entry.id);
+        if (OrderPresenter *presenter = _orders->getPresenterForOrderId(entry.orderId)) {
+            _replaying = true;
+            retake(presenter, entry);
+            _replaying = false;
+        }
+    }
+    emit pendingActionCountChanged();
+}
+
+// The order shows the action only while it still waits for one: an order the service has
+// moved on already (its answer came, but the removal from the journal was lost) stays as
+// the service reports it, and the resent action is refused harmlessly.
+void TabletAppController::retake(OrderPresenter *presenter, const JournalEntry &entry)
+{
+    if (entry.action == OrderActionRequest::ACCEPT && presenter->isNewOrder())
+        presenter->sendOrderAccept(entry.minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
+    else if (entry.action == OrderActionRequest::REJECT && presenter->isNewOrder())
+        presenter->sendOrderReject(entry.reason.value_or(QString()));
+    else if (entry.action == OrderActionRequest::READY && presenter->showReadyButton())
+        presenter->sendOrderReady();
+    else if (entry.action == OrderActionRequest::TOPUP
+        && presenter->status() == OrderStatusEnum::ORDER_TOPUP_PENDING)
+        presenter->sendTopupAccept();
+}
+
+// A restored accept gets the docket it missed once its order is known.
+void TabletAppController::writeOwedDockets()
+{
+    for (auto it = _docketsOwed.begin(); it != _docketsOwed.end();) {
+        const OrderModelPtr order = _orders->getOrderForOrderId(it.key());
+        if (!order || !_posService) {
+            ++it;
+            continue;
+        }
+        _posService->onAcceptOrder(order);
+        _vendorService->noteDocketWritten(it.value());
+        it = _docketsOwed.erase(it);
+    }
 }
 
 void TabletAppController::startSound()

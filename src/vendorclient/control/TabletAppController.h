@@ -4,14 +4,17 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <memory>
 
 class AppModel;
 class CorvellaPOSService;
 class DocketFailureNotice;
 class CorvellaVendorService;
+class OrderPresenter;
 class OrderServiceEvent;
 class OrdersListPresenter;
+struct JournalEntry;
 class ProductSummaryListPresenter;
 class ServiceStatusNotices;
 class Timer;
@@ -68,6 +71,9 @@ public:
 
     Timer *orderSoundTimer() const { return _orderSoundTimer; }
 
+    // The status-area notice shown while staff actions are not kept on disk.
+    static inline const QString JOURNAL_NOTICE_KEY = QStringLiteral("journal");
+
 signals:
     void loggedInChanged();
     void credentialsChanged();
@@ -92,6 +98,10 @@ private:
     qint64 soundPeriod() const;
     void noteNewOrdersState();
     void setLoggedIn(bool loggedIn);
+    void replayRestoredActions();
+    static void retake(OrderPresenter *presenter, const JournalEntry &entry);
+    void writeOwedDockets();
+    void watchJournal();
 
     AppModel *_appModel;
     VendorSettings *_vendorSettings = nullptr;
@@ -114,4 +124,11 @@ private:
     bool _loggedIn = false;
     bool _loggingOut = false;
     bool _newOrdersWaited = false; // for "allOrdersServiced"
+    // This connection's first orders answer has come (so its stop is a sign-out that gives
+    // up the actions still waiting).
+    bool _signedInOnce = false;
+    // Set while a restored action is retaken on its order: it is queued already.
+    bool _replaying = false;
+    // Restored accepts whose docket was not written yet: order id to journal entry.
+    QMap<QString, qint64> _docketsOwed;
 };

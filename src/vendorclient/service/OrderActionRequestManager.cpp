@@ -61,7 +61,16 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
 
 void OrderActionRequestManager::enqueue(const OrderRequestModel &record)
 {
-    standbyQueue.append(record);
+    OrderRequestModel admitted = record;
+    if (_admissionHook)
+        _admissionHook(admitted);
+    standbyQueue.append(admitted);
+    notePendingCount();
+}
+
+void OrderActionRequestManager::restoreRecords(const QList<OrderRequestModel> &records)
+{
+    standbyQueue = records + standbyQueue;
     notePendingCount();
 }
 
@@ -116,6 +125,7 @@ void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record
             + QStringLiteral(" cannot be addressed, so throwing away request");
     qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
     dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
+    emit recordFinished(record);
     notePendingCount();
 }
 
@@ -138,10 +148,12 @@ void OrderActionRequestManager::onRequestComplete(
             OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
         qCDebug(lcService).noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ")
                 + event.orderId;
+        emit recordFinished(record);
     } else if (!event.isSuccess() && event.httpStatus == 400) {
         qCWarning(lcService).noquote()
             << path + QStringLiteral(" returned a bad request, so throwing away request");
         onRefused(record, event.responseData);
+        emit recordFinished(record);
     } else {
         if (event.isSuccess()) {
             qCWarning(lcService).noquote() << path + QStringLiteral(" was not answered by the service");
