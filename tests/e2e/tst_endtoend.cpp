@@ -251,14 +251,18 @@ void EndToEnd::refusedSignIn()
     QVERIFY(!client.controller->loggedIn());
 
     // The refusal came from the service itself: the orders request reached it and was
-    // answered with the status under test.
+    // answered with the status under test. The wait-time read may be refused first, so
+    // the orders answer can still be on its way.
     const int expected = fault.isEmpty() ? 401 : 301;
-    bool answered = false;
-    for (const QJsonObject &line : sim.requestLog()) {
-        if (line.value("path").toString().startsWith("/1.0/orders/menu"))
-            answered = answered || line.value("status").toInt() == expected;
-    }
-    QVERIFY(answered);
+    const auto ordersAnswered = [&sim, expected] {
+        for (const QJsonObject &line : sim.requestLog()) {
+            if (line.value("path").toString().startsWith("/1.0/orders/menu")
+                && line.value("status").toInt() == expected)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ordersAnswered(), POLL_WAIT_MS);
     verifyLogKeepsNoPassword(sim, { password });
     QVERIFY(client.log.matching(password).isEmpty());
 }
