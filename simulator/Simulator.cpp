@@ -261,6 +261,8 @@ HttpAction Simulator::handle(const HttpRequest &request)
                     || fault->kind == FaultRule::Kind::Hang || fault->kind == FaultRule::Kind::Empty
                     || fault->kind == FaultRule::Kind::BadJson));
         const HttpResponse real = carryOut ? serve(request, &extra) : HttpResponse {};
+        if (carryOut) // what the service did, whatever the client gets to see of it
+            extra.insert("served", real.status);
         switch (fault->kind) {
         case FaultRule::Kind::Close:
             action = HttpAction::close();
@@ -358,6 +360,8 @@ QJsonObject Simulator::stateJson() const
     for (const auto &o : m_store.all()) {
         QJsonObject w = o.toWire(now);
         w.insert("vendor_id", o.vendorId);
+        if (!o.rejectReason.isEmpty()) // not on the wire, but a test checks what staff gave
+            w.insert("reject_reason", o.rejectReason);
         orders.append(w);
     }
     return QJsonObject { { "port", m_port }, { "listening", m_server.isListening() },
