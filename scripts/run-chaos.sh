@@ -17,5 +17,7 @@ cmake --build "$BUILD" -j "${BUILD_JOBS:-$(nproc)}" --target e2e_tst_chaos
 export CORVELLA_CHAOS_ORDERS="${CORVELLA_CHAOS_ORDERS:-240}"
 export CORVELLA_CHAOS_SECONDS="${CORVELLA_CHAOS_SECONDS:-240}"
 export QT_QPA_PLATFORM=offscreen
+# QtTest stops a test function after 5 minutes unless told otherwise.
+export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-3600000}"
 # The client's debug log stays in the test; only the run's own lines and a failure show.
 "$BUILD/tests/e2e/e2e_tst_chaos" | grep -v ' log: '

@@ -26,9 +26,11 @@
 #include <QMap>
 #include <QTest>
 
+#include <cstddef>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (GCC ships the function, not its header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -79,10 +81,12 @@ public:
         if (seg.value(1) == "vendors")
             return t.respond(200, R"({"waittime": 10})");
         const qint64 id = seg.value(3).toLongLong();
-        const QString to = seg.value(2) == "accept" ? OrderStatusEnum::ORDER_ACCEPTED : OrderStatusEnum::ORDER_READY;
+        const QString to
+            = seg.value(2) == "accept" ? OrderStatusEnum::ORDER_ACCEPTED : OrderStatusEnum::ORDER_READY;
         _orders[id].insert("status", to);
         t.respond(200,
-            QJsonDocument(QJsonObject { { "status", "SUCCESS" }, { "so_id", QString::number(id) }, { "so_status", to } })
+            QJsonDocument(QJsonObject { { "status", "SUCCESS" }, { "so_id", QString::number(id) },
+                              { "so_status", to } })
                 .toJson(QJsonDocument::Compact));
     }
 
@@ -144,8 +148,8 @@ void TestLongRun::eightHoursOfServiceHoldNothingPerPoll()
         // A real event loop deletes what was handed to deleteLater at its next turn.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         p.transport.forgetPast();
-        return Sample { int(queue->orders().size()), heapInUse(), p.scheduler.liveTimers(), p.transport.live(),
-            EventDispatcher::liveListenerCount() };
+        return Sample { int(queue->orders().size()), heapInUse(), p.scheduler.liveTimers(),
+            p.transport.live(), EventDispatcher::liveListenerCount() };
     };
     const auto serve = [&](qint64 duration, bool newOrders) {
         for (qint64 t = 0; t < duration; t += STEP) {
