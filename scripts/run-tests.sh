@@ -15,6 +15,16 @@ PASSES="${TEST_PASSES:-plain sanitize}"
 
 "$ROOT/scripts/install-deps.sh"
 
+# Several passes: each runs as a run of its own, and a failing one does not keep the next
+# from running; the command fails when any did.
+if [ "$(wc -w <<<"$PASSES")" -gt 1 ]; then
+  status=0
+  for pass in $PASSES; do
+    TEST_PASSES="$pass" "$0" "$@" || status=1
+  done
+  exit $status
+fi
+
 TEST_HOME="$(mktemp -d)"
 trap 'rm -rf "$TEST_HOME"' EXIT
 export HOME="$TEST_HOME" XDG_RUNTIME_DIR="$TEST_HOME/run" XDG_CONFIG_HOME="$TEST_HOME/config"
@@ -45,27 +55,23 @@ run_pass() {
   echo "Screenshots written to $CORVELLA_SCREENSHOTS"
 }
 
-for pass in $PASSES; do
-  case "$pass" in
-    plain)
-      run_pass plain "${BUILD_DIR:-$ROOT/build}" -- "$@"
-      ;;
-    sanitize)
-      # Leaks are reported at each test program's exit; the suppressions name only
-      # libraries that are not ours. Every UBSan finding ends its program with a stack.
-      (
-        export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
-        export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-        # Warnings never fail this pass: a sanitizer build may warn where the plain one
-        # does not, and the plain pass is where warnings are judged.
-        run_pass sanitize "${SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}" \
-          -DCORVELLA_SANITIZE=address,undefined -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF -- "$@"
-      )
-      ;;
-    *)
-      echo "run-tests.sh: unknown pass \"$pass\" in TEST_PASSES (plain, sanitize)" >&2
-      exit 2
-      ;;
-  esac
-done
+case "$PASSES" in
+  plain)
+    run_pass plain "${BUILD_DIR:-$ROOT/build}" -- "$@"
+    ;;
+  sanitize)
+    # Leaks are reported at each test program's exit; the suppressions name only
+    # libraries that are not ours. Every UBSan finding ends its program with a stack.
+    export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    # Warnings never fail this pass: a sanitizer build may warn where the plain one does
+    # not, and the plain pass is where warnings are judged.
+    run_pass sanitize "${SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}" \
+      -DCORVELLA_SANITIZE=address,undefined -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF -- "$@"
+    ;;
+  *)
+    echo "run-tests.sh: unknown pass \"$PASSES\" in TEST_PASSES (plain, sanitize)" >&2
+    exit 2
+    ;;
+esac
