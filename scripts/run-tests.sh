@@ -44,7 +44,7 @@ run_pass() {
   echo "=== $name pass: building into $build"
   cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
   cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}"
-  export CORVELLA_SCREENSHOTS="${CORVELLA_SCREENSHOTS_DIR:-$build/screenshots}"
+  export CORVELLA_SCREENSHOTS="${CORVELLA_SCREENSHOTS:-$build/screenshots}"
   mkdir -p "$CORVELLA_SCREENSHOTS"
   echo "=== $name pass: running the tests"
   dbus-run-session -- bash -c '
