@@ -47,6 +47,8 @@ int main(int argc, char *argv[])
         out << "account: " << a.email << (demo ? " / " + a.password : QString()) << " vendor " << a.vendorId
             << " \"" << a.businessName << "\"\n";
     }
+    if (sim.faults().chaosOn()) // the seed replays the run's random faults
+        out << "chaos-seed: " << sim.faults().chaosSeed() << "\n";
     if (sim.controlPort())
         out << "control on http://127.0.0.1:" << sim.controlPort() << "/_control/\n";
     out << "dashboard: " << sim.baseUrl() << "/vendor-dashboard/" << sim.accounts().all().first().vendorId
