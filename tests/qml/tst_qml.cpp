@@ -1,5 +1,6 @@
 // The Qt Quick Test runner of the screens: the setup object installs the test platform once
 // per process and hands the tests their driver.
+#include "AccessibilityProbe.h"
 #include "ContrastProbe.h"
 #include "TestDriver.h"
 #include "Translation.h"
@@ -29,6 +30,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("TestDriver"), _driver);
         engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
+        engine->rootContext()->setContextProperty(QStringLiteral("Accessibility"), &_accessibility);
     }
 
     void cleanupTestCase() { _driver->shutdown(); }
@@ -36,6 +38,7 @@ public slots:
 private:
     TestDriver *_driver = nullptr;
     ContrastProbe _contrast;
+    AccessibilityProbe _accessibility;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(screens, Setup)
