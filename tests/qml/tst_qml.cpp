@@ -2,6 +2,7 @@
 // per process and hands the tests their driver.
 #include "AccessibilityProbe.h"
 #include "ContrastProbe.h"
+#include "FocusProbe.h"
 #include "TestDriver.h"
 #include "Translation.h"
 
@@ -31,6 +32,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("TestDriver"), _driver);
         engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
         engine->rootContext()->setContextProperty(QStringLiteral("Accessibility"), &_accessibility);
+        engine->rootContext()->setContextProperty(QStringLiteral("Focus"), &_focus);
     }
 
     void cleanupTestCase() { _driver->shutdown(); }
@@ -39,6 +41,7 @@ private:
     TestDriver *_driver = nullptr;
     ContrastProbe _contrast;
     AccessibilityProbe _accessibility;
+    FocusProbe _focus;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(screens, Setup)

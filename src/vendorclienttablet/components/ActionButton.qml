@@ -30,7 +30,10 @@ T.Button {
     text: qsTr("Accept")
     font.pixelSize: visualHeight < 50 ? 15 : 20
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Keyboard: Tab reaches it (a tap does not take the focus), Space, Enter and Return press it.
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     implicitWidth: Math.max(minimumTouch, visualWidth)
     implicitHeight: Math.max(minimumTouch, visualHeight)
@@ -48,4 +51,5 @@ T.Button {
         implicitWidth: control.visualWidth
         implicitHeight: control.visualHeight
     }
+    FocusRing { target: control.background; shown: control.visualFocus }
 }

@@ -28,6 +28,34 @@ Popup {
 
     // Escape closes it as the close button does.
     onClosed: if (!finished) raise("RemovePopup")
+    // The keyboard starts on the first choice (the default time, the first reason): Enter
+    // takes it, Up and Down go through the others.
+    onOpened: focusChoice(0)
+    KeyboardReturn { popup: popup }
+
+    function choiceButtons() {
+        const found = []
+        for (let i = 0; i < choiceColumn.children.length; ++i) {
+            const item = choiceColumn.children[i]
+            if (item.visible && item.activeFocusOnTab)
+                found.push(item)
+        }
+        return found
+    }
+    function focusChoice(index) {
+        const buttons = choiceButtons()
+        if (buttons.length === 0)
+            return
+        buttons[Math.max(0, Math.min(buttons.length - 1, index))].forceActiveFocus(Qt.TabFocusReason)
+    }
+    function moveChoice(step) {
+        const buttons = choiceButtons()
+        let at = -1
+        for (let i = 0; i < buttons.length; ++i)
+            if (buttons[i].activeFocus)
+                at = i
+        focusChoice(at < 0 ? 0 : at + step)
+    }
 
     function raise(type) {
         if (!finished)
@@ -84,6 +112,8 @@ Popup {
             contentWidth: availableWidth
             ColumnLayout {
                 id: choiceColumn
+                Keys.onUpPressed: popup.moveChoice(-1)
+                Keys.onDownPressed: popup.moveChoice(1)
                 x: 12
                 y: 12
                 width: parent.width - 24

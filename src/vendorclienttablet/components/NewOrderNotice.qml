@@ -50,5 +50,15 @@ Rectangle {
             elide: Text.ElideRight
         }
         onClicked: notice.backToOrders()
+        // A flat button has no frame of its own to show the focus: the ring goes inside.
+        FocusRing {
+            x: 3; y: 3
+            width: noticeBtn.width - 6
+            height: noticeBtn.height - 6
+            target: null
+            radius: 4
+            shown: noticeBtn.visualFocus
+            visible: shown
+        }
     }
 }

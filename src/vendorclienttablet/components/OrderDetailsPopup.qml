@@ -41,6 +41,7 @@ Popup {
     height: parent ? parent.height * (isTablet ? 0.8 : 0.95) : 600
 
     onClosed: popupEvent("RemovePopup")
+    KeyboardReturn { popup: popup }
 
     background: Rectangle {
         radius: 12
@@ -226,7 +227,9 @@ Popup {
                 font.pixelSize: 18
                 text: "\u2039 " + qsTr("Older")
                 Accessible.name: qsTr("Show the older order")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: popup.showPrevious()
             }
             Label {
@@ -246,7 +249,9 @@ Popup {
                 font.pixelSize: 18
                 text: qsTr("Newer") + " \u203A"
                 Accessible.name: qsTr("Show the newer order")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: popup.showNext()
             }
             CloseButton {

@@ -71,7 +71,9 @@ Item {
                         objectName: "dismiss_" + model.key
                         visible: model.dismissable
                         flat: true
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         implicitWidth: 48
                         implicitHeight: 40
                         font.pixelSize: 18
@@ -85,6 +87,7 @@ Item {
                             verticalAlignment: Text.AlignVCenter
                         }
                         onClicked: area.notices.dismiss(model.key)
+                        FocusRing { target: parent.background; shown: parent.visualFocus }
                     }
                 }
             }

@@ -16,6 +16,8 @@ Popup {
     property var lineSizes: [28, 25, 25, 23]
     property int closeSize: 40
     property bool diagnosticsShown: false
+    property bool shortcutsShown: false
+    KeyboardReturn { popup: support }
 
     parent: Overlay.overlay
     modal: true
@@ -25,6 +27,7 @@ Popup {
     background: Item {}
     width: panelWidth
     height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0)
+            + (shortcutsShown ? shortcutList.height + 12 : 0)
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
 
@@ -89,6 +92,28 @@ Popup {
                 }
             }
             Button {
+                objectName: "shortcutsToggle"
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.margins: 2
+                flat: true
+                implicitHeight: 48
+                implicitWidth: Math.max(48, contentItem.implicitWidth + 16)
+                text: support.shortcutsShown ? qsTr("Hide keyboard shortcuts") : qsTr("Keyboard shortcuts")
+                font.pixelSize: support.state === "phone" ? 10 : 15
+                font.underline: true
+                onClicked: support.shortcutsShown = !support.shortcutsShown
+                FocusRing {
+                    x: 2; y: 2
+                    width: parent.width - 4
+                    height: parent.height - 4
+                    target: null
+                    radius: 4
+                    shown: parent.visualFocus
+                    visible: shown
+                }
+            }
+            Button {
                 objectName: "diagnosticsToggle"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
@@ -101,6 +126,15 @@ Popup {
                 font.pixelSize: support.state === "phone" ? 10 : 15
                 font.underline: true
                 onClicked: support.diagnosticsShown = !support.diagnosticsShown
+                FocusRing {
+                    x: 2; y: 2
+                    width: parent.width - 4
+                    height: parent.height - 4
+                    target: null
+                    radius: 4
+                    shown: parent.visualFocus
+                    visible: shown
+                }
             }
         }
 
@@ -114,6 +148,48 @@ Popup {
             anchors.margins: support.state === "phone" ? 8 : 16
             anchors.topMargin: 0
             sourceComponent: DiagnosticsSection { compact: support.state === "phone" }
+        }
+
+        // The keys of the desktop window; the same in every language.
+        Column {
+            id: shortcutList
+            objectName: "shortcutList"
+            readonly property var shortcuts: [
+                { keys: "Tab, Shift+Tab", action: qsTr("Move to the next or the previous control") },
+                { keys: "Up, Down", action: qsTr("Choose an order in the list") },
+                { keys: "Enter", action: qsTr("Show the chosen order's details") },
+                { keys: "A", action: qsTr("Accept the chosen order") },
+                { keys: "R", action: qsTr("Reject the chosen order") },
+                { keys: "Escape", action: qsTr("Close the pop-up") }
+            ]
+            visible: support.shortcutsShown
+            anchors.top: diagnosticsLoader.active ? diagnosticsLoader.bottom : contacts.bottom
+            anchors.topMargin: diagnosticsLoader.active ? 12 : 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: support.state === "phone" ? 8 : 16
+            spacing: 4
+            Repeater {
+                model: shortcutList.shortcuts
+                Row {
+                    spacing: 12
+                    width: shortcutList.width
+                    Label {
+                        width: support.state === "phone" ? 80 : 150
+                        text: modelData.keys
+                        font.pixelSize: support.state === "phone" ? 12 : 16
+                        font.bold: true
+                        color: "#263238"
+                    }
+                    Label {
+                        width: parent.width - x
+                        text: modelData.action
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: support.state === "phone" ? 12 : 16
+                        color: "#333333"
+                    }
+                }
+            }
         }
 
         CloseButton {

@@ -51,6 +51,8 @@ Slider {
             }
         }
     }
+    // The keyboard's Left and Right step it; the ring goes round the handle.
+    FocusRing { target: slider.handle; radiusOfTarget: 18; shown: slider.visualFocus }
     background: Rectangle {
         x: slider.leftPadding
         y: slider.topPadding + slider.availableHeight / 2 - height / 2

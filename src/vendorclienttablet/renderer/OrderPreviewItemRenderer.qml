@@ -26,6 +26,10 @@ Item {
     property bool subscribed: false
     // False for a moment after the list's rows moved: a press then is not acted on.
     property bool acceptsPresses: true
+    // The list's keyboard choice: its buttons are in the Tab chain, the others' are not, so
+    // that Tab goes from the chosen order to the controls after the list.
+    property bool keyboardCurrent: false
+    activeFocusOnTab: keyboardCurrent
 
     readonly property bool showReady: vendorSettings ? vendorSettings.showReadyButton : true
     readonly property color defaultTextColor: StateColorModel.defaultText
@@ -79,8 +83,27 @@ Item {
         processing = on
     }
 
+    // The keys of the list (A, R) act as a tap on the button that shows; a key never lands on
+    // an order that moved under it, so the pause after a change does not hold it back.
+    function acceptKey() {
+        if (!acceptButton.visible || !acceptButton.enabled)
+            return false
+        accept()
+        return true
+    }
+    function rejectKey() {
+        if (!rejectButton.visible || !rejectButton.enabled)
+            return false
+        reject()
+        return true
+    }
+
     function acceptPressed() {
-        if (!presenter || !acceptsPresses)
+        if (acceptsPresses)
+            accept()
+    }
+    function accept() {
+        if (!presenter)
             return
         vendorSettings = StoredSettings.fetch()
         const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
@@ -94,7 +117,11 @@ Item {
     }
 
     function rejectPressed() {
-        if (!presenter || !acceptsPresses)
+        if (acceptsPresses)
+            reject()
+    }
+    function reject() {
+        if (!presenter)
             return
         vendorSettings = StoredSettings.fetch()
         const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
@@ -162,6 +189,18 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 1
         color: "#CFD8DC"
+    }
+    // The list's keyboard choice, inside the entry so that the list's clip keeps it whole.
+    FocusRing {
+        objectName: "entryFocusRing"
+        x: 2; y: 2
+        width: entry.width - 4
+        height: entry.height - 4
+        target: null
+        radiusOfTarget: 0
+        radius: 4
+        shown: entry.activeFocus
+        visible: shown
     }
 
     // Underneath the buttons, so a press on a button never reaches it.
@@ -320,6 +359,7 @@ Item {
                 id: acceptButton
                 objectName: "acceptButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Accept")
                 Accessible.name: qsTr("Accept order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
@@ -332,6 +372,7 @@ Item {
                 id: rejectButton
                 objectName: "rejectButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Reject")
                 Accessible.name: qsTr("Reject order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "redButton" : "redButtonPhone"
@@ -344,6 +385,7 @@ Item {
                 id: cashButton
                 objectName: "cashButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Cash received")
                 Accessible.name: qsTr("Cash received for order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
@@ -356,6 +398,7 @@ Item {
                 id: readyButton
                 objectName: "readyButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Ready")
                 Accessible.name: qsTr("Order %1 is ready").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "blueButton" : "blueButtonPhone"

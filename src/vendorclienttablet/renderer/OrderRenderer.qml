@@ -231,6 +231,19 @@ Item {
         color: "#E6E6E6"
     }
 
+    // The strip's keyboard choice.
+    FocusRing {
+        objectName: "tileFocusRing"
+        x: 3; y: 3
+        width: tile.width - 6
+        height: tile.height - 6
+        target: null
+        radiusOfTarget: 0
+        radius: 4
+        shown: tile.activeFocus
+        visible: shown
+    }
+
     // Under the buttons, so a press on a button never reaches it.
     MouseArea {
         objectName: "tileTapArea"

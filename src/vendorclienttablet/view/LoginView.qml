@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
+import "../components/Keyboard.js" as Keyboard
 
 // The first screen: the outlet's account, the sign-in with its progress and result, and the
 // automatic sign-in that the stored settings may ask for. It opens the orders screen once
@@ -161,7 +162,15 @@ Page {
         }
     }
 
+    Connections {
+        target: loginView.Window.window
+        function onActiveFocusItemChanged() {
+            Keyboard.showInView(loginFlick, loginView.Window.activeFocusItem)
+        }
+    }
+
     Flickable {
+        id: loginFlick
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
         contentHeight: Math.max(height, content.implicitHeight + 40)
         clip: true

@@ -356,10 +356,13 @@ Page {
             parent: Overlay.overlay
             anchors.centerIn: parent
             modal: true
+            // The keyboard goes into it, so that Escape reaches it.
+            focus: true
             closePolicy: Popup.CloseOnEscape
             width: Math.min(parent.width * 0.9, 560)
             padding: 20
             onClosed: { ordersView.confirmPopup = null; destroy() }
+            KeyboardReturn { popup: confirm }
             background: Rectangle { radius: 12; color: "#FFFFFF"; border.color: "#B3261E"; border.width: 2 }
             ColumnLayout {
                 anchors.fill: parent

@@ -151,6 +151,7 @@ Page {
             color: choiceButton.tint
             opacity: choiceButton.down ? 0.8 : 1
         }
+        FocusRing { target: choiceButton.background; radiusOfTarget: 6; shown: choiceButton.visualFocus }
     }
 
     component Logo: Label {

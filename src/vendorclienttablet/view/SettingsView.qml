@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
+import "../components/Keyboard.js" as Keyboard
 
 // Edits the shared settings record in place: the controller, the orders screen and the
 // pop-ups hold the same record and see each change at once. Choices and the switch are
@@ -194,6 +195,22 @@ Page {
         Accessible.checked: selected
         Accessible.onPressAction: tapped()
         Accessible.onToggleAction: tapped()
+        // Keyboard: Tab stops at the list's current row, Up and Down move it, Space or Enter
+        // picks it as a tap does.
+        activeFocusOnTab: ListView.isCurrentItem
+        Keys.onSpacePressed: tapped()
+        Keys.onReturnPressed: tapped()
+        Keys.onEnterPressed: tapped()
+        FocusRing {
+            x: 2; y: 2
+            width: parent.width - 4
+            height: parent.height - 4
+            target: null
+            radiusOfTarget: 0
+            radius: 4
+            shown: parent.activeFocus
+            visible: shown
+        }
         Label {
             id: rowText
             anchors.verticalCenter: parent.verticalCenter
@@ -242,6 +259,13 @@ Page {
             font.pixelSize: settingsView.phone ? 22 : 30
             font.bold: true
             color: "#0584B4"
+        }
+    }
+
+    Connections {
+        target: settingsView.Window.window
+        function onActiveFocusItemChanged() {
+            Keyboard.showInView(flick, settingsView.Window.activeFocusItem)
         }
     }
 
@@ -401,6 +425,8 @@ Page {
                             anchors.fill: parent
                             anchors.margins: 1
                             clip: true
+                            keyNavigationEnabled: true
+                            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
                             model: settingsView.presetList
                             delegate: ListRow {
                                 objectName: "preset_" + index
@@ -466,6 +492,8 @@ Page {
                             anchors.fill: parent
                             anchors.margins: 1
                             clip: true
+                            keyNavigationEnabled: true
+                            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
                             model: settingsView.reasonList
                             delegate: ListRow {
                                 objectName: "reason_" + index
