@@ -212,6 +212,36 @@ Item {
             }
         }
 
+        // Inside a pop-up, Tab goes round the pop-up's own controls.
+        function test_tabInPopups_data() {
+            return [
+                { tag: "details", open: view => { view.openDetailsPopup(AppModel.ordersListPresenter.getPresenterForOrderId("3002")); return view.detailsPopup } },
+                { tag: "accept time", open: view => view.orderChoices.askAcceptTime(AppModel.ordersListPresenter.getPresenterForOrderId("3002")) },
+                { tag: "reject reason", open: view => view.orderChoices.askRejectReason(AppModel.ordersListPresenter.getPresenterForOrderId("3002")) },
+                { tag: "support", open: view => view.openSupport() },
+                { tag: "sign-out confirmation", open: view => { view.logout(); return view.confirmPopup } }
+            ]
+        }
+        function test_tabInPopups(data) {
+            TestDriver.settings().rejectReasons = ["Sold out", "Too busy"]
+            TestDriver.saveSettings()
+            const view = signIn(orders())
+            const popup = data.open(view)
+            tryCompare(popup, "opened", true)
+            const nav = findChild(popup.contentItem, "detailsNavigator")
+            if (nav)
+                tryCompare(nav, "busy", false)
+            const stops = checkScreen(data.tag, popup.contentItem)
+            for (const stop of stops) {
+                let inside = false
+                for (let it = stop; it && !inside; it = it.parent)
+                    inside = it === popup.contentItem
+                verify(inside, data.tag + ": Tab leaves the pop-up for " + stop.objectName)
+            }
+            popup.close()
+            tryVerify(() => popup.visible !== true)
+        }
+
         // Up and Down move the keyboard's choice, not the selection; Enter opens the details
         // of the chosen order as a tap does.
         function test_arrowsAndEnter() {
