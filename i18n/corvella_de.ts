@@ -22,7 +22,7 @@
 <context>
     <name>ActionButton</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+28"/>
+        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+30"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -30,7 +30,7 @@
 <context>
     <name>CloseButton</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/CloseButton.qml" line="+16"/>
+        <location filename="../src/vendorclienttablet/components/CloseButton.qml" line="+19"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
@@ -38,7 +38,7 @@
 <context>
     <name>DashboardView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/DashboardView.qml" line="+113"/>
+        <location filename="../src/vendorclienttablet/view/DashboardView.qml" line="+125"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
@@ -46,6 +46,52 @@
         <location line="+49"/>
         <source>The dashboard is available once the service has identified this outlet. Please sign in again later.</source>
         <translation>Das Dashboard ist verfügbar, sobald der Dienst diese Filiale erkannt hat. Bitte später erneut anmelden.</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsReport</name>
+    <message>
+        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+90"/>
+        <source>the folder %1 cannot be found</source>
+        <translation>Ordner %1 nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsSection</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/DiagnosticsSection.qml" line="+25"/>
+        <source>Copied, with the last %1 log lines.</source>
+        <translation>Kopiert, mit den letzten %1 Protokollzeilen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Saved %1</source>
+        <translation>Gespeichert: %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Not saved: %1</source>
+        <translation>Nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Diagnostics</source>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Copy for support</source>
+        <translation>Für die Hilfe kopieren</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Save archive…</source>
+        <translation>Archiv speichern…</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Folder for the diagnostics archive</source>
+        <translation>Ordner für das Diagnose-Archiv</translation>
     </message>
 </context>
 <context>
@@ -59,7 +105,7 @@
 <context>
     <name>LoginView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+21"/>
+        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+22"/>
         <source>Login unsuccessful. Please try again.</source>
         <translation>Anmeldung fehlgeschlagen. Bitte erneut versuchen.</translation>
     </message>
@@ -69,7 +115,7 @@
         <translation>Zum Anmelden wird eine Netzverbindung gebraucht.</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+176"/>
         <source>Orders at your counter</source>
         <translation>Bestellungen an Ihrer Theke</translation>
     </message>
@@ -112,7 +158,7 @@
 <context>
     <name>Main</name>
     <message>
-        <location filename="../src/vendorclienttablet/Main.qml" line="+12"/>
+        <location filename="../src/vendorclienttablet/Main.qml" line="+16"/>
         <source>Corvella Vendor</source>
         <translation>Corvella Vendor</translation>
     </message>
@@ -146,9 +192,17 @@
     </message>
 </context>
 <context>
+    <name>NewOrderNotice</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+40"/>
+        <source>New order - back to orders</source>
+        <translation>Neue Bestellung – zurück zu den Bestellungen</translation>
+    </message>
+</context>
+<context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+86"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+88"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -156,7 +210,7 @@
         </translation>
     </message>
     <message>
-        <location line="+147"/>
+        <location line="+144"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -166,7 +220,7 @@
         <translation>Kunde</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Waiting</source>
         <translation>Wartet seit</translation>
     </message>
@@ -219,7 +273,7 @@
 <context>
     <name>OrderDetailsPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+227"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+228"/>
         <source>Older</source>
         <translation>Ältere</translation>
     </message>
@@ -229,7 +283,7 @@
         <translation>Ältere Bestellung zeigen</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+21"/>
         <source>Newer</source>
         <translation>Neuere</translation>
     </message>
@@ -242,7 +296,7 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-318"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-316"/>
         <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+157"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
@@ -256,12 +310,12 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+204"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+239"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+124"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -271,7 +325,7 @@
         <translation>Bestellung %1 annehmen</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Reject</source>
         <translation>Ablehnen</translation>
     </message>
@@ -281,7 +335,7 @@
         <translation>Bestellung %1 ablehnen</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Cash received</source>
         <translation>Bargeld erhalten</translation>
     </message>
@@ -291,7 +345,7 @@
         <translation>Bargeld für Bestellung %1 erhalten</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Ready</source>
         <translation>Fertig</translation>
     </message>
@@ -312,7 +366,7 @@
         </translation>
     </message>
     <message>
-        <location line="+274"/>
+        <location line="+287"/>
         <source>accept</source>
         <translation>annehmen</translation>
     </message>
@@ -464,7 +518,7 @@
 <context>
     <name>OrdersList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+123"/>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+143"/>
         <source>Order</source>
         <translation>Bestellung</translation>
     </message>
@@ -489,7 +543,7 @@
         <translation>Neueste zuerst</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+44"/>
         <source>No orders yet. New orders show up here.</source>
         <translation>Noch keine Bestellungen. Neue Bestellungen erscheinen hier.</translation>
     </message>
@@ -497,7 +551,7 @@
 <context>
     <name>OrdersListMini</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+49"/>
+        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+55"/>
         <source>No orders yet.</source>
         <translation>Noch keine Bestellungen.</translation>
     </message>
@@ -534,12 +588,30 @@
         <source>New order: %1</source>
         <translation>Neue Bestellung: %1</translation>
     </message>
+    <message>
+        <location line="+197"/>
+        <source>No new order is waiting.</source>
+        <translation>Keine neue Bestellung wartet.</translation>
+    </message>
     <message numerus="yes">
-        <location line="+183"/>
+        <location line="+1"/>
+        <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
+        <translation>
+            <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
+            <numerusform>%n neue Bestellungen warten. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie laufen unbeantwortet ab.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>No order action is waiting to reach Corvella.</source>
+        <translation>Keine Bestellaktion wartet darauf, Corvella zu erreichen.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
         <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
         <translation>
-            <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wer sich jetzt abmeldet, verliert sie.</numerusform>
-            <numerusform>%n Aktionen sind noch nicht bei Corvella angekommen. Wer sich jetzt abmeldet, verliert sie.</numerusform>
+            <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, geht sie verloren.</numerusform>
+            <numerusform>%n Aktionen sind noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, gehen sie verloren.</numerusform>
         </translation>
     </message>
     <message>
@@ -587,7 +659,7 @@
 <context>
     <name>RejectWithReasonPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/RejectWithReasonPopup.qml" line="+27"/>
+        <location filename="../src/vendorclienttablet/components/RejectWithReasonPopup.qml" line="+31"/>
         <source>Reject order %1</source>
         <translation>Bestellung %1 ablehnen</translation>
     </message>
@@ -610,7 +682,7 @@
 <context>
     <name>ReportsList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/ReportsList.qml" line="+56"/>
+        <location filename="../src/vendorclienttablet/components/ReportsList.qml" line="+57"/>
         <source>Product</source>
         <translation>Artikel</translation>
     </message>
@@ -628,17 +700,12 @@
 <context>
     <name>ReportsView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+127"/>
+        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+125"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
     <message>
-        <location line="+48"/>
-        <source>New order - back to orders</source>
-        <translation>Neue Bestellung – zurück zu den Bestellungen</translation>
-    </message>
-    <message>
-        <location line="+42"/>
+        <location line="+80"/>
         <location line="+43"/>
         <source>Today</source>
         <translation>Heute</translation>
@@ -658,6 +725,24 @@
         <location line="+43"/>
         <source>Since payment</source>
         <translation>Seit Auszahlung</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceStatusNotices</name>
+    <message>
+        <location filename="../src/vendorclient/control/ServiceStatusNotices.cpp" line="+24"/>
+        <source>alert every %1 s</source>
+        <translation>Signal alle %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/vendorclient/control/ServiceStatusNotices.h" line="+20"/>
+        <source>no sound output</source>
+        <translation>keine Tonausgabe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outlet closed: checking every minute</source>
+        <translation>Filiale geschlossen: Prüfung jede Minute</translation>
     </message>
 </context>
 <context>
@@ -681,17 +766,17 @@
 <context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+12"/>
+        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+13"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+208"/>
+        <location line="+236"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+62"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
@@ -787,28 +872,28 @@
     </message>
     <message>
         <location line="+5"/>
-        <location line="+42"/>
+        <location line="+44"/>
         <source>Add</source>
         <translation>Hinzufügen</translation>
     </message>
     <message>
-        <location line="-41"/>
+        <location line="-43"/>
         <source>Add the wait time</source>
         <translation>Wartezeit hinzufügen</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location line="+45"/>
+        <location line="+47"/>
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-46"/>
         <source>Delete the selected wait time</source>
         <translation>Gewählte Wartezeit löschen</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+25"/>
         <source>Reject reasons</source>
         <translation>Ablehnungsgründe</translation>
     </message>
@@ -849,6 +934,14 @@
     </message>
 </context>
 <context>
+    <name>StatusArea</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+81"/>
+        <source>Close this notice</source>
+        <translation>Diesen Hinweis schließen</translation>
+    </message>
+</context>
+<context>
     <name>StoredSettings</name>
     <message>
         <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+25"/>
@@ -869,7 +962,7 @@
         <translation>%1 Minuten (aktuelle Vorgabe).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>ASAP</source>
         <translation>Sofort</translation>
     </message>
@@ -883,9 +976,98 @@
     </message>
 </context>
 <context>
+    <name>SupportPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/SupportPopup.qml" line="+102"/>
+        <source>Hide keyboard shortcuts</source>
+        <translation>Tastenkürzel ausblenden</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Hide diagnostics</source>
+        <translation>Diagnose ausblenden</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Diagnostics</source>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Move to the next or the previous control</source>
+        <translation>Zum nächsten oder vorigen Bedienelement</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Tab, Shift+Tab</source>
+        <comment>key names</comment>
+        <translation>Tab, Umschalt+Tab</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose an order in the list</source>
+        <translation>Eine Bestellung in der Liste wählen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Up, Down</source>
+        <comment>key names</comment>
+        <translation>Pfeil hoch, Pfeil runter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the chosen order&apos;s details</source>
+        <translation>Details der gewählten Bestellung zeigen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Enter</source>
+        <comment>key name</comment>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accept the chosen order</source>
+        <translation>Die gewählte Bestellung annehmen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>A</source>
+        <comment>key name</comment>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reject the chosen order</source>
+        <translation>Die gewählte Bestellung ablehnen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>R</source>
+        <comment>key name</comment>
+        <translation>R</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close the pop-up</source>
+        <translation>Das Fenster schließen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Escape</source>
+        <comment>key name</comment>
+        <translation>Esc</translation>
+    </message>
+</context>
+<context>
     <name>TabletAppController</name>
     <message>
-        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+36"/>
+        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+39"/>
         <source>accepted</source>
         <translation>angenommen</translation>
     </message>
@@ -945,7 +1127,7 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+303"/>
+        <location line="+395"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>
@@ -953,7 +1135,7 @@
 <context>
     <name>VendorSettings</name>
     <message>
-        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+87"/>
+        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+86"/>
         <source>%1 minutes</source>
         <translation>%1 Minuten</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+86"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+88"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n item)</numerusform>
@@ -54,7 +54,15 @@
 <context>
     <name>OrdersView</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+362"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+377"/>
+        <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
+        <translation>
+            <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>
+            <numerusform>%n new orders are waiting. If you sign out now, their alert stops and they expire unanswered.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+10"/>
         <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
         <translation>
             <numerusform>%n order action has not reached Corvella yet. If you sign out now, it will be lost.</numerusform>

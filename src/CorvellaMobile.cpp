@@ -8,8 +8,8 @@
 #include "PersistenceService.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
-#include "service/ActionJournal.h"
 #include "Translation.h"
+#include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
 #include <QDeadlineTimer>

@@ -19,7 +19,8 @@ QPointer<QTranslator> installed;
 QStringList Translation::languages()
 {
     QStringList codes;
-    const QStringList files = QDir(FOLDER).entryList({ PREFIX + QStringLiteral("*.qm") }, QDir::Files, QDir::Name);
+    const QStringList files
+        = QDir(FOLDER).entryList({ PREFIX + QStringLiteral("*.qm") }, QDir::Files, QDir::Name);
     for (const QString &file : files)
         codes << file.mid(PREFIX.size(), file.size() - PREFIX.size() - 3);
     return codes;

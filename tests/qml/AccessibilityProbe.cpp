@@ -57,8 +57,7 @@ QString where(QQuickItem *item)
                 break;
         }
     }
-    return QString::fromLatin1(item->metaObject()->className()) + QStringLiteral(" in ")
-        + path.join(u'/');
+    return QString::fromLatin1(item->metaObject()->className()) + QStringLiteral(" in ") + path.join(u'/');
 }
 
 void check(QQuickItem *item, QStringList &out)

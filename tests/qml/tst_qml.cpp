@@ -3,6 +3,7 @@
 #include "AccessibilityProbe.h"
 #include "ContrastProbe.h"
 #include "FocusProbe.h"
+#include "PseudoTranslation.h"
 #include "TestDriver.h"
 #include "Translation.h"
 
@@ -33,6 +34,10 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
         engine->rootContext()->setContextProperty(QStringLiteral("Accessibility"), &_accessibility);
         engine->rootContext()->setContextProperty(QStringLiteral("Focus"), &_focus);
+        if (_pseudo.entries() == 0)
+            _pseudo.load(QStringLiteral(CORVELLA_GERMAN_TS));
+        _pseudo.setEngine(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("PseudoTexts"), &_pseudo);
     }
 
     void cleanupTestCase() { _driver->shutdown(); }
@@ -42,6 +47,7 @@ private:
     ContrastProbe _contrast;
     AccessibilityProbe _accessibility;
     FocusProbe _focus;
+    PseudoTranslation _pseudo;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(screens, Setup)

@@ -35,12 +35,27 @@ void TestTranslation::localeChoosesTheTexts_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("oneItem");
     QTest::addColumn<QString>("twoItems");
-    QTest::newRow("German") << "de_DE" << "HINWEIS: %1" << "1 Artikel" << "2 Artikel";
-    QTest::newRow("German of Austria, by its language") << "de_AT" << "HINWEIS: %1" << "1 Artikel" << "2 Artikel";
-    QTest::newRow("English") << "en_GB" << "NOTE: %1" << "1 item" << "2 items";
+    QTest::newRow("German") << "de_DE"
+                            << "HINWEIS: %1"
+                            << "1 Artikel"
+                            << "2 Artikel";
+    QTest::newRow("German of Austria, by its language") << "de_AT"
+                                                        << "HINWEIS: %1"
+                                                        << "1 Artikel"
+                                                        << "2 Artikel";
+    QTest::newRow("English") << "en_GB"
+                             << "NOTE: %1"
+                             << "1 item"
+                             << "2 items";
     // No French file: the English plural forms rather than "1 item(s)".
-    QTest::newRow("French falls back to English") << "fr_FR" << "NOTE: %1" << "1 item" << "2 items";
-    QTest::newRow("C locale") << "C" << "NOTE: %1" << "1 item" << "2 items";
+    QTest::newRow("French falls back to English") << "fr_FR"
+                                                  << "NOTE: %1"
+                                                  << "1 item"
+                                                  << "2 items";
+    QTest::newRow("C locale") << "C"
+                              << "NOTE: %1"
+                              << "1 item"
+                              << "2 items";
 }
 
 void TestTranslation::localeChoosesTheTexts()

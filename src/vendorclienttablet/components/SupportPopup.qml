@@ -150,17 +150,18 @@ Popup {
             sourceComponent: DiagnosticsSection { compact: support.state === "phone" }
         }
 
-        // The keys of the desktop window; the same in every language.
+        // The keys of the desktop window. The keys are the same in every language; their
+        // names are those printed on the language's keyboards.
         Column {
             id: shortcutList
             objectName: "shortcutList"
             readonly property var shortcuts: [
-                { keys: "Tab, Shift+Tab", action: qsTr("Move to the next or the previous control") },
-                { keys: "Up, Down", action: qsTr("Choose an order in the list") },
-                { keys: "Enter", action: qsTr("Show the chosen order's details") },
-                { keys: "A", action: qsTr("Accept the chosen order") },
-                { keys: "R", action: qsTr("Reject the chosen order") },
-                { keys: "Escape", action: qsTr("Close the pop-up") }
+                { keys: qsTr("Tab, Shift+Tab", "key names"), action: qsTr("Move to the next or the previous control") },
+                { keys: qsTr("Up, Down", "key names"), action: qsTr("Choose an order in the list") },
+                { keys: qsTr("Enter", "key name"), action: qsTr("Show the chosen order's details") },
+                { keys: qsTr("A", "key name"), action: qsTr("Accept the chosen order") },
+                { keys: qsTr("R", "key name"), action: qsTr("Reject the chosen order") },
+                { keys: qsTr("Escape", "key name"), action: qsTr("Close the pop-up") }
             ]
             visible: support.shortcutsShown
             anchors.top: diagnosticsLoader.active ? diagnosticsLoader.bottom : contacts.bottom

@@ -374,10 +374,8 @@ Page {
                     font.pixelSize: 20
                     text: confirm.waitingCount === 0
                           ? qsTr("No new order is waiting.")
-                          : confirm.waitingCount === 1
-                            ? qsTr("1 new order is waiting. If you sign out now, its alert stops and it expires unanswered.")
-                            : qsTr("%1 new orders are waiting. If you sign out now, their alert stops and they expire unanswered.")
-                                  .arg(confirm.waitingCount)
+                          : qsTr("%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.",
+                                 "", confirm.waitingCount)
                 }
                 Label {
                     objectName: "logoutConfirmText"
