@@ -3,6 +3,7 @@
 #include "AccessibilityProbe.h"
 #include "ContrastProbe.h"
 #include "FocusProbe.h"
+#include "LanguageSwitch.h"
 #include "PseudoTranslation.h"
 #include "TestDriver.h"
 #include "Translation.h"
@@ -38,6 +39,8 @@ public slots:
             _pseudo.load(QStringLiteral(CORVELLA_GERMAN_TS));
         _pseudo.setEngine(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("PseudoTexts"), &_pseudo);
+        _language.setEngine(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("Language"), &_language);
     }
 
     void cleanupTestCase() { _driver->shutdown(); }
@@ -48,6 +51,7 @@ private:
     AccessibilityProbe _accessibility;
     FocusProbe _focus;
     PseudoTranslation _pseudo;
+    LanguageSwitch _language;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(screens, Setup)

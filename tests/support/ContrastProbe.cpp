@@ -182,7 +182,8 @@ QVariantList ContrastProbe::measure(QQuickItem *root) const
         const QString content = text->property("text").toString();
         if (content.trimmed().isEmpty())
             continue;
-        const QRectF area = text->mapRectToScene(text->boundingRect()) & painted[index].clip;
+        const QRectF drawn = text->mapRectToScene(text->boundingRect());
+        const QRectF area = drawn & painted[index].clip;
         if (area.isEmpty())
             continue;
 
@@ -236,6 +237,8 @@ QVariantList ContrastProbe::measure(QQuickItem *root) const
             { QStringLiteral("background"), lowestBackground.name() },
             { QStringLiteral("truncated"), text->property("truncated").toBool() },
             { QStringLiteral("rect"), area },
+            { QStringLiteral("drawn"), drawn },
+            { QStringLiteral("box"), text->mapRectToScene(QRectF(0, 0, text->width(), text->height())) },
         });
     }
     return results;

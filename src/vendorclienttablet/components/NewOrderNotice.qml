@@ -47,6 +47,11 @@ Rectangle {
             color: "#1F1F1F"
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            // A caption too long for a phone's width takes a second line, in a smaller size
+            // where two do not fit.
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 12
             elide: Text.ElideRight
         }
         onClicked: notice.backToOrders()

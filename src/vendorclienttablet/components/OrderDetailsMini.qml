@@ -225,10 +225,17 @@ Page {
             Layout.fillWidth: true
             spacing: 16
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 0
                 OnColourLabel {
                     id: orderIdLabel
                     objectName: "orderIdLabel"
+                    // The room the age leaves: a longer word for "order" makes the title
+                    // smaller before it would run into the age.
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 16
                     text: details.presenter ? qsTr("Order %1").arg(details.presenter.orderId_display) : ""
                     font.pixelSize: details.isTablet ? 40 : 28
                     font.bold: true
@@ -248,7 +255,6 @@ Page {
                     font.bold: true
                 }
             }
-            Item { Layout.fillWidth: true }
             ColumnLayout {
                 spacing: 2
                 Caption {

@@ -223,7 +223,8 @@ Popup {
                 id: navBackBtn
                 objectName: "navBackBtn"
                 Layout.preferredHeight: 48
-                Layout.preferredWidth: popup.isTablet ? 140 : 90
+                // Never narrower than its caption in the language in use.
+                Layout.preferredWidth: Math.max(popup.isTablet ? 140 : 90, implicitWidth)
                 font.pixelSize: 18
                 text: "\u2039 " + qsTr("Older")
                 Accessible.name: qsTr("Show the older order")
@@ -245,7 +246,8 @@ Popup {
                 id: navNextBtn
                 objectName: "navNextBtn"
                 Layout.preferredHeight: 48
-                Layout.preferredWidth: popup.isTablet ? 140 : 90
+                // Never narrower than its caption in the language in use.
+                Layout.preferredWidth: Math.max(popup.isTablet ? 140 : 90, implicitWidth)
                 font.pixelSize: 18
                 text: qsTr("Newer") + " \u203A"
                 Accessible.name: qsTr("Show the newer order")

@@ -43,7 +43,10 @@ Item {
     // columns; fixed so that no entry's columns move when its variant changes.
     readonly property real numberColumnWidth: 120
     readonly property real ageColumnWidth: 170
-    readonly property real buttonColumnWidth: 320
+    // Room for the spinner beside both buttons (a longer translation widens them), with the
+    // row's three gaps and its end spacer.
+    readonly property real buttonColumnWidth: Math.max(320, 48 + acceptButton.implicitWidth
+                                                       + rejectButton.implicitWidth + 3 * 8 + 4)
 
     signal itemClicked(var presenter)
 

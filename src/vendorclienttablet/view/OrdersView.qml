@@ -584,10 +584,17 @@ Page {
             Layout.topMargin: 8
             spacing: 16
             visible: ordersView.waitTimeShown && !ordersView.isPhoneVariant()
+            // As wide as the widest time the slider can set, so the slider stays put while
+            // it is dragged and no language's text runs into it.
+            TextMetrics {
+                id: widestWaitTime
+                font: globalWaitTimeLabel.font
+                text: ordersView.waitTimeText(estimatedWaitTimeSlider.to)
+            }
             Label {
                 id: globalWaitTimeLabel
                 objectName: "globalWaitTimeLabel"
-                Layout.preferredWidth: 260
+                Layout.preferredWidth: Math.max(260, Math.ceil(widestWaitTime.advanceWidth))
                 text: ordersView.waitTimeText(ordersView.vendorSettings ? ordersView.vendorSettings.globalWaitTimeMins : 0)
                 font.pixelSize: 24
                 font.bold: true
