@@ -84,14 +84,15 @@ void check(QQuickItem *item, QStringList &out)
                 + missing.join(QStringLiteral(", "));
 }
 
-void walk(QQuickItem *item, QStringList &out)
+// Calls `visit` for every enabled, visible item under `item` that takes presses.
+template <typename Visit> void walk(QQuickItem *item, const Visit &visit)
 {
     if (!item->isVisible())
         return;
     if (item->isEnabled() && takesPresses(item))
-        check(item, out);
+        visit(item);
     for (QQuickItem *child : item->childItems())
-        walk(child, out);
+        walk(child, visit);
 }
 
 } // namespace
@@ -111,8 +112,16 @@ QStringList AccessibilityProbe::problems(QQuickItem *root) const
 {
     QStringList out;
     if (root)
-        walk(root, out);
+        walk(root, [&out](QQuickItem *item) { check(item, out); });
     return out;
+}
+
+int AccessibilityProbe::pressables(QQuickItem *root) const
+{
+    int count = 0;
+    if (root)
+        walk(root, [&count](QQuickItem *) { ++count; });
+    return count;
 }
 
 QVariantMap AccessibilityProbe::describe(QQuickItem *item) const

@@ -21,6 +21,8 @@ public:
     // or through its nearest accessible ancestor, pressable with a name: one line each,
     // "where: what is missing". Empty when all are.
     Q_INVOKABLE QStringList problems(QQuickItem *root) const;
+    // How many controls problems() looks at under `root`.
+    Q_INVOKABLE int pressables(QQuickItem *root) const;
 
     // The accessible face of `item` itself: {role (QAccessible::Role), name, actions}; empty
     // when the item is not in the tree.

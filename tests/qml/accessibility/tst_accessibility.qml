@@ -44,8 +44,11 @@ Item {
         // Everything in the window, pop-ups in its overlay included.
         function verifyScreen(what) {
             waitForRendering(root, 2000)
-            const problems = Accessibility.problems(root.Window.window.contentItem)
-            compare(problems.join("\n"), "", what)
+            const window = root.Window.window.contentItem
+            const controls = Accessibility.pressables(window)
+            verify(controls > 0, what + ": no control found")
+            console.info(what + ": " + controls + " controls checked")
+            compare(Accessibility.problems(window).join("\n"), "", what)
         }
 
         function orders() {
