@@ -91,6 +91,10 @@ template <typename Visit> void walk(QQuickItem *item, const Visit &visit)
         return;
     if (item->isEnabled() && takesPresses(item))
         visit(item);
+    // A web page's content is its own document in the tree, made accessible by the web
+    // engine; its items are the engine's, built without the type information a walk needs.
+    if (item->inherits("QQuickWebEngineView"))
+        return;
     for (QQuickItem *child : item->childItems())
         walk(child, visit);
 }
