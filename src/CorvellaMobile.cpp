@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
@@ -71,6 +72,12 @@ int CorvellaMobile::run(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vendorclienttablet/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    // Start-up is measured to the first frame of the login screen (bench/bench_startup).
+    if (qEnvironmentVariableIsSet("CORVELLA_EXIT_AT_FIRST_FRAME")) {
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
     const int result = app.exec();
     PersistenceService::setInstance(nullptr);
     return result;
