@@ -23,13 +23,13 @@ QByteArray ordersAnswer(int count)
             { "total_inc_gst", "13.00" },
             { "is_ready", false },
             { "items",
-                QJsonArray {
-                    QJsonObject { { "soi_id", id + "1" }, { "product", "Flat white" },
-                        { "options", "Large,Oat milk,Extra shot" }, { "item_total", "6.50" } },
+                QJsonArray { QJsonObject { { "soi_id", id + "1" }, { "product", "Flat white" },
+                                 { "options", "Large,Oat milk,Extra shot" }, { "item_total", "6.50" } },
                     QJsonObject { { "soi_id", id + "2" }, { "product", "Banana bread" },
                         { "options", "Toasted" }, { "item_total", "8.00" } } } },
             { "discounts",
-                QJsonArray { QJsonObject { { "discount_message", "Loyalty card" }, { "discount_amount", "1.50" } } } },
+                QJsonArray {
+                    QJsonObject { { "discount_message", "Loyalty card" }, { "discount_amount", "1.50" } } } },
         });
     }
     return QJsonDocument(QJsonObject { { "user_id", "9" }, { "vendor_id", "57" },

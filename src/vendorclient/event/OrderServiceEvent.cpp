@@ -31,6 +31,7 @@ OrderServiceEvent::OrderServiceEvent(const OrderServiceEvent &other)
     , data(other.data)
     , orderId(other.orderId)
     , message(other.message)
+    , ordersAnswer(other.ordersAnswer)
 {
     readActionResponse();
 }
@@ -42,6 +43,7 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
         data = other.data;
         orderId = other.orderId;
         message = other.message;
+        ordersAnswer = other.ordersAnswer;
         readActionResponse();
     }
     return *this;
@@ -49,10 +51,11 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
 
 void OrderServiceEvent::readActionResponse()
 {
-    // Only text that is a JSON object is an action answer; a failure text, a list or no
+    // Only the data of an action answer is read as one (an orders answer of 6 MB is not);
+    // and only text that is a JSON object is an action answer: a failure text, a list or no
     // data at all leaves an empty record that still names the event's order.
-    const bool isText
-        = data.metaType().id() == QMetaType::QString || data.metaType().id() == QMetaType::QByteArray;
+    const bool isText = type() == ACTION_RESPONSE_RECEIVED
+        && (data.metaType().id() == QMetaType::QString || data.metaType().id() == QMetaType::QByteArray);
     const QString text = isText ? data.toString() : QString();
     bool isObject = false;
     if (!text.isEmpty())

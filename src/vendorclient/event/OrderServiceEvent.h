@@ -3,13 +3,18 @@
 #include "Event.h"
 #include "model/ActionResponseModel.h"
 
+#include <memory>
+
 #include <QString>
 #include <QVariant>
 
 // What the service connection tells the rest of the client: sign-in results, connection
 // changes, and the answers of the orders, wait-time, action and report requests. The data
-// is in practice the answer's body as text (or a failure text); the action answer is read
-// from it when the event is made, and read again by every copy.
+// is in practice the answer's body (or a failure text); an action answer is read from it
+// when the event is made, and read again by every copy. An orders answer comes with the
+// records read from it, so that the answer is parsed once.
+class OrdersAnswerModel;
+
 class OrderServiceEvent : public Event
 {
 public:
@@ -43,6 +48,8 @@ public:
     QString orderId;
     ActionResponseModel actionResponseModel;
     QString message;
+    // With "orderDataRetrievedEvent": the answer as read by the polling manager.
+    std::shared_ptr<const OrdersAnswerModel> ordersAnswer;
 
 private:
     void readActionResponse();

@@ -12,6 +12,7 @@
 #include <optional>
 
 class OrderModel;
+class OrdersAnswerModel;
 // Records are shared: the queue's presenter and the docket writer may hold the same order,
 // and neither outlives the other's use of it.
 using OrderModelPtr = std::shared_ptr<OrderModel>;
@@ -38,7 +39,7 @@ public:
     // missing: "items" or "discounts" that is not an array, a line or discount that is not an
     // object (skipped), a text member that is an object or an array.
     static std::optional<QList<OrderModelPtr>> fromJSON(const QString &json, QString *error = nullptr);
-    // The same for a payload already parsed.
+    // The same for a payload already parsed by Qt's reader.
     static std::optional<QList<OrderModelPtr>> fromJSON(const QJsonDocument &doc, QString *error = nullptr);
 
     QString so_id = QStringLiteral("");
@@ -69,6 +70,8 @@ signals:
     void age_humanChanged();
 
 private:
+    static std::optional<QList<OrderModelPtr>> fromAnswer(OrdersAnswerModel answer, QString *error);
+
     QString _status = QStringLiteral("");
     QString _age_human = QStringLiteral("");
 };

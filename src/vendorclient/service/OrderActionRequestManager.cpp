@@ -129,7 +129,8 @@ void OrderActionRequestManager::onRequestComplete(
 
     // A 200 whose body is no JSON object (a captive portal's page, a proxy's notice) is
     // not the service's answer: delivering it as one would lose the action for good.
-    const bool answered = event.isSuccess() && ActionResponseModel::isJsonObject(event.responseData);
+    const bool answered
+        = event.isSuccess() && ActionResponseModel::isJsonObject(QString::fromUtf8(event.responseData));
     if (answered) {
         qDebug().noquote() << QStringLiteral("Request ") + path + QStringLiteral(" completed successfuly.");
         dispatchEvent(OrderServiceEvent(

@@ -135,10 +135,9 @@ void ServiceRequest::onCompleted(quint64 id, const QByteArray &body)
         return;
     RequestCompleteEvent &outcome = it->second.outcome;
     try {
-        const QString text = QString::fromUtf8(body);
-        qDebug().noquote() << QStringLiteral("\tserver response: ") + text;
-        outcome.responseData = text;
-        if (outcome.httpStatus == 200 && !text.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("\tserver response: ") + QString::fromUtf8(body);
+        outcome.responseData = body;
+        if (outcome.httpStatus == 200 && !body.isEmpty()) {
             outcome.statusDescription = RequestCompleteEvent::RESPONSE_SUCCESS;
             outcome.status = RequestCompleteEvent::RESPONSE_STATUS_CODE_SUCCESS;
         }
