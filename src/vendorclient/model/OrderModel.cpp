@@ -1,10 +1,14 @@
 #include "OrderModel.h"
 #include "ObservableProperty.h"
 #include "OrdersAnswerModel.h"
+#include "enum/OrderStatusEnum.h"
 
 void OrderModel::setStatus(const QString &value)
 {
-    setObservable(this, "status", _status, value, [this] { emit statusChanged(); });
+    setObservable(this, "status", _status, value, [this] {
+        _isPending = OrderStatusEnum::isPending(_status);
+        emit statusChanged();
+    });
 }
 
 void OrderModel::setAge_human(const QString &value)

@@ -62,6 +62,9 @@ public:
 
     const QString &status() const { return _status; }
     void setStatus(const QString &value);
+    // Whether the status contains "PENDING": the order is new. Kept with the status, since
+    // every display tick asks it of every order.
+    bool isPending() const { return _isPending; }
     const QString &age_human() const { return _age_human; }
     void setAge_human(const QString &value);
 
@@ -73,5 +76,6 @@ private:
     static std::optional<QList<OrderModelPtr>> fromAnswer(OrdersAnswerModel answer, QString *error);
 
     QString _status = QStringLiteral("");
+    bool _isPending = false;
     QString _age_human = QStringLiteral("");
 };

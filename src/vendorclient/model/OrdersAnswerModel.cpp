@@ -180,8 +180,7 @@ template <class K, class V> void applyOrderMember(OrderModel &order, const K &ke
 template <class V> OrderModelPtr readOrder(const V &object)
 {
     auto order = std::make_shared<OrderModel>();
-    object.forEachMember(
-        [&order](const auto &key, const V &value) { applyOrderMember(*order, key, value); });
+    object.forEachMember([&order](const auto &key, const V &value) { applyOrderMember(*order, key, value); });
     // Every record has at least one line, so an order without items counts as one item.
     if (order->products.isEmpty()) {
         ProductModel blank;

@@ -47,7 +47,7 @@ void OrderPresenter::setAge(int value)
 {
     if (_order->age == value)
         return;
-    const QString before = getOrderStatus();
+    const QString &before = currentDisplayState();
     _order->age = value;
     emit ageChanged();
     announceDisplayState(before);
@@ -60,7 +60,8 @@ void OrderPresenter::setAge_human(const QString &value)
         return;
     _order->setAge_human(value);
     emit age_humanChanged();
-    dispatchEvent(PropertyChangeEvent(QStringLiteral("age_human"), old, value));
+    if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
+        dispatchEvent(PropertyChangeEvent(QStringLiteral("age_human"), old, value));
 }
 
 QString OrderPresenter::status() const
@@ -74,7 +75,7 @@ void OrderPresenter::setStatus(const QString &value)
     const QString oldReading = status();
     if (value == oldReading)
         return;
-    const QString before = getOrderStatus();
+    const QString &before = currentDisplayState();
     const QString oldStatus = _order->status();
     _order->setStatus(value);
     if (!OrderStatusEnum::isPending(value)) {
@@ -84,7 +85,8 @@ void OrderPresenter::setStatus(const QString &value)
     if (oldStatus != value)
         dispatchEvent(StatusChangedEvent(oldStatus, value, this));
     emit statusChanged();
-    dispatchEvent(PropertyChangeEvent(QStringLiteral("status"), oldReading, value));
+    if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
+        dispatchEvent(PropertyChangeEvent(QStringLiteral("status"), oldReading, value));
     announceDisplayState(before);
 }
 
@@ -119,8 +121,9 @@ void OrderPresenter::setProducts(const QList<ProductModel> &value)
     const QList<ProductModel> old = _order->products;
     _order->products = value;
     emit productsChanged();
-    dispatchEvent(PropertyChangeEvent(
-        QStringLiteral("products"), QVariant::fromValue(old), QVariant::fromValue(value)));
+    if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
+        dispatchEvent(PropertyChangeEvent(
+            QStringLiteral("products"), QVariant::fromValue(old), QVariant::fromValue(value)));
 }
 
 ProductModel OrderPresenter::productAt(int index) const
@@ -195,10 +198,10 @@ QVariantList OrderPresenter::previousBgColorsList() const
     return StateColorModel::toVariantList(_previousBgColors);
 }
 
-QString OrderPresenter::displayStateFor(int age) const
+const QString &OrderPresenter::displayStateFor(int age) const
 {
     const QString &s = _order->status();
-    if (OrderStatusEnum::isPending(s)) {
+    if (_order->isPending()) {
         if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
             return STATE_TOPUP;
         // No state of its own past the expiry age: a pending order stays "danger".
@@ -223,6 +226,11 @@ QString OrderPresenter::displayStateFor(int age) const
 
 QString OrderPresenter::getOrderStatus()
 {
+    return currentDisplayState();
+}
+
+const QString &OrderPresenter::currentDisplayState()
+{
     _orderAge = _order->age;
     return displayStateFor(_orderAge);
 }
@@ -235,7 +243,7 @@ void OrderPresenter::announceDisplayState(const QString &before)
 
 bool OrderPresenter::isNewOrder() const
 {
-    return OrderStatusEnum::isPending(_order->status());
+    return _order->isPending();
 }
 
 bool OrderPresenter::isTopupOrder() const
@@ -254,7 +262,7 @@ void OrderPresenter::setBackgroundFromAge(int age)
     _orderAge = age;
     const QString &s = _order->status();
     BackgroundState state = defaultState;
-    if (OrderStatusEnum::isPending(s)) {
+    if (_order->isPending()) {
         if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
             state = topupState;
         else if (age >= TIMER_EXPIRED_AMOUNT)
@@ -349,13 +357,18 @@ void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &respons
 
 QString OrderPresenter::formatAge(int seconds)
 {
-    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(qint64(seconds) * 1000, Qt::UTC);
-    return instant.toString(QStringLiteral("HH:mm:ss"));
+    // The time of day, in UTC, of the instant `seconds` after the epoch, by arithmetic: the
+    // tick formats every order's age, and a date-time formatter per order is most of its cost.
+    const int s = int((qint64(seconds) % 86400 + 86400) % 86400);
+    const char16_t text[8]
+        = { char16_t(u'0' + s / 36000), char16_t(u'0' + s / 3600 % 10), u':', char16_t(u'0' + s % 3600 / 600),
+              char16_t(u'0' + s % 600 / 60), u':', char16_t(u'0' + s % 60 / 10), char16_t(u'0' + s % 10) };
+    return QString(reinterpret_cast<const QChar *>(text), 8);
 }
 
 void OrderPresenter::updateAge()
 {
-    const QString before = getOrderStatus();
+    const QString &before = currentDisplayState();
     // 64-bit throughout: the receipt time and the clock both outgrow 32 bits within a month.
     const qint64 elapsed = Clock::now() - _order->recv_timestamp_millis;
     const int age = int(qBound(
@@ -387,7 +400,8 @@ void OrderPresenter::updateAge()
                 Alert(TIMER_URGENT_AMOUNT * 1000.0, Alert::URGENT), _order->so_id));
         }
     }
-    dispatchEvent(Event(TIMER_EVENT));
+    if (isListenedTo(TIMER_EVENT))
+        dispatchEvent(Event(TIMER_EVENT));
 }
 
 void OrderPresenter::sendConnectSuccessNotice(const Event &event)

@@ -133,7 +133,8 @@ public:
     // so that a local expiry has one well-defined path if it is ever wanted.
     void handleExpiry();
 
-    // "HH:mm:ss" of `seconds` after midnight, the hours starting again after 23.
+    // "HH:mm:ss" of `seconds` after midnight, the hours starting again after 23 (and a
+    // negative age counting back from midnight).
     static QString formatAge(int seconds);
 
 signals:
@@ -153,7 +154,7 @@ private:
     QVariantList productsList() const;
     QVariantList bgColorsList() const;
     QVariantList previousBgColorsList() const;
-    QString displayStateFor(int age) const;
+    const QString &displayStateFor(int age) const;
     void setBackgroundFromAge(int age);
     void setCurrentState(BackgroundState state);
     void setProcessing(bool value);
@@ -163,6 +164,8 @@ private:
     void requestAction(
         const QString &type, const QString &action, const QString &target, int value, const QString &message);
     void announceDisplayState(const QString &before);
+    // The display state, as getOrderStatus() gives it (one of the STATE_ constants).
+    const QString &currentDisplayState();
 
     const OrderModelPtr _order;
     QString _newStatus;
