@@ -1,12 +1,11 @@
 #include "OrderModel.h"
 #include "ObservableProperty.h"
 #include "OrdersAnswerModel.h"
-#include "enum/OrderStatusEnum.h"
 
 void OrderModel::setStatus(const QString &value)
 {
     setObservable(this, "status", _status, value, [this] {
-        _isPending = OrderStatusEnum::isPending(_status);
+        _statusKind = OrderStatusEnum::kindOf(_status);
         emit statusChanged();
     });
 }

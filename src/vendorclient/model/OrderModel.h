@@ -3,6 +3,7 @@
 #include "DiscountModel.h"
 #include "EventDispatcher.h"
 #include "ProductModel.h"
+#include "enum/OrderStatusEnum.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -62,9 +63,10 @@ public:
 
     const QString &status() const { return _status; }
     void setStatus(const QString &value);
-    // Whether the status contains "PENDING": the order is new. Kept with the status, since
-    // every display tick asks it of every order.
-    bool isPending() const { return _isPending; }
+    // What the status means (whether it contains "PENDING": the order is new), kept with the
+    // status, since every display tick asks it of every order.
+    OrderStatusEnum::Kind statusKind() const { return _statusKind; }
+    bool isPending() const { return OrderStatusEnum::isPending(_statusKind); }
     const QString &age_human() const { return _age_human; }
     void setAge_human(const QString &value);
 
@@ -76,6 +78,6 @@ private:
     static std::optional<QList<OrderModelPtr>> fromAnswer(OrdersAnswerModel answer, QString *error);
 
     QString _status = QStringLiteral("");
-    bool _isPending = false;
+    OrderStatusEnum::Kind _statusKind = OrderStatusEnum::Kind::Other;
     QString _age_human = QStringLiteral("");
 };

@@ -200,27 +200,29 @@ QVariantList OrderPresenter::previousBgColorsList() const
 
 const QString &OrderPresenter::displayStateFor(int age) const
 {
-    const QString &s = _order->status();
-    if (_order->isPending()) {
-        if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
-            return STATE_TOPUP;
+    using Kind = OrderStatusEnum::Kind;
+    switch (_order->statusKind()) {
+    case Kind::TopupPending:
+        return STATE_TOPUP;
+    case Kind::Pending:
         // No state of its own past the expiry age: a pending order stays "danger".
         if (age >= TIMER_URGENT_AMOUNT)
             return STATE_DANGER;
         if (age >= TIMER_ATTENTION_AMOUNT)
             return STATE_WARNING;
         return STATE_NEW;
-    }
-    if (s == OrderStatusEnum::ORDER_READY)
+    case Kind::Ready:
+    case Kind::PaymentReceived:
         return STATE_READY;
-    if (s == OrderStatusEnum::ORDER_ACCEPTED)
+    case Kind::Accepted:
         return _order->is_ready ? STATE_READY : STATE_ACCEPTED;
-    if (s == OrderStatusEnum::ORDER_REJECTED_VENDOR)
+    case Kind::RejectedVendor:
         return STATE_REJECTED;
-    if (s == OrderStatusEnum::ORDER_REJECTED_TIMEOUT)
+    case Kind::RejectedTimeout:
         return STATE_REJECTED_TIMEOUT;
-    if (s == OrderStatusEnum::ORDER_PAYMENT_RECEIVED)
-        return STATE_READY;
+    case Kind::Other:
+        break;
+    }
     return STATE_ACCEPTED;
 }
 
@@ -248,8 +250,8 @@ bool OrderPresenter::isNewOrder() const
 
 bool OrderPresenter::isTopupOrder() const
 {
-    const QString &s = _order->status();
-    return s == OrderStatusEnum::ORDER_TOPUP_PENDING || s == OrderStatusEnum::ORDER_PAYMENT_RECEIVED;
+    const OrderStatusEnum::Kind kind = _order->statusKind();
+    return kind == OrderStatusEnum::Kind::TopupPending || kind == OrderStatusEnum::Kind::PaymentReceived;
 }
 
 bool OrderPresenter::showReadyButton() const
@@ -260,10 +262,9 @@ bool OrderPresenter::showReadyButton() const
 void OrderPresenter::setBackgroundFromAge(int age)
 {
     _orderAge = age;
-    const QString &s = _order->status();
     BackgroundState state = defaultState;
     if (_order->isPending()) {
-        if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
+        if (_order->statusKind() == OrderStatusEnum::Kind::TopupPending)
             state = topupState;
         else if (age >= TIMER_EXPIRED_AMOUNT)
             state = defaultState;
@@ -388,7 +389,7 @@ void OrderPresenter::updateAge()
 
     // Attention and urgency are announced once each, at the first refresh that finds the
     // age past the threshold; top-ups are grey at every age and get neither.
-    if (isNewOrder() && _order->status() != OrderStatusEnum::ORDER_TOPUP_PENDING) {
+    if (_order->statusKind() == OrderStatusEnum::Kind::Pending) {
         if (!_attentionRaised && age >= TIMER_ATTENTION_AMOUNT) {
             _attentionRaised = true;
             dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_ATTENTION_EVENT,
