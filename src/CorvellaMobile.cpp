@@ -10,7 +10,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 #include <memory>
@@ -50,8 +49,10 @@ int CorvellaMobile::run(int argc, char *argv[])
         return options.exitCode;
     }
 
-    // The web engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    // The web engine, loaded with the dashboard's module when the dashboard first opens,
+    // needs contexts that share their resources, and that is set before the application
+    // object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
@@ -66,6 +67,8 @@ int CorvellaMobile::run(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The dashboard's module is a plugin in the executable's folder.
+    engine.addImportPath(QCoreApplication::applicationDirPath());
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

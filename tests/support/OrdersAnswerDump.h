@@ -15,11 +15,13 @@ inline QString dumpOrdersAnswer(const OrdersAnswerModel &answer)
     if (!answer.isRead())
         return out.join(u'\n');
     const VendorModel &v = answer.vendor;
-    out << QStringLiteral("vendor %1 %2 %3 %4").arg(t(v.user_id), t(v.vendor_id), t(v.business_name),
-        v.is_open ? QStringLiteral("open") : QStringLiteral("closed"));
+    out << QStringLiteral("vendor %1 %2 %3 %4")
+               .arg(t(v.user_id), t(v.vendor_id), t(v.business_name),
+                   v.is_open ? QStringLiteral("open") : QStringLiteral("closed"));
     for (const OrderModelPtr &o : answer.orders) {
-        out << QStringLiteral("order %1 %2 %3 %4 %5 %6").arg(t(o->so_id), t(o->status()), QString::number(o->age),
-            t(o->customer_name), t(o->note), t(o->age_human()));
+        out << QStringLiteral("order %1 %2 %3 %4 %5 %6")
+                   .arg(t(o->so_id), t(o->status()), QString::number(o->age), t(o->customer_name), t(o->note),
+                       t(o->age_human()));
         out << QStringLiteral("  totals %1 %2 %3 %4 ready %5 submitted %6")
                    .arg(t(o->subtotalString), t(o->discountTotalString), t(o->orderTotalString),
                        t(o->totalIncGstString), o->is_ready ? QStringLiteral("yes") : QStringLiteral("no"),
@@ -27,7 +29,8 @@ inline QString dumpOrdersAnswer(const OrdersAnswerModel &answer)
                                                    : QStringLiteral("invalid"));
         for (const ProductModel &p : o->products)
             out << QStringLiteral("  line %1 %2 %3 %4")
-                       .arg(t(p.productId), t(p.productName), t(p.productOptionsString), t(p.productCostString));
+                       .arg(t(p.productId), t(p.productName), t(p.productOptionsString),
+                           t(p.productCostString));
         for (const DiscountModel &d : o->discounts)
             out << QStringLiteral("  discount %1 %2").arg(t(d.discountMessage), t(d.discountAmount));
     }

@@ -31,7 +31,8 @@ void TestOrdersAnswer::readersAgree_data()
     QTest::addColumn<QString>("shows");
 
     const int read = int(O::Read), notObject = int(O::NotAnObject), notList = int(O::NotAnOrdersList);
-    QTest::newRow("plain") << QByteArray(R"({"vendor_id":5,"is_open":"true","order":[{"so_id":12,"age":"7"}]})")
+    QTest::newRow("plain") << QByteArray(
+        R"({"vendor_id":5,"is_open":"true","order":[{"so_id":12,"age":"7"}]})")
                            << read << R"(order "12" "" 7)";
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"order\":[{\"so_id\":\"1\"}]}") << read
                                      << R"(order "1")";
@@ -41,14 +42,14 @@ void TestOrdersAnswer::readersAgree_data()
     QTest::newRow("invalid UTF-8") << QByteArray("{\"order\":[{\"note\":\"caf\xe9\"}]}") << read << "";
     QTest::newRow("duplicate key, last wins")
         << QByteArray(R"({"order":[{"so_id":"1","so_id":"2"}]})") << read << R"(order "2")";
-    QTest::newRow("duplicate order list") << QByteArray(R"({"order":"x","order":[{"so_id":"3"}]})") << read
-                                          << R"(order "3")";
+    QTest::newRow("duplicate order list")
+        << QByteArray(R"({"order":"x","order":[{"so_id":"3"}]})") << read << R"(order "3")";
     QTest::newRow("items twice, the last not an array")
         << QByteArray(R"({"order":[{"items":[{"product":"A"}],"items":5}]})") << read << R"(line "" "" "")";
     QTest::newRow("integer beyond 64 bits")
         << QByteArray(R"({"order":[{"so_id":100000000000000000000000000000}]})") << read << "1e+29";
-    QTest::newRow("integer beyond 2^53") << QByteArray(R"({"order":[{"so_id":9007199254740993}]})") << read
-                                         << "";
+    QTest::newRow("integer beyond 2^53")
+        << QByteArray(R"({"order":[{"so_id":9007199254740993}]})") << read << "";
     QTest::newRow("negative zero") << QByteArray(R"({"order":[{"so_id":-0,"age":-0.0}]})") << read
                                    << R"(order "0")";
     QTest::newRow("fraction and exponent")
