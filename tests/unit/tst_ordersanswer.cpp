@@ -42,6 +42,9 @@ void TestOrdersAnswer::readersAgree_data()
     QTest::newRow("invalid UTF-8") << QByteArray("{\"order\":[{\"note\":\"caf\xe9\"}]}") << read << "";
     QTest::newRow("duplicate key, last wins")
         << QByteArray(R"({"order":[{"so_id":"1","so_id":"2"}]})") << read << R"(order "2")";
+    QTest::newRow("status repeated, null last") << QByteArray(
+        R"({"order":[{"so_id":"4","status":"PENDING","status":null,"age_human":"x","age_human":null}]})")
+                                                << read << R"(order "4" "" 0 "" "" "")";
     QTest::newRow("duplicate order list")
         << QByteArray(R"({"order":"x","order":[{"so_id":"3"}]})") << read << R"(order "3")";
     QTest::newRow("items twice, the last not an array")

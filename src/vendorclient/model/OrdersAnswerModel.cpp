@@ -102,6 +102,14 @@ template <class V> QString text(const V &value)
     return JsonText::toText(value.scalar());
 }
 
+// An observable text starts as "", and a null does not change it: so a null stays "", even
+// where a repeated key brings it after another value.
+template <class V> QString observableText(const V &value)
+{
+    const QString t = text(value);
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 template <class V> ProductModel readLine(const V &object)
 {
     ProductModel line;
@@ -138,7 +146,7 @@ template <class K, class V> void applyOrderMember(OrderModel &order, const K &ke
     if (keyIs(key, "so_id"))
         order.so_id = text(value);
     else if (keyIs(key, "status"))
-        order.setStatus(text(value));
+        order.setStatus(observableText(value));
     else if (keyIs(key, "age"))
         order.age = leadingInteger(value.scalar());
     else if (keyIs(key, "customer_name"))
@@ -146,7 +154,7 @@ template <class K, class V> void applyOrderMember(OrderModel &order, const K &ke
     else if (keyIs(key, "note"))
         order.note = text(value);
     else if (keyIs(key, "age_human"))
-        order.setAge_human(text(value));
+        order.setAge_human(observableText(value));
     else if (keyIs(key, "subtotal"))
         order.subtotalString = text(value);
     else if (keyIs(key, "discount_total"))
