@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "PersistenceService.h"
 #include "RuntimeInfo.h"
+#include "SoundPlayer.h"
 #include "settings/VendorSettings.h"
 
 #include <QDebug>
@@ -75,9 +76,15 @@ int CorvellaMobile::run(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vendorclienttablet/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    // Start-up is measured to the first frame of the login screen (bench/bench_startup).
-    if (qEnvironmentVariableIsSet("CORVELLA_EXIT_AT_FIRST_FRAME")) {
-        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        // The sound plugin (and Qt Multimedia with it) loads once the login screen is on
+        // screen: out of the way of start-up, and long before the first order can arrive.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [] { SoundPlayer::loadBackend(QCoreApplication::applicationDirPath()); },
+            Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+        // Start-up is measured to the first frame of the login screen (bench/bench_startup).
+        if (qEnvironmentVariableIsSet("CORVELLA_EXIT_AT_FIRST_FRAME"))
             QObject::connect(
                 window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     }
