@@ -56,8 +56,8 @@ bool SoundPlayer::loadBackend(const QString &folder)
     QPluginLoader loader(QDir(folder).filePath(QStringLiteral("corvella-sound")));
     auto *factory = qobject_cast<SoundPlayerFactory *>(loader.instance());
     if (!factory) {
-        qCWarning(lcPlatform).noquote() << "Sound plugin not loaded, the new-order alert is silent: "
-                + loader.errorString();
+        qCWarning(lcPlatform).noquote()
+            << "Sound plugin not loaded, the new-order alert is silent: " + loader.errorString();
         return false;
     }
     backend() = factory->createPlayer();

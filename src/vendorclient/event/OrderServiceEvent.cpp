@@ -60,6 +60,7 @@ void OrderServiceEvent::readActionResponse()
     bool isObject = false;
     if (!text.isEmpty())
         actionResponseModel = ActionResponseModel::fromJSON(text, &isObject);
+    _carriesActionAnswer = isObject;
     if (!isObject) {
         actionResponseModel = ActionResponseModel();
         actionResponseModel.so_id = orderId;

@@ -41,6 +41,9 @@ public:
 
     QVariantMap toVariantMap() const override;
 
+    // Whether the data was read as an action answer (a JSON object).
+    bool carriesActionAnswer() const { return _carriesActionAnswer; }
+
     // The data as text ("" when there is none).
     QString dataText() const { return data.toString(); }
 
@@ -53,4 +56,6 @@ public:
 
 private:
     void readActionResponse();
+
+    bool _carriesActionAnswer = false;
 };
