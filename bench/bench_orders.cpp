@@ -225,13 +225,19 @@ static void BM_HeapPerOrder(benchmark::State &state)
     const int count = int(state.range(0));
     const QByteArray answer = ordersAnswer(count);
     double perOrder = 0;
+    double recordsPerOrder = 0;
     for (auto _ : state) {
         auto list = std::make_unique<OrdersListPresenter>();
         const size_t before = mallinfo2().uordblks;
-        mergeInto(*list, *OrderModel::fromJSON(QString::fromUtf8(answer)));
+        QList<OrderModelPtr> records = *OrderModel::fromJSON(QString::fromUtf8(answer));
+        // The records alone, then the presenters, subscriptions and rows the queue adds.
+        recordsPerOrder = double(mallinfo2().uordblks - before) / count;
+        mergeInto(*list, records);
+        records.clear();
         const size_t after = mallinfo2().uordblks;
         perOrder = double(after - before) / count;
     }
+    state.counters["records_per_order_B"] = recordsPerOrder;
     const double answerPerOrder = double(answer.size()) / count;
     state.counters["heap_per_order_B"] = perOrder;
     state.counters["answer_per_order_B"] = answerPerOrder;

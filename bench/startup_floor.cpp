@@ -1,8 +1,9 @@
 // The floor of the client's start-up: a bare QML window, built with the client's flags,
-// that exits at its first frame, as the client does under CORVELLA_EXIT_AT_FIRST_FRAME.
+// that ends at its first frame, as the client does under CORVELLA_EXIT_AT_FIRST_FRAME.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -12,7 +13,6 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, [] { std::_Exit(0); });
     return app.exec();
 }
