@@ -7,6 +7,7 @@
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/OrderModel.h"
+#include "model/OrdersAnswerModel.h"
 #include "presenter/OrdersListPresenter.h"
 
 #include <QCoreApplication>
@@ -153,18 +154,19 @@ static void BM_Poll(benchmark::State &state)
 }
 BENCHMARK(BM_Poll)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Parse and merge alone, steady state: every poll returns all open orders.
+// Parse and merge alone, steady state: every poll returns all open orders. The answer is
+// read from its bytes, as the polling manager reads it.
 static void BM_ParseMerge(benchmark::State &state)
 {
     VirtualScheduler::Installed scheduler(3'600'000);
     const QByteArray answer = ordersAnswer(int(state.range(0)));
     OrdersListPresenter list;
-    mergeInto(list, *OrderModel::fromJSON(QString::fromUtf8(answer)));
+    mergeInto(list, OrdersAnswerModel::read(answer).orders);
     simdjson::dom::parser parser;
     SideBySide times;
     for (auto _ : state) {
         scheduler.setNow(scheduler.now() + 10'000);
-        times.timeClient([&] { mergeInto(list, *OrderModel::fromJSON(QString::fromUtf8(answer))); });
+        times.timeClient([&] { mergeInto(list, OrdersAnswerModel::read(answer).orders); });
         times.timeFloor([&] { benchmark::DoNotOptimize(floorParse(answer)); });
         times.timeBare([&] { bareParse(parser, answer); });
     }
@@ -204,7 +206,7 @@ static void BM_Tick(benchmark::State &state)
     VirtualScheduler::Installed scheduler(3'600'000);
     const int count = int(state.range(0));
     OrdersListPresenter list;
-    mergeInto(list, *OrderModel::fromJSON(QString::fromUtf8(ordersAnswer(count))));
+    mergeInto(list, OrdersAnswerModel::read(ordersAnswer(count)).orders);
     std::vector<PlainAge> plain(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         plain[size_t(i)] = { 3'600'000 - qint64(5 + i % 600) * 1000, 0, QString(), 0, i % 4 == 0 };
@@ -229,7 +231,7 @@ static void BM_HeapPerOrder(benchmark::State &state)
     for (auto _ : state) {
         auto list = std::make_unique<OrdersListPresenter>();
         const size_t before = mallinfo2().uordblks;
-        QList<OrderModelPtr> records = *OrderModel::fromJSON(QString::fromUtf8(answer));
+        QList<OrderModelPtr> records = OrdersAnswerModel::read(answer).orders;
         // The records alone, then the presenters, subscriptions and rows the queue adds.
         recordsPerOrder = double(mallinfo2().uordblks - before) / count;
         mergeInto(*list, records);
