@@ -1,16 +1,26 @@
 #include "CorvellaMobile.h"
 
 #include "CommandLine.h"
+#include "InstanceChannel.h"
+#include "InstanceLock.h"
+#include "Logging.h"
+#include "MessageLog.h"
 #include "PersistenceService.h"
+#include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
 #include "SoundPlayer.h"
+#include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSysInfo>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +28,14 @@
 
 namespace {
 
-// Stores the fields that no screen sets, when the command line gives them.
-void storeFieldOptions(const CommandLine &options)
+const char *const PROGRAM = "corvella-vendor";
+
+// Stores the fields that no screen sets, when the command line gives them. False when they
+// could not be stored: the run would otherwise go on as if they had been.
+bool storeFieldOptions(const CommandLine &options)
 {
     if (!options.posMode && !options.posOutputDir && !options.posTemplate && !options.autoSignIn)
-        return;
+        return true;
     VendorSettings *settings = VendorSettings::loadOrCreate();
     if (options.posMode)
         settings->setPosIntegrationMode(*options.posMode);
@@ -32,7 +45,38 @@ void storeFieldOptions(const CommandLine &options)
         settings->setPosIntegrationReceiptTemplateFilename(*options.posTemplate);
     if (options.autoSignIn)
         settings->setAutoSignIn(*options.autoSignIn);
-    VendorSettings::save();
+    return VendorSettings::save();
+}
+
+int endWith(const QString &why)
+{
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, qPrintable(why));
+    return 2;
+}
+
+// Where the client's own plugins are (the dashboard's QML module, the sound player): the
+// installed tree keeps them in a folder of their own under the library folder, the build
+// tree next to the executable.
+QString pluginFolder()
+{
+    const QDir executable(QCoreApplication::applicationDirPath());
+    const QString installed = executable.absoluteFilePath(QStringLiteral(CORVELLA_PLUGIN_RELDIR));
+    return QFileInfo(installed).isDir() ? QDir::cleanPath(installed) : executable.absolutePath();
+}
+
+// The answer to a second start on this settings folder.
+void bringForward(QQmlApplicationEngine &engine)
+{
+    const QList<QObject *> roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.first());
+    if (!window)
+        return;
+    if (window->windowState() & Qt::WindowMinimized)
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->requestActivate();
 }
 
 } // namespace
@@ -51,32 +95,91 @@ int CorvellaMobile::run(int argc, char *argv[])
         return options.exitCode;
     }
 
+    QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
+    QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
+    // The log first, so that what Qt says while starting up is in it too.
+    MessageLog log(MessageLog::folderFor(options.configDir));
+    MessageLog::install(&log);
+
     // The web engine, loaded with the dashboard's module when the dashboard first opens,
     // needs contexts that share their resources, and that is set before the application
     // object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
-    QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
+    // The installed desktop entry, so the session shows the window with its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvella.vendor"));
+    qCInfo(lcPlatform).noquote() << QStringLiteral("corvella-vendor %1 starting, Qt %2, %3")
+                                        .arg(RuntimeInfo::appVersion(), QString::fromLatin1(qVersion()),
+                                            QSysInfo::prettyProductName());
+
+    if (!options.caFile.isEmpty()) {
+        QString error;
+        if (!RuntimeConfig::setCaCertificates(options.caFile, options.caPem, &error))
+            return endWith(error);
+    }
 
     // The settings record type is registered before anything reads the settings.
     auto persistence = std::make_unique<SettingsPersistenceService>(options.configDir);
+    const QString folder = persistence->storageLocation();
+
+    // One client per settings folder; a second start brings the first one forward instead,
+    // before it could change the settings or the journal under the running client.
+    QDir().mkpath(folder);
+    InstanceLock lock(folder);
+    // A tool that looks whether a client runs holds the lock for a moment, so a holder
+    // that does not answer is asked again until the lock comes free or time is up.
+    const QDeadlineTimer deadline(10000);
+    while (!lock.tryAcquire()) {
+        if (lock.error() != QLockFile::LockFailedError) {
+            // A folder that takes no lock file (read-only) still runs a client, unguarded.
+            qCWarning(lcPlatform).noquote() << "Cannot lock the settings folder" << folder
+                                            << "- a second client started on it would not be stopped";
+            break;
+        }
+        if (InstanceChannel::askToShow(folder, 1000)) {
+            std::fputs(
+                "corvella-vendor already runs on this settings folder; its window was brought forward.\n",
+                stdout);
+            return 0;
+        }
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr,
+                "corvella-vendor already runs on the settings folder %s, but does not answer.\n",
+                qPrintable(folder));
+            return 1;
+        }
+    }
+    InstanceChannel channel(folder);
+    channel.listen();
+
     PersistenceService::setInstance(persistence.get());
     VendorSettings::registerType();
-    storeFieldOptions(options);
+    if (!storeFieldOptions(options)) {
+        PersistenceService::setInstance(nullptr);
+        return endWith(QStringLiteral("the settings given on the command line cannot be stored in %1")
+                           .arg(QDir::toNativeSeparators(persistence->storageLocation())));
+    }
+
+    // Staff actions are kept here until the service has them; a journal that cannot be
+    // used leaves them in memory, as the controller tells staff.
+    ActionJournal journal;
+    journal.open(folder);
+    ActionJournal::setInstance(&journal);
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    // The dashboard's module is a plugin in the executable's folder.
-    engine.addImportPath(QCoreApplication::applicationDirPath());
+    // The dashboard's module and the sound plugin load from the client's plugin folder.
+    const QString plugins = pluginFolder();
+    engine.addImportPath(plugins);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vendorclienttablet/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    QObject::connect(&channel, &InstanceChannel::showRequested, &app, [&engine] { bringForward(engine); });
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         // Start-up is measured to the first frame of the login screen (bench/bench_startup):
         // the process ends right there, before anything else runs.
@@ -85,11 +188,12 @@ int CorvellaMobile::run(int argc, char *argv[])
         // The sound plugin (and Qt Multimedia with it) loads once the login screen is on
         // screen: out of the way of start-up, and long before the first order can arrive.
         QObject::connect(
-            window, &QQuickWindow::frameSwapped, &app,
-            [] { SoundPlayer::loadBackend(QCoreApplication::applicationDirPath()); },
+            window, &QQuickWindow::frameSwapped, &app, [plugins] { SoundPlayer::loadBackend(plugins); },
             Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     }
     const int result = app.exec();
+    ActionJournal::setInstance(nullptr);
     PersistenceService::setInstance(nullptr);
+    qCInfo(lcPlatform) << "corvella-vendor stopped with" << result;
     return result;
 }

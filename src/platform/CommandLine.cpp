@@ -4,6 +4,7 @@
 #include "RuntimeInfo.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -142,18 +143,24 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             return usageError(QStringLiteral("--auto-sign-in wants true or false"));
         result.autoSignIn = v == QLatin1String("true");
     }
-    if (parser.isSet(posOutputDir))
-        result.posOutputDir = parser.value(posOutputDir);
+    if (parser.isSet(posOutputDir)) {
+        // Stored for later runs, which may start anywhere: a relative folder would move.
+        const QString folder = parser.value(posOutputDir);
+        result.posOutputDir
+            = folder.isEmpty() ? folder : QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    }
     if (parser.isSet(posTemplate))
         result.posTemplate = parser.value(posTemplate);
     result.configDir = parser.value(configDir);
-
-    // The trust file last: it is the one setting that changes RuntimeConfig while it is read.
     if (parser.isSet(caFile)) {
         QString error;
-        if (!RuntimeConfig::setCaFile(parser.value(caFile), &error))
+        const std::optional<QByteArray> pem = RuntimeConfig::readCaFile(parser.value(caFile), &error);
+        if (!pem)
             return usageError(error);
+        result.caFile = parser.value(caFile);
+        result.caPem = *pem;
     }
+
     RuntimeConfig::setApiHost(host);
     RuntimeConfig::setWebBase(web);
     return result;

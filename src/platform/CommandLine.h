@@ -19,16 +19,22 @@ struct CommandLine
     QString output;
     QString error;
 
+    // The extra trust file and its content, read here but trusted only once the application
+    // object exists (RuntimeConfig::setCaCertificates); empty without --ca-file.
+    QString caFile;
+    QByteArray caPem;
+
     // Folder of the stored settings; empty for the user's own.
     QString configDir;
     // Stored fields that no screen edits, for an installer or the demo to preset.
     std::optional<int> posMode;
+    // Absolute: a relative folder is taken from the working directory of this run.
     std::optional<QString> posOutputDir;
     std::optional<QString> posTemplate;
     std::optional<bool> autoSignIn;
 
-    // Reads `arguments` (the program name first). When the run goes on, the service host,
-    // the extra trust and the web site base are in RuntimeConfig; when it does not, nothing
-    // there has changed. Qt's own options (-platform, -style, ...) are left to Qt.
+    // Reads `arguments` (the program name first). When the run goes on, the service host and
+    // the web site base are in RuntimeConfig; when it does not, nothing there has changed. Qt's own options
+    // (-platform, -style, ...) are left to Qt.
     static CommandLine parse(const QStringList &arguments);
 };

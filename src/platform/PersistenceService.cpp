@@ -1,6 +1,6 @@
 #include "PersistenceService.h"
+#include "Logging.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -128,7 +128,18 @@ bool SettingsPersistenceService::flush()
 {
     _d->settings->sync();
     if (_d->settings->status() != QSettings::NoError) {
-        qDebug().noquote() << "Unable to write the settings file" << filePath();
+        // QSettings keeps the first error it met for good, even one met while the folder
+        // could not be written, so a folder that is writable again would still fail every
+        // save: what it holds goes over to a fresh one, which tries again.
+        auto fresh = std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
+        fresh->clear();
+        for (const QString &key : _d->settings->allKeys())
+            fresh->setValue(key, _d->settings->value(key));
+        fresh->sync();
+        _d->settings = std::move(fresh);
+    }
+    if (_d->settings->status() != QSettings::NoError) {
+        qCWarning(lcPlatform).noquote() << "Unable to write the settings file" << filePath();
         return false;
     }
     return true;

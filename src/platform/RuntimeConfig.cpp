@@ -1,6 +1,6 @@
 #include "RuntimeConfig.h"
 
-#include <QFile>
+#include "RegularFile.h"
 
 namespace {
 struct Config
@@ -51,13 +51,28 @@ void RuntimeConfig::setWebBase(const QString &base)
 
 bool RuntimeConfig::setCaFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString why;
+    const std::optional<QByteArray> pem = readCaFile(path, &why);
+    if (!pem) {
         if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            *error = why;
         return false;
     }
-    const QList<QSslCertificate> certs = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    return setCaCertificates(path, *pem, error);
+}
+
+std::optional<QByteArray> RuntimeConfig::readCaFile(const QString &path, QString *error)
+{
+    QString why;
+    std::optional<QByteArray> pem = RegularFile::read(path, &why);
+    if (!pem)
+        *error = QStringLiteral("cannot read %1: %2").arg(path, why);
+    return pem;
+}
+
+bool RuntimeConfig::setCaCertificates(const QString &path, const QByteArray &pem, QString *error)
+{
+    const QList<QSslCertificate> certs = QSslCertificate::fromData(pem, QSsl::Pem);
     if (certs.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1 holds no PEM certificate").arg(path);

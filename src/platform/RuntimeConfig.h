@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <optional>
 
 // What a run of the client is pointed at: the ordering service's host, extra trust for a
 // development or test server, the public web site, and the support contacts shown to staff.
@@ -23,6 +24,12 @@ public:
 
     // Reads the PEM file; false (and nothing trusted) when it holds no certificate.
     static bool setCaFile(const QString &path, QString *error = nullptr);
+    // The first half of setCaFile, which needs no application object: the file's content,
+    // or nothing and "cannot read <path>: <why>" when it is no regular file of at most 1 MB.
+    static std::optional<QByteArray> readCaFile(const QString &path, QString *error);
+    // The second half: trusts the certificates of `pem`, read from `path`. Reading PEM
+    // loads the TLS backend, which wants the application object to exist.
+    static bool setCaCertificates(const QString &path, const QByteArray &pem, QString *error = nullptr);
     static QString caFile();
     static QList<QSslCertificate> extraCaCertificates();
 

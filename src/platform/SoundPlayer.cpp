@@ -1,8 +1,6 @@
 #include "SoundPlayer.h"
-
 #include "Logging.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QPluginLoader>
 
@@ -17,9 +15,10 @@ public:
     void play() override
     {
         if (!_warned)
-            qDebug().noquote() << NO_OUTPUT_MESSAGE;
+            qCWarning(lcPlatform).noquote() << NO_OUTPUT_MESSAGE;
         _warned = true;
     }
+    bool hasOutput() const override { return false; }
 
 private:
     bool _warned = false;

@@ -16,6 +16,8 @@ public:
 
     virtual ~SoundPlayer() = default;
     virtual void play() = 0;
+    // Whether a play can be heard: the machine has an audio output now.
+    virtual bool hasOutput() const = 0;
 
     static SoundPlayer *instance();
     // Installs `player` (not owned); nullptr restores the real one.
@@ -35,10 +37,12 @@ public:
 #define CORVELLA_SOUND_PLAYER_FACTORY_IID "com.corvella.vendor.SoundPlayerFactory/1.0"
 Q_DECLARE_INTERFACE(SoundPlayerFactory, CORVELLA_SOUND_PLAYER_FACTORY_IID)
 
-// Counts plays; for tests.
+// Counts plays; for tests, which also say whether it has an output.
 class CountingSoundPlayer : public SoundPlayer
 {
 public:
     void play() override { ++plays; }
+    bool hasOutput() const override { return output; }
     int plays = 0;
+    bool output = true;
 };

@@ -2,11 +2,17 @@
 
 #include <QAudioDevice>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
+#include <QLoggingCategory>
 #include <QUrl>
+
+namespace {
+// The client's platform category under the same name: the plugin does not link the
+// client's logic library, where that category lives.
+Q_LOGGING_CATEGORY(lcSound, "corvella.platform", QtInfoMsg)
+} // namespace
 
 struct EffectSoundPlayer::Impl
 {
@@ -37,11 +43,16 @@ QSoundEffect *EffectSoundPlayer::effect() const
     return _d->effect.data();
 }
 
+bool EffectSoundPlayer::hasOutput() const
+{
+    return _d->hasAudioOutput();
+}
+
 void EffectSoundPlayer::play()
 {
-    if (!_d->hasAudioOutput()) {
+    if (!hasOutput()) {
         if (!_d->warned)
-            qDebug().noquote() << NO_OUTPUT_MESSAGE;
+            qCWarning(lcSound).noquote() << NO_OUTPUT_MESSAGE;
         _d->warned = true;
         return;
     }

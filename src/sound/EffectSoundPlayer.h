@@ -22,6 +22,7 @@ public:
     explicit EffectSoundPlayer(OutputCheck hasAudioOutput = {});
     ~EffectSoundPlayer() override;
     void play() override;
+    bool hasOutput() const override;
 
     // The one sound effect that every play reuses; none before the first audible play.
     QSoundEffect *effect() const;

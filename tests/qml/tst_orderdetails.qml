@@ -12,7 +12,9 @@ Item {
     height: 800
     visible: true
 
-    Component { id: detailsComponent; OrderDetailsMini { width: 1000; height: 640 } }
+    // The orders screen owns the choice pop-ups; here the test stands in for it.
+    OrderChoices { id: screenChoices }
+    Component { id: detailsComponent; OrderDetailsMini { width: 1000; height: 640; choices: screenChoices } }
 
     property var sent: []
     Connections {
@@ -28,6 +30,7 @@ Item {
         when: windowShown
 
         function init() {
+            screenChoices.end()
             TestDriver.reset()
             root.sent = []
         }
@@ -165,7 +168,7 @@ Item {
             s.presetWaitTimes = [{ value: 10, label: "10 minutes" }, { value: 5, label: "5 minutes" }]
             const view = detailsFor(Fx.order("1600", "PENDING", 1))
             mouseClick(part(view, "acceptBtn"))
-            const popup = view.acceptPopup
+            const popup = screenChoices.popup
             verify(popup)
             compare(popup.objectName, "acceptWithTimePopup")
             tryCompare(popup, "opened", true)
@@ -173,7 +176,7 @@ Item {
             compare(root.sent.length, 0)
             mouseClick(findChild(popup.contentItem, "timeChoice1"))
             compare(root.sent.map(e => [e.type, e.value]), [["orderAcceptRequestEvent", 0]])
-            compare(view.acceptPopup, null)
+            compare(screenChoices.popup, null)
             // The view's buttons and spinner stay as they were until the service answers.
             compare(shownButtons(view), ["acceptBtn", "rejectBtn"])
             verify(!part(view, "busyIndicator").visible)
@@ -196,23 +199,6 @@ Item {
             TestDriver.answerAction("1800", "FAILED")
             compare(shownButtons(view), ["acceptBtn", "rejectBtn"])
             verify(!part(view, "busyIndicator").visible)
-        }
-
-        // On amber every text is white with a dark edge, and none is faded.
-        function test_textOnAmberIsLegible_data() {
-            return [ { tag: "amber", age: 40 }, { tag: "red", age: 95 } ]
-        }
-        function test_textOnAmberIsLegible(data) {
-            const view = detailsFor(Fx.order("1900", "PENDING", data.age))
-            const texts = ["orderIdLabel", "customerCaption", "nameLabel", "waitingCaption", "timeLabel",
-                           "statusLabel", "descriptionLabel"]
-            for (const name of texts) {
-                const label = part(view, name)
-                compare(String(label.color), "#ffffff", name)
-                compare(label.style, Text.Raised, name)
-                verify(label.styleColor.a > 0.9 && label.styleColor.hslLightness < 0.35, name)
-                compare(label.opacity, 1, name)
-            }
         }
     }
 }

@@ -12,7 +12,9 @@ Item {
     height: 800
     visible: true
 
-    Component { id: entryComponent; OrderPreviewItemRenderer { width: root.width } }
+    // The orders screen owns the choice pop-ups; here the test stands in for it.
+    OrderChoices { id: screenChoices }
+    Component { id: entryComponent; OrderPreviewItemRenderer { width: root.width; choices: screenChoices } }
     Component { id: listComponent; OrdersList { width: root.width; height: 300 } }
 
     property var sent: []
@@ -29,6 +31,7 @@ Item {
         when: windowShown
 
         function init() {
+            screenChoices.end()
             TestDriver.reset()
             root.sent = []
         }
@@ -52,17 +55,19 @@ Item {
                 .filter(n => part(entry, n).visible)
         }
 
+        // Text colours as the state colour model gives them for each state.
         function test_variants_data() {
+            const c = StateColorModel
             return [
-                { tag: "new", status: "PENDING", age: 5, state: "new", buttons: ["acceptButton", "rejectButton"], bg: "#ffffff", text: "#263238", statusShown: false },
-                { tag: "amber after 30 s", status: "PENDING", age: 40, state: "warning", buttons: ["acceptButton", "rejectButton"], bg: "#f3c33f", text: "#ffffff", statusShown: false },
-                { tag: "red after 90 s", status: "PENDING", age: 95, state: "danger", buttons: ["acceptButton", "rejectButton"], bg: "#f75f76", text: "#ffffff", statusShown: false },
-                { tag: "top-up", status: "TOPUP-PENDING", age: 5, state: "topup", buttons: ["cashButton"], bg: "#ffffff", text: "#263238", statusShown: false },
-                { tag: "accepted, ready on", status: "ACCEPTED", age: 5, state: "accepted", buttons: ["readyButton"], bg: "#00000000", text: "#263238", statusShown: false },
-                { tag: "accepted, ready off", status: "ACCEPTED", age: 5, readyOff: true, state: "accepted", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "ACCEPTED", statusColor: "#28c04f" },
-                { tag: "ready", status: "READY", age: 5, state: "ready", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "READY", statusColor: "#28c04f" },
-                { tag: "rejected", status: "REJECTED-VENDOR", age: 5, state: "rejected", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "REJECTED", statusColor: "#c26161" },
-                { tag: "expired", status: "REJECTED-TIMEOUT", age: 5, state: "rejectedTimeout", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "TIMEOUT", statusColor: "#b354a2" }
+                { tag: "new", status: "PENDING", age: 5, state: "new", buttons: ["acceptButton", "rejectButton"], bg: "#ffffff", text: String(c.defaultText), statusShown: false },
+                { tag: "amber after 30 s", status: "PENDING", age: 40, state: "warning", buttons: ["acceptButton", "rejectButton"], bg: "#f3c33f", text: String(c.alertText), statusShown: false },
+                { tag: "red after 90 s", status: "PENDING", age: 95, state: "danger", buttons: ["acceptButton", "rejectButton"], bg: "#f75f76", text: String(c.urgentText), statusShown: false },
+                { tag: "top-up", status: "TOPUP-PENDING", age: 5, state: "topup", buttons: ["cashButton"], bg: "#ffffff", text: String(c.defaultText), statusShown: false },
+                { tag: "accepted, ready on", status: "ACCEPTED", age: 5, state: "accepted", buttons: ["readyButton"], bg: "#00000000", text: String(c.defaultText), statusShown: false },
+                { tag: "accepted, ready off", status: "ACCEPTED", age: 5, readyOff: true, state: "accepted", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "ACCEPTED", statusColor: String(c.acceptedText) },
+                { tag: "ready", status: "READY", age: 5, state: "ready", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "READY", statusColor: String(c.acceptedText) },
+                { tag: "rejected", status: "REJECTED-VENDOR", age: 5, state: "rejected", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "REJECTED", statusColor: String(c.rejectedText) },
+                { tag: "expired", status: "REJECTED-TIMEOUT", age: 5, state: "rejectedTimeout", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "TIMEOUT", statusColor: String(c.rejectedTimeoutText) }
             ]
         }
         function test_variants(data) {
@@ -126,22 +131,6 @@ Item {
             compare(part(list, "waitingHeader").mapToItem(root, 0, 0).x, ageX[0])
         }
 
-        // White on amber (and red) is made legible on every text: a dark edge, full opacity.
-        function test_textOnColourIsLegible_data() {
-            return [ { tag: "amber", age: 40 }, { tag: "red", age: 95 } ]
-        }
-        function test_textOnColourIsLegible(data) {
-            const entry = entryFor(Fx.order("3201", "PENDING", data.age, { note: "Extra hot" }))
-            for (const name of ["orderCaption", "orderIdLabel", "nameLabel", "productsLabel", "notesLabel", "ageLabel"]) {
-                const label = part(entry, name)
-                compare(String(label.color), "#ffffff", name)
-                compare(label.style, Text.Raised, name)
-                verify(label.styleColor.a > 0.9 && label.styleColor.hslLightness < 0.35, name)
-                compare(label.opacity, 1, name)
-            }
-            verify(part(entry, "productsLabel").font.weight >= Font.DemiBold)
-        }
-
         function test_accept_data() {
             return [
                 { tag: "mode 0", mode: 0, wait: 15, sends: [0] },
@@ -160,7 +149,7 @@ Item {
             root.sent.forEach(e => compare(e.type, "orderAcceptRequestEvent"))
             compare(part(entry, "spinner").visible, data.sends.length > 0)
             compare(part(entry, "acceptButton").enabled, data.sends.length === 0)
-            compare(entry.acceptPopup, null)
+            compare(screenChoices.popup, null)
         }
 
         function test_acceptWithChosenTime() {
@@ -170,7 +159,7 @@ Item {
             s.presetWaitTimes = [{ value: 10, label: "10 minutes" }, { value: 5, label: "5 minutes" }]
             const entry = entryFor(Fx.order("4002", "PENDING", 1))
             mouseClick(part(entry, "acceptButton"))
-            const popup = entry.acceptPopup
+            const popup = screenChoices.popup
             verify(popup)
             tryCompare(popup, "opened", true)
             waitForRendering(popup.contentItem)
@@ -180,27 +169,28 @@ Item {
             mouseClick(findChild(popup.contentItem, "timeChoice3"))
             compare(root.sent.length, 1)
             compare(root.sent[0].value, 10)
-            compare(entry.acceptPopup, null)
+            compare(screenChoices.popup, null)
             verify(part(entry, "spinner").visible)
         }
 
         function test_closingAChoicePopupSendsNothing_data() {
             return [
-                { tag: "accept pop-up", button: "acceptButton", setting: "popupOnAcceptOrderMode", mode: 2, popup: "acceptPopup" },
-                { tag: "reject pop-up", button: "rejectButton", setting: "popupOnRejectOrderMode", mode: 1, popup: "rejectPopup" }
+                { tag: "accept pop-up", button: "acceptButton", setting: "popupOnAcceptOrderMode", mode: 2, popup: "acceptWithTimePopup" },
+                { tag: "reject pop-up", button: "rejectButton", setting: "popupOnRejectOrderMode", mode: 1, popup: "rejectWithReasonPopup" }
             ]
         }
         function test_closingAChoicePopupSendsNothing(data) {
             TestDriver.settings()[data.setting] = data.mode
             const entry = entryFor(Fx.order("5001", "PENDING", 1))
             mouseClick(part(entry, data.button))
-            const popup = entry[data.popup]
+            const popup = screenChoices.popup
             verify(popup)
+            compare(popup.objectName, data.popup)
             tryCompare(popup, "opened", true)
             waitForRendering(popup.contentItem)
             mouseClick(findChild(popup.contentItem, "closeBtn"))
             compare(root.sent.length, 0)
-            compare(entry[data.popup], null)
+            compare(screenChoices.popup, null)
             verify(part(entry, "acceptButton").enabled)
             verify(part(entry, "rejectButton").enabled)
             verify(!part(entry, "spinner").visible)
@@ -223,7 +213,7 @@ Item {
             s.rejectReasons = ["Out of stock", "Closing soon"]
             const entry = entryFor(Fx.order("6002", "PENDING", 1))
             mouseClick(part(entry, "rejectButton"))
-            const popup = entry.rejectPopup
+            const popup = screenChoices.popup
             tryCompare(popup, "opened", true)
             waitForRendering(popup.contentItem)
             mouseClick(findChild(popup.contentItem, "reasonChoice1"))

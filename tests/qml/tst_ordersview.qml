@@ -25,6 +25,8 @@ Item {
         }
         function cleanup() {
             const view = navigator.currentItem
+            if (view && view.orderChoices)
+                view.orderChoices.end()
             if (view && view.detailsPopup)
                 view.detailsPopup.close()
             tryCompare(navigator, "busy", false)
@@ -406,6 +408,235 @@ Item {
             tryCompare(navigator, "busy", false)
             compare(navigator.currentItem.objectName, "loginView")
             verify(!AppModel.appController.loggedIn)
+        }
+
+        // --- Choice pop-ups under a steady stream of orders -------------------------------
+
+        function choiceSettings() {
+            const s = TestDriver.settings()
+            s.popupOnAcceptOrderMode = 2
+            s.popupOnRejectOrderMode = 1
+            s.globalWaitTimeMins = 20
+            s.presetWaitTimes = [{ value: 10, label: "10 minutes" }]
+            s.rejectReasons = ["Sold out", "Closing soon"]
+            return s
+        }
+        // The two older orders of these tests, A the oldest.
+        function firstOrders() {
+            return [Fx.order("9001", "PENDING", 20), Fx.order("9002", "PENDING", 10)]
+        }
+        // Two new orders at the top, then a merge that moves B below A.
+        function mergesUnderTheChoice(orders) {
+            TestDriver.advance(1000)
+            const more = orders.concat([Fx.order("9003", "PENDING", 0), Fx.order("9004", "PENDING", 0)])
+            poll(more)
+            TestDriver.backdateReceipt("9002", 60000)
+            poll(more)
+            const ids = []
+            const model = AppModel.ordersListPresenter.ordersList
+            for (let i = 0; i < model.count; ++i)
+                ids.push(model.get(i).so_id)
+            compare(ids, ["9004", "9003", "9001", "9002"])
+        }
+        function openedChoice(view, kind) {
+            const popup = view.orderChoices.popup
+            verify(popup)
+            compare(popup.objectName, kind)
+            tryCompare(popup, "opened", true)
+            waitForRendering(popup.contentItem)
+            return popup
+        }
+        // Chooses the second entry of the open pop-up and returns the PUTs that went out.
+        function chooseSecond(view, kind) {
+            const popup = view.orderChoices.popup
+            compare(popup.objectName, kind)
+            waitForRendering(popup.contentItem)
+            mouseClick(part(popup.contentItem, kind === "acceptWithTimePopup" ? "timeChoice1" : "reasonChoice1"))
+            compare(view.orderChoices.popup, null)
+            TestDriver.advance(500)
+            return puts()
+        }
+
+        function test_choiceFromAnEntrySurvivesMerges_data() {
+            return [
+                { tag: "accept", button: "acceptButton", popup: "acceptWithTimePopup", title: "Accept order 001",
+                  path: "/1.0/orders/accept/9001", body: { eta: 0 } },
+                { tag: "reject", button: "rejectButton", popup: "rejectWithReasonPopup", title: "Reject order 001",
+                  path: "/1.0/orders/reject/9001", body: { reason: "Closing soon" } }
+            ]
+        }
+        function test_choiceFromAnEntrySurvivesMerges(data) {
+            choiceSettings().popupOnNewOrderMode = 0
+            const orders = firstOrders()
+            const view = signIn(orders)
+            TestDriver.advance(part(view, "ordersList").settleMs)
+            const entryA = entry(view, "9001")
+            mouseClick(part(entryA, data.button))
+            const popup = openedChoice(view, data.popup)
+
+            mergesUnderTheChoice(orders)
+            compare(view.orderChoices.popup, popup)
+            verify(popup.opened)
+            compare(part(popup.contentItem, "popupTitle").text, data.title)
+            // The entry is the same object, still showing A.
+            compare(entry(view, "9001"), entryA)
+            compare(entryA.presenter.so_id, "9001")
+
+            const sent = chooseSecond(view, data.popup)
+            compare(sent.length, 1)
+            compare(sent[0].path, data.path)
+            compare(JSON.parse(sent[0].body), data.body)
+            verify(part(entryA, "spinner").visible)
+        }
+
+        function test_choiceFromTheDetailsSurvivesTheSelectionMoving_data() {
+            return [
+                { tag: "accept", button: "acceptBtn", popup: "acceptWithTimePopup", path: "/1.0/orders/accept/9001" },
+                { tag: "reject", button: "rejectBtn", popup: "rejectWithReasonPopup", path: "/1.0/orders/reject/9001" }
+            ]
+        }
+        function test_choiceFromTheDetailsSurvivesTheSelectionMoving(data) {
+            choiceSettings().popupOnNewOrderMode = 1
+            const orders = firstOrders()
+            const view = signIn(orders)
+            mouseClick(entry(view, "9001"), 20, 20)
+            const details = view.detailsPopup
+            tryCompare(details, "opened", true)
+            const nav = part(details.contentItem, "detailsNavigator")
+            settle(nav)
+            const shown = nav.currentItem
+            mouseClick(part(shown, data.button))
+            const popup = openedChoice(view, data.popup)
+
+            // The selection moves away from A, and the list changes under both pop-ups.
+            AppModel.ordersListPresenter.selectPreviousOrder(false)
+            compare(AppModel.ordersListPresenter.selectedOrder.so_id, "9002")
+            mergesUnderTheChoice(orders)
+            compare(view.orderChoices.popup, popup)
+            verify(popup.opened)
+            verify(part(popup.contentItem, "popupTitle").text.indexOf("order 001") > 0)
+            // The details pop-up keeps showing A while the choice is open.
+            compare(view.detailsPopup, details)
+            compare(nav.currentItem, shown)
+            compare(shown.presenter.so_id, "9001")
+
+            const sent = chooseSecond(view, data.popup)
+            compare(sent.length, 1)
+            compare(sent[0].path, data.path)
+            // Once the choice is closed, the details follow the selection again.
+            tryCompare(nav, "busy", false)
+            compare(nav.currentItem.presenter.so_id, "9002")
+        }
+
+        // A successful answer for an order the details showed before, arriving while the choice
+        // is open, moves the details on only once the choice is closed.
+        function test_moveOnWaitsForTheChoice() {
+            choiceSettings().popupOnNewOrderMode = 1
+            const view = signIn([Fx.order("9101", "PENDING", 30), Fx.order("9102", "PENDING", 20),
+                                 Fx.order("9103", "PENDING", 10)])
+            mouseClick(entry(view, "9102"), 20, 20)
+            const details = view.detailsPopup
+            tryCompare(details, "opened", true)
+            const nav = part(details.contentItem, "detailsNavigator")
+            AppModel.ordersListPresenter.getPresenterForOrderId("9102").sendOrderAccept(5)
+            details.swipe(-1)
+            settle(nav)
+            compare(nav.currentItem.presenter.so_id, "9103")
+            mouseClick(part(nav.currentItem, "acceptBtn"))
+            const popup = openedChoice(view, "acceptWithTimePopup")
+
+            TestDriver.answerAction("9102", "SUCCESS")
+            compare(nav.currentItem.presenter.so_id, "9103")
+            compare(AppModel.ordersListPresenter.selectedOrder.so_id, "9103")
+            compare(view.orderChoices.popup, popup)
+            mouseClick(part(popup.contentItem, "closeBtn"))
+            compare(view.orderChoices.popup, null)
+            tryCompare(nav, "busy", false)
+            compare(nav.currentItem.presenter.so_id, "9101")
+        }
+
+        function test_newOrderWaitsForAnOpenChoice() {
+            choiceSettings().popupOnNewOrderMode = 2
+            const orders = [Fx.order("9201", "PENDING", 20)]
+            const view = signIn(orders)
+            verify(view.detailsPopup)
+            view.detailsPopup.close()
+            TestDriver.advance(part(view, "ordersList").settleMs)
+            mouseClick(part(entry(view, "9201"), "acceptButton"))
+            const popup = openedChoice(view, "acceptWithTimePopup")
+
+            TestDriver.advance(1000)
+            poll(orders.concat([Fx.order("9202", "PENDING", 0)]))
+            compare(view.detailsPopup, null)
+            compare(view.orderChoices.popup, popup)
+            verify(popup.opened)
+
+            mouseClick(part(popup.contentItem, "closeBtn"))
+            verify(view.detailsPopup)
+            compare(AppModel.ordersListPresenter.selectedOrder.so_id, "9202")
+            compare(puts().length, 0)
+        }
+
+        function test_choiceClosesWhenTheOrderStopsBeingNew_data() {
+            return [
+                { tag: "accepted elsewhere", status: "ACCEPTED", button: "acceptButton" },
+                { tag: "expired", status: "REJECTED-TIMEOUT", button: "rejectButton" }
+            ]
+        }
+        function test_choiceClosesWhenTheOrderStopsBeingNew(data) {
+            choiceSettings().popupOnNewOrderMode = 0
+            const view = signIn([Fx.order("9301", "PENDING", 20)])
+            TestDriver.advance(part(view, "ordersList").settleMs)
+            mouseClick(part(entry(view, "9301"), data.button))
+            const popup = openedChoice(view, data.button === "acceptButton" ? "acceptWithTimePopup" : "rejectWithReasonPopup")
+            poll([Fx.order("9301", data.status, 30)])
+            compare(view.orderChoices.popup, null)
+            verify(!popup.opened)
+            TestDriver.advance(500)
+            compare(puts().length, 0)
+        }
+
+        // --- The list keeps its rows ---------------------------------------------------------
+
+        // Scrolled down to the oldest order, a new order at the top leaves it where it is on
+        // screen, and taps on it go on without a pause.
+        function test_scrolledDownRowsStayInPlaceWhenAnOrderArrives() {
+            TestDriver.settings().popupOnNewOrderMode = 0
+            const orders = []
+            for (let i = 0; i < 12; ++i)
+                orders.push(Fx.order(String(9400 + i), "ACCEPTED", 100 - i))
+            const view = signIn(orders)
+            const list = part(view, "ordersList")
+            TestDriver.advance(list.settleMs)
+            const itemList = part(list, "itemList")
+            itemList.positionViewAtEnd()
+            waitForRendering(itemList)
+            const oldest = entry(view, "9400")
+            const before = oldest.mapToItem(root, 0, 0).y
+            verify(before > 0 && before < root.height)
+
+            TestDriver.advance(1000)
+            poll(orders.concat([Fx.order("9420", "PENDING", 0)]))
+            waitForRendering(itemList)
+            compare(entry(view, "9400"), oldest)
+            compare(oldest.mapToItem(root, 0, 0).y, before)
+            verify(list.rowsSettled)
+        }
+
+        // An order crossing 30 s between polls turns amber on screen by the display tick
+        // alone: its entry is never handed its order again.
+        function test_entryTurnsAmberAtThirtySecondsWithoutBeingReassigned() {
+            TestDriver.settings().popupOnNewOrderMode = 0
+            const view = signIn([Fx.order("9501", "PENDING", 27)])
+            const e = entry(view, "9501")
+            compare(e.state, "new")
+            let reassigned = 0
+            e.presenterChanged.connect(() => ++reassigned)
+            TestDriver.advance(5000)
+            compare(entry(view, "9501"), e)
+            compare(e.state, "warning")
+            compare(String(part(e, "entryBackground").color), "#f3c33f")
+            compare(reassigned, 0)
         }
 
         function test_phoneLayoutStillShowsConnectionLoss() {

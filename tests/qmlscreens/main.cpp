@@ -1,3 +1,4 @@
+#include "ContrastProbe.h"
 #include "TestDriver.h"
 
 #include "SoundPlayer.h"
@@ -37,12 +38,14 @@ public slots:
         // The dashboard's module is the client's plugin, loaded as the client loads it.
         engine->addImportPath(QStringLiteral(CORVELLA_DASHBOARD_IMPORT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("Driver"), _driver.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
     }
 
 private:
     std::unique_ptr<TestPlatform> _platform;
     CountingSoundPlayer _sound;
     std::unique_ptr<TestDriver> _driver;
+    ContrastProbe _contrast;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(qmlscreens, Setup)

@@ -1,10 +1,14 @@
 #include "CommandLine.h"
+#include "PrivateMount.h"
 #include "RuntimeConfig.h"
 #include "TlsTestServer.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The options that a command line sets for one run, and the answers that end the run
 // before any window exists.
@@ -12,8 +16,10 @@ class TestCommandLine : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void optionsReachTheRun();
+    void relativeDocketFolderIsStoredAbsolute();
     void defaultsPointAtThePlaceholderService();
     void mistakesEndTheRunAndChangeNothing_data();
     void mistakesEndTheRunAndChangeNothing();
@@ -22,6 +28,12 @@ private slots:
     void qtOptionsAreLeftToQt();
     void clientAnswersWithoutADisplay_data();
     void clientAnswersWithoutADisplay();
+    void settingsThatCannotBeStoredEndTheRun();
+
+private:
+    QTemporaryDir _scratch;
+    // Opening a FIFO blocks until someone writes to it.
+    QString _fifo;
 };
 
 namespace {
@@ -30,6 +42,12 @@ CommandLine parse(const QStringList &options)
     return CommandLine::parse(QStringList { QStringLiteral("corvella-vendor") } + options);
 }
 } // namespace
+
+void TestCommandLine::initTestCase()
+{
+    _fifo = _scratch.filePath(QStringLiteral("ca.fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(_fifo).constData(), 0600), 0);
+}
 
 void TestCommandLine::init()
 {
@@ -47,6 +65,9 @@ void TestCommandLine::optionsReachTheRun()
         "/tmp/dockets", "--pos-template", "docket.xml", "--auto-sign-in", "false" });
     QCOMPARE(c.outcome, CommandLine::Outcome::Run);
     QCOMPARE(RuntimeConfig::rootUrl(), QString("https://127.0.0.1:8443/1.0"));
+    // Read here, trusted once the application object exists.
+    QCOMPARE(c.caFile, certs->caFile);
+    QVERIFY(RuntimeConfig::setCaCertificates(c.caFile, c.caPem));
     QCOMPARE(RuntimeConfig::caFile(), certs->caFile);
     QCOMPARE(RuntimeConfig::extraCaCertificates().size(), 1);
     QCOMPARE(RuntimeConfig::webBase(), QString("https://web.test.example"));
@@ -55,6 +76,16 @@ void TestCommandLine::optionsReachTheRun()
     QCOMPARE(c.posOutputDir, std::optional<QString>("/tmp/dockets"));
     QCOMPARE(c.posTemplate, std::optional<QString>("docket.xml"));
     QCOMPARE(c.autoSignIn, std::optional<bool>(false));
+}
+
+void TestCommandLine::relativeDocketFolderIsStoredAbsolute()
+{
+    // Stored for later runs, which may start in another folder.
+    QCOMPARE(parse({ "--pos-output-dir", "dockets/../out" }).posOutputDir,
+        std::optional<QString>(QDir::current().absoluteFilePath("out")));
+    QCOMPARE(
+        parse({ "--pos-output-dir", "/srv/dockets/" }).posOutputDir, std::optional<QString>("/srv/dockets"));
+    QCOMPARE(parse({ "--pos-output-dir", "" }).posOutputDir, std::optional<QString>(""));
 }
 
 void TestCommandLine::defaultsPointAtThePlaceholderService()
@@ -80,6 +111,11 @@ void TestCommandLine::mistakesEndTheRunAndChangeNothing_data()
     QTest::newRow("web base not http") << QStringList { "--web-base", "ftp://w.example" } << "web-base";
     QTest::newRow("unreadable CA file")
         << QStringList { "--ca-file", "/nonexistent/ca.pem" } << "/nonexistent/ca.pem";
+    // Neither may exhaust memory or hang before any window.
+    QTest::newRow("CA file that never ends")
+        << QStringList { "--ca-file", "/dev/zero" } << "cannot read /dev/zero: it is not a regular file";
+    QTest::newRow("CA file that is a FIFO")
+        << QStringList { "--ca-file", _fifo } << "cannot read " + _fifo + ": it is not a regular file";
     QTest::newRow("pos mode out of range") << QStringList { "--pos-mode", "3" } << "pos-mode";
     QTest::newRow("auto sign-in not a boolean") << QStringList { "--auto-sign-in", "yes" } << "auto-sign-in";
     QTest::newRow("stray argument") << QStringList { "extra" } << "extra";
@@ -146,6 +182,10 @@ void TestCommandLine::clientAnswersWithoutADisplay_data()
                               << "api-host";
     QTest::newRow("bad CA file") << QStringList { "--ca-file", "/nonexistent/ca.pem" } << 2 << ""
                                  << "ca.pem";
+    QTest::newRow("CA file that never ends") << QStringList { "--ca-file", "/dev/zero" } << 2 << ""
+                                             << "cannot read /dev/zero: it is not a regular file";
+    QTest::newRow("CA file that is a FIFO") << QStringList { "--ca-file", _fifo } << 2 << ""
+                                            << "cannot read " + _fifo + ": it is not a regular file";
 }
 
 void TestCommandLine::clientAnswersWithoutADisplay()
@@ -170,6 +210,40 @@ void TestCommandLine::clientAnswersWithoutADisplay()
     QVERIFY2(client.exitCode() == exitCode, qPrintable(err));
     QVERIFY2(stdoutStart.isEmpty() ? out.isEmpty() : out.startsWith(stdoutStart), qPrintable(out));
     QVERIFY2(err.contains(stderrHas), qPrintable(err));
+#endif
+}
+
+// A setting given on the command line that cannot be stored ends the run: going on would
+// run as if it had been. Trusting the CA file first also shows it is read without a word
+// from Qt now that the application object exists.
+void TestCommandLine::settingsThatCannotBeStoredEndTheRun()
+{
+#ifndef CORVELLA_VENDOR_EXECUTABLE
+    QSKIP("the client is not built");
+#else
+    QString why;
+    const std::unique_ptr<PrivateMount> folder = PrivateMount::create(&why);
+    if (!folder)
+        QSKIP(qPrintable("needs a file system of its own to make unwritable: " + why));
+    QVERIFY2(folder->makeReadOnly(&why), qPrintable(why));
+    const TestCertificates *certs = TestCertificates::get(&why);
+    QVERIFY2(certs, qPrintable(why));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral(CORVELLA_VENDOR_EXECUTABLE),
+        { "--config-dir", folder->path(), "--ca-file", certs->caFile, "--pos-mode", "1" });
+    QVERIFY(client.waitForFinished(30000));
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromLocal8Bit(client.readAllStandardError());
+    QVERIFY2(client.exitCode() == 2, qPrintable(err));
+    QVERIFY2(err.endsWith("corvella-vendor: the settings given on the command line cannot be stored in "
+                 + folder->path() + "\n"),
+        qPrintable(err));
+    // Reading PEM before the application object existed had the TLS backend connect to a
+    // missing application: "QObject::connect(QObject, Unknown): invalid nullptr parameter".
+    QVERIFY2(!err.contains("QObject::connect"), qPrintable(err));
 #endif
 }
 

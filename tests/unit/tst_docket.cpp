@@ -1,5 +1,8 @@
+#include "PrivateMount.h"
 #include "TestPlatform.h"
 #include "model/OrderModel.h"
+#include "presenter/DocketFailureNotice.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "service/CorvellaPOSService.h"
 #include "settings/VendorSettings.h"
 
@@ -14,7 +17,11 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 #endif
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -101,11 +108,39 @@ struct DocketFixture
         return readAll(output.filePath(QStringLiteral("receipt_%1.xml").arg(soId)));
     }
 
+    QString notice() const { return statusArea.text(DocketFailureNotice::KEY); }
+
     TestPlatform platform;
     QTemporaryDir output;
     VendorSettings *settings = nullptr;
-    CorvellaPOSService writer;
+    StatusAreaPresenter statusArea;
+    DocketFailureNotice failureNotice { &statusArea };
+    CorvellaPOSService writer { &failureNotice };
 };
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The modification time to the nanosecond, and setting it back: a template rewritten within
+// one clock tick must still count as the same file or as another, as the test needs.
+timespec modificationTime(const QString &path)
+{
+    struct stat status
+    {
+    };
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status.st_mtim;
+}
+
+void setModificationTime(const QString &path, timespec time)
+{
+    const timespec times[2] = { time, time };
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
 
 // Collects every message logged while it lives.
 struct LogCapture
@@ -135,17 +170,24 @@ private slots:
     void goldenDockets_data();
     void goldenDockets();
     void relativeTemplateNameLiesInDocuments();
-    void templateIsReadAgainForEveryDocket();
+    void templateIsReadAgainWhenItChanged_data();
+    void templateIsReadAgainWhenItChanged();
+    void templateThatIsNoRegularFileFallsBackWithAWarning_data();
+    void templateThatIsNoRegularFileFallsBackWithAWarning();
 
     void modesOtherThanOneWriteNothing_data();
     void modesOtherThanOneWriteNothing();
     void folderNotSetWritesNothingAnywhere_data();
     void folderNotSetWritesNothingAnywhere();
-    void unwritableFolderGivesNoFileAndNoError_data();
-    void unwritableFolderGivesNoFileAndNoError();
+    void unwritableFolderIsReported_data();
+    void unwritableFolderIsReported();
+    void readOnlyOrFullFolderIsReportedAndTheNextAcceptTriesAgain_data();
+    void readOnlyOrFullFolderIsReportedAndTheNextAcceptTriesAgain();
+    void noticeCountsDocketsLostSinceStaffDismissedIt();
     void unsafeOrderIdWritesNoDocket_data();
     void unsafeOrderIdWritesNoDocket();
     void acceptAgainReplacesTheDocketWhole();
+    void newDocketIsReadableByOthersUnderAnyUmask();
     void fullDiscLeavesNoPartialDocket();
 
     void generateXMLLine_data();
@@ -236,29 +278,116 @@ void TestDocket::relativeTemplateNameLiesInDocuments()
         f.docket(QStringLiteral("12")), readAll(dataPath(QStringLiteral("expected-nothing-readable.xml"))));
 }
 
-void TestDocket::templateIsReadAgainForEveryDocket()
+void TestDocket::templateIsReadAgainWhenItChanged_data()
 {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("readAgain");
+    // Rewritten in place with text of the same size and the old time: no sign of a change,
+    // so the parsed template is used again (a large one took seconds to read).
+    QTest::newRow("nothing to see") << "none" << false;
+    QTest::newRow("modification time") << "mtime" << true;
+    QTest::newRow("size") << "size" << true;
+    QTest::newRow("inode") << "inode" << true;
+    QTest::newRow("path in the settings") << "path" << true;
+}
+
+void TestDocket::templateIsReadAgainWhenItChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, readAgain);
     DocketFixture f;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("template.xml"));
-    const auto writeTemplate = [&](const QByteArray &xml) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(xml);
-    };
+    const QByteArray first = "<docket><line>first {{order_number}}</line></docket>";
+    const QByteArray other = "<docket><line>other {{order_number}}</line></docket>";
+    writeFile(path, first);
     f.settings->setPosIntegrationReceiptTemplateFilename(path);
-
-    writeTemplate("<docket><line>first {{order_number}}</line></docket>");
     f.writer.onAcceptOrder(orderWithId(QStringLiteral("1")));
-    writeTemplate("<docket cutmode=\"partial\"><line>second {{order_number}}</line></docket>");
+    const timespec time = modificationTime(path);
+
+    if (change == "none" || change == "mtime") {
+        writeFile(path, other);
+        setModificationTime(
+            path, change == "none" ? time : timespec { time.tv_sec, (time.tv_nsec + 1) % 1000000000 });
+    } else if (change == "size") {
+        writeFile(path, other + "\n");
+        setModificationTime(path, time);
+    } else if (change == "inode") {
+        writeFile(path + ".new", other);
+        setModificationTime(path + ".new", time);
+        QVERIFY(
+            ::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == "path") {
+        const QString copy = folder.filePath(QStringLiteral("copy.xml"));
+        writeFile(copy, other);
+        setModificationTime(copy, time);
+        f.settings->setPosIntegrationReceiptTemplateFilename(copy);
+    }
     f.writer.onAcceptOrder(orderWithId(QStringLiteral("2")));
 
     QCOMPARE(f.docket(QStringLiteral("1")),
         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<docket cut=\"full\">\n  <line>first "
                    "1</line>\n</docket>"));
     QCOMPARE(f.docket(QStringLiteral("2")),
-        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<docket cut=\"partial\">\n  <line>second "
-                   "2</line>\n</docket>"));
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<docket cut=\"full\">\n  <line>")
+            + (readAgain ? "other" : "first") + " 2</line>\n</docket>");
+}
+
+void TestDocket::templateThatIsNoRegularFileFallsBackWithAWarning_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    // /dev/zero never ends and a FIFO blocks whoever opens it: neither may stall an accept.
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "it is not a regular file";
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder, not a file";
+    QTest::newRow("larger than 1 MB") << "large"
+                                      << "it is larger than 1048576 bytes";
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+    QTest::newRow("not well-formed") << "malformed"
+                                     << "it is not well-formed XML";
+}
+
+void TestDocket::templateThatIsNoRegularFileFallsBackWithAWarning()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    DocketFixture f;
+    QTemporaryDir folder;
+    QString path = kind.startsWith(u'/') ? kind : folder.filePath(kind);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "large") {
+        // A well-formed template one byte past the limit.
+        QByteArray xml = "<docket><line>large</line></docket>";
+        xml += QByteArray(RegularFile::MAX_SMALL_FILE_SIZE + 1 - xml.size(), ' ');
+        writeFile(path, xml);
+    } else if (kind == "malformed") {
+        path = dataPath(QStringLiteral("template-malformed.xml"));
+    }
+    f.settings->setPosIntegrationReceiptTemplateFilename(path);
+    const OrderModelPtr order = loadOrder(QStringLiteral("order-one-product.json"));
+
+    LogCapture::lines().clear();
+    {
+        LogCapture capture;
+        f.writer.onAcceptOrder(order);
+        // The same unusable template is reported once, not at every accept.
+        f.writer.onAcceptOrder(order);
+    }
+    QCOMPARE(LogCapture::lines(),
+        QStringList { QStringLiteral("Docket template \"%1\" not used: %2; using the built-in template")
+                          .arg(path, reason) });
+    QString message;
+    QVERIFY2(
+        matchesGolden(f.docket(order->so_id), QStringLiteral("expected-default-one-product.xml"), &message),
+        qPrintable(message));
 }
 
 void TestDocket::modesOtherThanOneWriteNothing_data()
@@ -307,17 +436,22 @@ void TestDocket::folderNotSetWritesNothingAnywhere()
     QCOMPARE(filesIn(workingDir.filePath(QStringLiteral("dockets"))), QStringList());
 }
 
-void TestDocket::unwritableFolderGivesNoFileAndNoError_data()
+void TestDocket::unwritableFolderIsReported_data()
 {
     QTest::addColumn<QString>("subPath");
-    QTest::newRow("missing folder") << "missing";
-    QTest::newRow("a file, not a folder") << "plain.txt";
-    QTest::newRow("below a file") << "plain.txt/below";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing"
+                                    << "the docket folder does not exist";
+    QTest::newRow("a file, not a folder") << "plain.txt"
+                                          << "the docket folder is a file";
+    QTest::newRow("below a file") << "plain.txt/below"
+                                  << "the docket folder does not exist";
 }
 
-void TestDocket::unwritableFolderGivesNoFileAndNoError()
+void TestDocket::unwritableFolderIsReported()
 {
     QFETCH(QString, subPath);
+    QFETCH(QString, reason);
     DocketFixture f;
     QFile plain(f.output.filePath(QStringLiteral("plain.txt")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -325,13 +459,70 @@ void TestDocket::unwritableFolderGivesNoFileAndNoError()
     f.settings->setPosIntegrationOutputDir(f.output.filePath(subPath));
 
     LogCapture::lines().clear();
+    std::optional<QString> written;
     {
         LogCapture capture;
-        f.writer.onAcceptOrder(loadOrder(QStringLiteral("order-one-product.json")));
+        written = f.writer.onAcceptOrder(loadOrder(QStringLiteral("order-one-product.json")));
     }
-    QCOMPARE(LogCapture::lines(), QStringList());
+    QCOMPARE(written, std::nullopt);
+    QCOMPARE(LogCapture::lines(), QStringList { "Docket for order \"1000457\" not written: " + reason });
+    QCOMPARE(f.notice(), "Dockets not written: 1, last for order 457: " + reason);
     QCOMPARE(filesIn(f.output.path()), QStringList { QStringLiteral("plain.txt") });
     QCOMPARE(readAll(plain.fileName()), QByteArray());
+}
+
+void TestDocket::readOnlyOrFullFolderIsReportedAndTheNextAcceptTriesAgain_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only") << true << "the docket folder is read-only";
+    QTest::newRow("full") << false << "the disc is full";
+}
+
+void TestDocket::readOnlyOrFullFolderIsReportedAndTheNextAcceptTriesAgain()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    QString why;
+    const std::unique_ptr<PrivateMount> folder = PrivateMount::create(&why, 64 * 1024);
+    if (!folder)
+        QSKIP(qPrintable("needs a file system of its own to make unwritable: " + why));
+    const QString filler = QStringLiteral("filler");
+    QVERIFY2(readOnly ? folder->makeReadOnly(&why) : folder->fill(filler, &why), qPrintable(why));
+    DocketFixture f;
+    f.settings->setPosIntegrationOutputDir(folder->path());
+
+    QCOMPARE(f.writer.onAcceptOrder(orderWithId(QStringLiteral("1137"))), std::nullopt);
+    QCOMPARE(f.writer.onAcceptOrder(orderWithId(QStringLiteral("2137"))), std::nullopt);
+    QCOMPARE(f.notice(), "Dockets not written: 2, last for order 137: " + reason);
+    // Nothing half written is left for the printer.
+    QCOMPARE(filesIn(folder->path()), readOnly ? QStringList() : QStringList { filler });
+
+    QVERIFY2(readOnly ? folder->makeWritable(&why) : QFile::remove(folder->path() + "/" + filler),
+        qPrintable(why));
+    QCOMPARE(f.writer.onAcceptOrder(orderWithId(QStringLiteral("3137"))), QStringLiteral("receipt_3137.xml"));
+    QCOMPARE(filesIn(folder->path()), QStringList { QStringLiteral("receipt_3137.xml") });
+}
+
+void TestDocket::noticeCountsDocketsLostSinceStaffDismissedIt()
+{
+    DocketFixture f;
+    f.settings->setPosIntegrationOutputDir(f.output.filePath(QStringLiteral("missing")));
+    for (const char *id : { "1001", "1002", "1003" })
+        f.writer.onAcceptOrder(orderWithId(QString::fromLatin1(id)));
+    QCOMPARE(f.notice(),
+        QStringLiteral("Dockets not written: 3, last for order 003: the docket folder does not exist"));
+    QCOMPARE(f.statusArea.count(), 1);
+
+    f.statusArea.dismiss(DocketFailureNotice::KEY);
+    QVERIFY(!f.statusArea.contains(DocketFailureNotice::KEY));
+    f.settings->setPosIntegrationOutputDir(QString());
+    f.writer.onAcceptOrder(orderWithId(QStringLiteral("1004")));
+    QCOMPARE(
+        f.notice(), QStringLiteral("Dockets not written: 1, last for order 004: no docket folder is set"));
+    const QModelIndex row = f.statusArea.index(0);
+    QCOMPARE(row.data(StatusAreaPresenter::LevelRole).toString(), QStringLiteral("warning"));
+    QCOMPARE(row.data(StatusAreaPresenter::DismissableRole).toBool(), true);
 }
 
 void TestDocket::unsafeOrderIdWritesNoDocket_data()
@@ -358,7 +549,9 @@ void TestDocket::unsafeOrderIdWritesNoDocket()
         LogCapture capture;
         f.writer.onAcceptOrder(orderWithId(soId));
     }
-    QCOMPARE(LogCapture::lines(), QStringList { "Docket not written: the order id is not a safe file name" });
+    QCOMPARE(LogCapture::lines().size(), 1);
+    QVERIFY2(LogCapture::lines().first().endsWith(" not written: the order id is not a safe file name"),
+        qPrintable(LogCapture::lines().first()));
     QCOMPARE(filesIn(f.output.path()), QStringList());
     QCOMPARE(filesIn(f.output.filePath(QStringLiteral("sub"))), QStringList());
 }
@@ -376,6 +569,21 @@ void TestDocket::acceptAgainReplacesTheDocketWhole()
     // Readable by the printing integration, whichever account it runs under.
     QVERIFY(
         QFileInfo(f.output.filePath(QStringLiteral("receipt_1000457.xml"))).permissions() & QFile::ReadOther);
+}
+
+void TestDocket::newDocketIsReadableByOthersUnderAnyUmask()
+{
+    DocketFixture f;
+    const mode_t previous = ::umask(077);
+    f.writer.onAcceptOrder(orderWithId(QStringLiteral("77")));
+    ::umask(previous);
+    struct stat status
+    {
+    };
+    QCOMPARE(
+        ::stat(QFile::encodeName(f.output.filePath(QStringLiteral("receipt_77.xml"))).constData(), &status),
+        0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0644));
 }
 
 void TestDocket::fullDiscLeavesNoPartialDocket()

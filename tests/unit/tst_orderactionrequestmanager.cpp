@@ -4,6 +4,7 @@
 #include "event/OrderServiceEvent.h"
 #include "service/OrderActionRequestManager.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,6 +60,8 @@ private slots:
     void nothingLeavesBeforeStartOrAfterStop();
     void outcomeOfAnAttempt_data();
     void outcomeOfAnAttempt();
+    void badRequestCarryingTheOrdersStatus_data();
+    void badRequestCarryingTheOrdersStatus();
     void actionRetriedThroughAnOutageIsDeliveredOnce();
     void fifteenInFlightAtMost();
     void transferThatCannotStartIsRequeued();
@@ -200,6 +203,78 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt()
     QCOMPARE(f.sentPaths().count("/1.0/orders/accept/11"), retried ? 2 : 1);
     if (retried)
         QCOMPARE(f.platform.transport.requests().at(2).body, QByteArray(R"({"eta":5})"));
+}
+
+void TestOrderActionRequestManager::badRequestCarryingTheOrdersStatus_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("events");
+
+    const QStringList delivered { "orderStatusReportedEvent" };
+    const QStringList refused { "orderStatusReportedEvent", "actionRefusedEvent", "cancelRequestEvent" };
+    const QStringList dropped { "cancelRequestEvent" };
+    const auto answer = [](const char *soId, const char *status) {
+        return QByteArray(R"({"status":"FAILED","message":"wrong state","so_id":)") + soId
+            + R"(,"so_status":")" + status + R"("})";
+    };
+    // The service carried the action out and the answer was lost: the retry's 400 says so.
+    QTest::newRow("accept, accepted") << "accept" << answer(R"("11")", "ACCEPTED") << delivered;
+    QTest::newRow("accept, ready since") << "accept" << answer(R"("11")", "READY") << delivered;
+    QTest::newRow("accept, so_id as a number") << "accept" << answer("11", "ACCEPTED") << delivered;
+    QTest::newRow("reject, rejected") << "reject" << answer(R"("11")", "REJECTED-VENDOR") << delivered;
+    QTest::newRow("ready, ready") << "ready" << answer(R"("11")", "READY") << delivered;
+    QTest::newRow("top-up, paid") << "topup" << answer(R"("11")", "PAYMENT-RECEIVED") << delivered;
+    // The order went another way: refused, and the order shows where it stands.
+    QTest::newRow("accept, timed out") << "accept" << answer(R"("11")", "REJECTED-TIMEOUT") << refused;
+    QTest::newRow("reject, accepted") << "reject" << answer(R"("11")", "ACCEPTED") << refused;
+    QTest::newRow("ready, rejected") << "ready" << answer(R"("11")", "REJECTED-VENDOR") << refused;
+    // Nothing to learn about this order's standing: dropped as before.
+    QTest::newRow("another order") << "accept" << answer(R"("12")", "ACCEPTED") << dropped;
+    QTest::newRow("still pending") << "accept" << answer(R"("11")", "PENDING") << dropped;
+    QTest::newRow("top-up pending") << "accept" << answer(R"("11")", "TOPUP-PENDING") << dropped;
+    QTest::newRow("unknown status") << "accept" << answer(R"("11")", "COOKING") << dropped;
+    QTest::newRow("empty status") << "accept" << answer(R"("11")", "") << dropped;
+    QTest::newRow("no so_id") << "accept" << QByteArray(R"({"so_status":"ACCEPTED"})") << dropped;
+    QTest::newRow("a list") << "accept" << QByteArray(R"([{"so_id":"11","so_status":"ACCEPTED"}])")
+                            << dropped;
+}
+
+void TestOrderActionRequestManager::badRequestCarryingTheOrdersStatus()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, events);
+
+    Fixture f;
+    f.manager.startQueueManager();
+    const QString id = QStringLiteral("11");
+    if (action == "accept")
+        f.manager.sendOrderAccepted(id, 5);
+    else if (action == "reject")
+        f.manager.sendOrderRejected(id);
+    else if (action == "ready")
+        f.manager.sendOrderReady(id);
+    else
+        f.manager.sendTopupOrder(id);
+    f.tick();
+    f.platform.transport.last()->respond(400, answer);
+
+    QCOMPARE(f.types(), events);
+    for (const OrderServiceEvent &e : f.events) {
+        QCOMPARE(e.orderId, id);
+        if (e.type() == OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT)
+            QCOMPARE(
+                e.actionResponseModel.so_status, QJsonDocument::fromJson(answer)["so_status"].toString());
+        if (e.type() == OrderServiceEvent::ACTION_REFUSED_EVENT) {
+            QCOMPARE(e.action, action);
+            QCOMPARE(e.dataText(), QString::fromUtf8(answer));
+        }
+    }
+    // Delivered or refused, a 400 is never tried again.
+    f.platform.scheduler.advance(2000);
+    QCOMPARE(f.platform.transport.requests().size(), 1);
+    QCOMPARE(f.manager.pendingActionCount(), 0);
 }
 
 void TestOrderActionRequestManager::actionRetriedThroughAnOutageIsDeliveredOnce()

@@ -38,9 +38,11 @@ private slots:
     void actionAnswersReachTheirOrder();
     void connectionNoticesReachNewOrdersOnly();
     void clearEmptiesTheQueue();
-    void listNotificationsAreHeldUntilTheEndOfAMerge();
+    void listChangesAreHeldUntilTheEndOfAMerge();
+    void addedOrdersAreInsertedWhereTheyBelong();
+    void fieldChangesNameTheirRoles();
     void tiedAgesKeepAStableTotalOrder();
-    void reorderWithoutAddIsReported();
+    void reorderIsAMoveOfTheOrderThatChangedPlace();
     void oneDisplayTimerAdvancesAgesBetweenPolls();
     void agesStayRightPastTwoToThe31Milliseconds();
 
@@ -50,6 +52,7 @@ private:
     QStringList queueIds() const;
     QStringList newIds() const;
     QStringList modelIds() const;
+    int rowOf(const QString &id) const { return int(modelIds().indexOf(id)); }
 
     std::unique_ptr<TestPlatform> platform;
     std::unique_ptr<OrdersListPresenter> list;
@@ -70,6 +73,47 @@ struct Recorder
     QStringList seen;
     std::vector<std::unique_ptr<Event>> events;
     EventSubscriptions subs;
+};
+
+// Every dataChanged of a model as "first-last:role,role".
+struct DataChanges
+{
+    explicit DataChanges(QAbstractItemModel *model)
+    {
+        QObject::connect(model, &QAbstractItemModel::dataChanged,
+            [this, model](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                QStringList names;
+                for (int role : roles)
+                    names.append(QString::fromUtf8(model->roleNames().value(role)));
+                seen.append(QStringLiteral("%1-%2:%3").arg(from.row()).arg(to.row()).arg(names.join(u',')));
+            });
+    }
+    QStringList seen;
+};
+
+// Every structural change of a model, by name.
+struct StructureChanges
+{
+    explicit StructureChanges(QAbstractItemModel *model)
+    {
+        QObject::connect(
+            model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int first, int last) {
+                seen.append(QStringLiteral("insert %1-%2").arg(first).arg(last));
+            });
+        QObject::connect(model, &QAbstractItemModel::rowsMoved,
+            [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                seen.append(QStringLiteral("move %1-%2 before %3").arg(first).arg(last).arg(to));
+            });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &, int first, int last) {
+                seen.append(QStringLiteral("remove %1-%2").arg(first).arg(last));
+            });
+        QObject::connect(
+            model, &QAbstractItemModel::layoutChanged, [this] { seen.append(QStringLiteral("layout")); });
+        QObject::connect(
+            model, &QAbstractItemModel::modelReset, [this] { seen.append(QStringLiteral("reset")); });
+    }
+    QStringList seen;
 };
 
 const QStringList requestTypes { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
@@ -142,9 +186,9 @@ QStringList TestOrdersList::modelIds() const
 
 void TestOrdersList::firstMergeOrdersYoungestFirst()
 {
-    QTest::ignoreMessage(QtDebugMsg, "Added Order 10");
-    QTest::ignoreMessage(QtDebugMsg, "Added Order 50");
-    QTest::ignoreMessage(QtDebugMsg, "Added Order 5");
+    QTest::ignoreMessage(QtInfoMsg, "Added Order 10");
+    QTest::ignoreMessage(QtInfoMsg, "Added Order 50");
+    QTest::ignoreMessage(QtInfoMsg, "Added Order 5");
     merge({ order("10", "PENDING", 10), order("50", "PENDING", 50), order("5", "PENDING", 5) });
     QCOMPARE(queueIds(), (QStringList { "5", "10", "50" }));
     QCOMPARE(newIds(), (QStringList { "5", "10", "50" }));
@@ -189,7 +233,7 @@ void TestOrdersList::localAcceptSurvivesAPendingPoll()
     ok.status = "SUCCESS";
     ok.so_id = "1";
     QTest::ignoreMessage(QtDebugMsg, "sending response notice to order 1");
-    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 1");
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 1");
     list->sendOrderActionResponseNotice(ok);
     QCOMPARE(p->status(), "ACCEPTED");
 
@@ -435,13 +479,11 @@ void TestOrdersList::clearEmptiesTheQueue()
     QCOMPARE(list->selectedOrder()->so_id(), "2");
 }
 
-void TestOrdersList::listNotificationsAreHeldUntilTheEndOfAMerge()
+void TestOrdersList::listChangesAreHeldUntilTheEndOfAMerge()
 {
     QAbstractItemModel *model = list->ordersList();
-    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
-    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy layout(model, &QAbstractItemModel::layoutChanged);
-    QSignalSpy data(model, &QAbstractItemModel::dataChanged);
+    StructureChanges structure(model);
+    DataChanges data(model);
 
     const auto records = OrderModel::fromJSON(
         R"({"order": [{"so_id": "1", "status": "PENDING"}, {"so_id": "2", "status": "PENDING"}]})");
@@ -449,20 +491,61 @@ void TestOrdersList::listNotificationsAreHeldUntilTheEndOfAMerge()
     for (const OrderModelPtr &r : *records)
         list->addOrder(r);
     QCOMPARE(model->rowCount(), 0);
-    QCOMPARE(reset.count() + inserted.count() + layout.count() + data.count(), 0);
+    QVERIFY(structure.seen.isEmpty());
     list->endOrderUpdates();
-    QCOMPARE(reset.count(), 1);
+    QCOMPARE(structure.seen, QStringList { "insert 0-1" });
+    QVERIFY(data.seen.isEmpty());
     QCOMPARE(model->rowCount(), 2);
+}
 
-    // A merge that adds nothing rebuilds nothing; the rows' data is refreshed once.
-    data.clear();
-    merge({ order("1", "PENDING", 0, "Tea"), order("2", "ACCEPTED", 0) });
-    QCOMPARE(reset.count(), 1);
-    QCOMPARE(layout.count(), 0);
-    QCOMPARE(data.count(), 1);
-    const QModelIndex row = model->index(modelIds().indexOf("2"), 0);
+void TestOrdersList::addedOrdersAreInsertedWhereTheyBelong()
+{
+    merge({ order("1", "PENDING", 30), order("2", "PENDING", 10) });
+    QAbstractItemModel *model = list->ordersList();
+    const QPersistentModelIndex two = model->index(rowOf("2"), 0);
+    StructureChanges structure(model);
+    platform->scheduler.advance(10'000);
+    // Two new orders at the top, and one whose service age puts it between the old two.
+    merge({ order("1", "PENDING", 40), order("2", "PENDING", 20), order("3", "PENDING", 0),
+        order("4", "PENDING", 0), order("5", "PENDING", 25) });
+    QCOMPARE(modelIds(), (QStringList { "4", "3", "2", "5", "1" }));
+    QCOMPARE(modelIds(), queueIds());
+    QCOMPARE(structure.seen, (QStringList { "insert 0-1", "insert 3-3" }));
+    QCOMPARE(two.row(), 2);
+}
+
+void TestOrdersList::fieldChangesNameTheirRoles()
+{
+    merge({ order("1", "PENDING", 0), order("2", "PENDING", 0), order("3", "PENDING", 0) });
+    QAbstractItemModel *model = list->ordersList();
+    StructureChanges structure(model);
+    DataChanges data(model);
+    // Same moment, so no age moves on the clock: only the fields the payload changed are
+    // announced (the age text of an order the service reports answered is taken over from it).
+    merge({ order("1", "PENDING", 0, "Tea"), order("2", "ACCEPTED", 0), order("3", "PENDING", 0) });
+    QVERIFY(structure.seen.isEmpty());
+    const int one = rowOf("1");
+    const int two = rowOf("2");
+    QCOMPARE(data.seen,
+        (QStringList { QStringLiteral("%1-%1:age_human").arg(two),
+            QStringLiteral("%1-%1:displayState").arg(two), QStringLiteral("%1-%1:status").arg(two),
+            QStringLiteral("%1-%1:products").arg(one) }));
+    const QModelIndex row = model->index(two, 0);
     QCOMPARE(row.data(model->roleNames().key("status")).toString(), "ACCEPTED");
     QCOMPARE(row.data(model->roleNames().key("displayState")).toString(), "accepted");
+
+    // Outside a merge a change is announced at once.
+    data.seen.clear();
+    OrderPresenter *three = list->getPresenterForOrderId("3");
+    three->sendOrderAccept(5);
+    ActionResponseModel ok;
+    ok.status = "SUCCESS";
+    ok.so_id = "3";
+    list->sendOrderActionResponseNotice(ok);
+    const int r3 = rowOf("3");
+    QCOMPARE(data.seen,
+        (QStringList {
+            QStringLiteral("%1-%1:status").arg(r3), QStringLiteral("%1-%1:displayState").arg(r3) }));
 }
 
 void TestOrdersList::tiedAgesKeepAStableTotalOrder()
@@ -471,31 +554,40 @@ void TestOrdersList::tiedAgesKeepAStableTotalOrder()
     merge({ order("7", "PENDING", 10), order("12", "PENDING", 10), order("9", "PENDING", 10) });
     const QStringList first = queueIds();
     QCOMPARE(first, (QStringList { "12", "9", "7" }));
-    QSignalSpy layout(list->ordersList(), &QAbstractItemModel::layoutChanged);
+    StructureChanges structure(list->ordersList());
     for (int poll = 0; poll < 5; ++poll) {
         platform->scheduler.advance(10'000);
         merge({ order("9", "PENDING", 0), order("7", "PENDING", 0), order("12", "PENDING", 0) });
         QCOMPARE(queueIds(), first);
         QCOMPARE(modelIds(), first);
     }
-    QCOMPARE(layout.count(), 0);
+    QVERIFY(structure.seen.isEmpty());
 }
 
-void TestOrdersList::reorderWithoutAddIsReported()
+void TestOrdersList::reorderIsAMoveOfTheOrderThatChangedPlace()
 {
-    merge({ order("1", "ACCEPTED", 30), order("2", "ACCEPTED", 20), order("3", "ACCEPTED", 10) });
+    merge({ order("1", "ACCEPTED", 40), order("2", "ACCEPTED", 30), order("3", "ACCEPTED", 20),
+        order("4", "ACCEPTED", 10) });
+    QCOMPARE(queueIds(), (QStringList { "4", "3", "2", "1" }));
     QAbstractItemModel *model = list->ordersList();
-    const QPersistentModelIndex tracked = model->index(0, 0); // order 3
-    QSignalSpy layout(model, &QAbstractItemModel::layoutChanged);
-    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
-    // Order 3 now counts as received before all others.
-    list->getOrderForOrderId("3")->recv_timestamp_millis -= 100'000;
+    const QPersistentModelIndex tracked = model->index(0, 0); // order 4
+    const QPersistentModelIndex other = model->index(1, 0); // order 3
+    StructureChanges structure(model);
+    // Order 4 now counts as received before all others.
+    list->getOrderForOrderId("4")->recv_timestamp_millis -= 100'000;
     merge({});
-    QCOMPARE(queueIds(), (QStringList { "2", "1", "3" }));
+    QCOMPARE(queueIds(), (QStringList { "3", "2", "1", "4" }));
     QCOMPARE(modelIds(), queueIds());
-    QCOMPARE(layout.count(), 1);
-    QCOMPARE(reset.count(), 0);
-    QCOMPARE(tracked.row(), 2);
+    QCOMPARE(structure.seen, QStringList { "move 0-0 before 4" });
+    QCOMPARE(tracked.row(), 3);
+    QCOMPARE(other.row(), 0);
+
+    // And back up again, past two others.
+    list->getOrderForOrderId("4")->recv_timestamp_millis += 85'000;
+    merge({});
+    QCOMPARE(modelIds(), (QStringList { "3", "4", "2", "1" }));
+    QCOMPARE(structure.seen.last(), "move 3-3 before 1");
+    QCOMPARE(tracked.row(), 1);
 }
 
 void TestOrdersList::oneDisplayTimerAdvancesAgesBetweenPolls()
@@ -510,12 +602,16 @@ void TestOrdersList::oneDisplayTimerAdvancesAgesBetweenPolls()
     Recorder rec(youngest,
         { OrderPresenter::TIMER_EVENT, TimerAlertEvent::ORDER_ATTENTION_EVENT,
             TimerAlertEvent::ORDER_URGENT_EVENT });
-    QSignalSpy data(list->ordersList(), &QAbstractItemModel::dataChanged);
+    DataChanges data(list->ordersList());
+    StructureChanges structure(list->ordersList());
     platform->scheduler.advance(OrderPresenter::DISPLAY_UPDATE_INTERVAL);
     QCOMPARE(youngest->age(), 5);
     QCOMPARE(youngest->age_human(), "00:00:05");
     QCOMPARE(rec.seen, QStringList { "timer" });
-    QCOMPARE(data.count(), 1);
+    // One notification of the age roles for the whole list; the orders that just crossed into
+    // amber get their own display-state notification.
+    QCOMPARE(data.seen, (QStringList { "0-49:age,age_human", "25-29:displayState" }));
+    QVERIFY(structure.seen.isEmpty());
 
     platform->scheduler.advance(100'000 - 5'000);
     QCOMPARE(youngest->age(), 100);

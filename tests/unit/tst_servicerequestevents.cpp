@@ -33,6 +33,8 @@ void TestServiceEvents::typeTexts()
         "actionResponseRetrievedEvent",
         "cancelRequestEvent",
         "reportDataRetrievedEvent",
+        "orderStatusReportedEvent",
+        "actionRefusedEvent",
     };
     QCOMPARE(OrderServiceEvent::allTypes(), expected);
     QCOMPARE(OrderServiceEvent::CANCELING_REQUEST_EVENT, QStringLiteral("cancelRequestEvent"));
@@ -99,7 +101,8 @@ void TestServiceEvents::copiesReadTheAnswerAgain()
 
 void TestServiceEvents::cloneKeepsTypeDataAndOrder()
 {
-    const OrderServiceEvent e(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), QStringLiteral("8"));
+    OrderServiceEvent e(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), QStringLiteral("8"));
+    e.action = QStringLiteral("accept"); // the facade forwards clones: a refusal keeps its action
     const std::unique_ptr<Event> c = e.clone();
     const auto *copy = c->as<OrderServiceEvent>();
     QVERIFY(copy);
@@ -107,6 +110,7 @@ void TestServiceEvents::cloneKeepsTypeDataAndOrder()
     QCOMPARE(copy->orderId, QStringLiteral("8"));
     QCOMPARE(copy->actionResponseModel.so_id, QStringLiteral("8"));
     QCOMPARE(copy->dataText(), QStringLiteral(""));
+    QCOMPARE(copy->action, QStringLiteral("accept"));
 }
 
 void TestServiceEvents::vendorRecordOfAnOrdersAnswer_data()

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "PrivateMount.h"
 #include "SoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
@@ -9,12 +10,14 @@
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +157,9 @@ private slots:
     void failedAttemptTellsTheOrder_data();
     void failedAttemptTellsTheOrder();
     void serviceErrorIsLoggedAndPassedOn();
+    void refusalCarryingTheOrdersStatus_data();
+    void refusalCarryingTheOrdersStatus();
+    void settingsThatCannotBeSavedAreReportedOnce();
     void acceptOfAnUnknownOrderGoesOutWithoutADocket();
     void answersAfterSignOutOrCancelAreIgnored_data();
     void answersAfterSignOutOrCancelAreIgnored();
@@ -451,7 +457,11 @@ void TestTabletAppController::waitTimeAndReportAnswersReachTheScreens()
     f.controller->getTodaysOrderSummary();
     f.p.scheduler.advance(0);
     QCOMPARE(f.count("reportDataReadyEvent"), 1);
-    QVERIFY(f.log.contains("JSON report data: " + QString::fromUtf8(report)));
+    // The size and the row count at normal level; the body itself only among the bodies.
+    QCOMPARE(f.log.matching("JSON report data: ").size(), 1);
+    QVERIFY(f.log.matching("JSON report data: ")
+                .first()
+                .startsWith(QStringLiteral("JSON report data: %1 bytes, ").arg(report.size())));
     ProductSummaryList *rows = AppModel::getInstance()->productSummaryPresenter()->productList();
     QCOMPARE(rows->rowCount(), 2);
     QCOMPARE(rows->get(0)->productDescription(), QString("Flat white"));
@@ -567,6 +577,103 @@ void TestTabletAppController::failedAttemptTellsTheOrder()
     QCOMPARE(f.presenter("1001")->status(), finalStatus);
     QCOMPARE(f.log.matching("Handling cancel request for order 1001").size(), int(answers.count("FAILED")));
     QCOMPARE(f.controller->pendingActionCount(), 0);
+}
+
+void TestTabletAppController::refusalCarryingTheOrdersStatus_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("finalStatus");
+    QTest::addColumn<QString>("notice");
+    // The first answer was lost after the service carried the accept out: delivered.
+    QTest::newRow("accepted already") << "ACCEPTED" << QStringList {} << "ACCEPTED"
+                                      << "";
+    QTest::newRow("ready since") << "READY" << QStringList {} << "READY"
+                                 << "";
+    // The order went another way before the accept arrived.
+    QTest::newRow("timed out") << "REJECTED-TIMEOUT" << QStringList { "FAILED" } << "REJECTED-TIMEOUT"
+                               << "Order 001 was not accepted: it had timed out; its docket receipt_1001.xml "
+                                  "was written already";
+    QTest::newRow("rejected elsewhere") << "REJECTED-VENDOR" << QStringList { "FAILED" } << "REJECTED"
+                                        << "Order 001 was not accepted: it had been rejected; its docket "
+                                           "receipt_1001.xml was written already";
+}
+
+void TestTabletAppController::refusalCarryingTheOrdersStatus()
+{
+    QFETCH(QString, standing);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, finalStatus);
+    QFETCH(QString, notice);
+    QTemporaryDir dockets;
+    Fixture f;
+    VendorSettings::shared()->setPosIntegrationMode(
+        VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
+    VendorSettings::shared()->setPosIntegrationOutputDir(dockets.path());
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.answers["/orders/accept/"] = [standing](ScriptedHttpTransport::Transfer &t) {
+        t.respond(400,
+            QJsonDocument(
+                QJsonObject { { "status", "FAILED" }, { "so_id", "1001" }, { "so_status", standing } })
+                .toJson());
+    };
+    f.signIn();
+    QVERIFY(f.controller->orderSoundTimer()->running());
+    QStringList statuses;
+    Fixture::collectAnswers(f.presenter("1001"), &statuses);
+
+    f.presenter("1001")->sendOrderAccept(5);
+    f.p.scheduler.advance(3000);
+
+    QCOMPARE(statuses, answers);
+    QCOMPARE(f.presenter("1001")->status(), finalStatus);
+    QVERIFY(!f.presenter("1001")->isProcessingAction());
+    QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/1001"), 1);
+    QCOMPARE(f.controller->pendingActionCount(), 0);
+    QVERIFY(!f.controller->orderSoundTimer()->running());
+    StatusAreaPresenter *area = AppModel::getInstance()->statusArea();
+    QCOMPARE(area->text(TabletAppController::REFUSED_ACTION_NOTICE), notice);
+}
+
+// The record is saved after every poll: a settings folder that cannot be written gives one
+// warning and one notice, until a save succeeds again.
+void TestTabletAppController::settingsThatCannotBeSavedAreReportedOnce()
+{
+    QString why;
+    const std::unique_ptr<PrivateMount> folder = PrivateMount::create(&why);
+    if (!folder)
+        QSKIP(qPrintable("needs a file system of its own to make unwritable: " + why));
+    SettingsPersistenceService storage(folder->path());
+    Fixture f;
+    PersistenceService::setInstance(&storage);
+    VendorSettings::registerType();
+    AppModel::destroyInstance();
+    f.controller = AppModel::getInstance()->appController();
+    StatusAreaPresenter *area = AppModel::getInstance()->statusArea();
+    QVERIFY(!area->contains(TabletAppController::SETTINGS_NOTICE));
+
+    // Each warning expected here is let through once; one more would fail the test.
+    const QRegularExpression notStored(QStringLiteral("^Settings not stored: .* cannot be written$"));
+    QTest::failOnWarning(notStored);
+    QVERIFY2(folder->makeReadOnly(&why), qPrintable(why));
+    QTest::ignoreMessage(QtWarningMsg, notStored);
+    f.signIn();
+    f.p.scheduler.advance(30000);
+    QVERIFY(f.pathsSince(0).filter("/1.0/orders/menu").size() >= 3);
+    QCOMPARE(area->text(TabletAppController::SETTINGS_NOTICE),
+        "Settings cannot be saved in " + folder->path() + ": changes are lost when the client closes");
+
+    QVERIFY2(folder->makeWritable(&why), qPrintable(why));
+    f.p.scheduler.advance(10000);
+    QVERIFY(!area->contains(TabletAppController::SETTINGS_NOTICE));
+    QCOMPARE(f.log.matching("Settings stored again in ").size(), 1);
+
+    // Failing again after a success is news again.
+    QVERIFY2(folder->makeReadOnly(&why), qPrintable(why));
+    QTest::ignoreMessage(QtWarningMsg, notStored);
+    f.p.scheduler.advance(10000);
+    QVERIFY(area->contains(TabletAppController::SETTINGS_NOTICE));
+    AppModel::destroyInstance();
 }
 
 void TestTabletAppController::serviceErrorIsLoggedAndPassedOn()

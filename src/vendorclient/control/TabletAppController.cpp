@@ -1,7 +1,10 @@
 #include "TabletAppController.h"
 
+#include "Logging.h"
+#include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
 #include "Timer.h"
+#include "enum/OrderStatusEnum.h"
 #include "event/OnNewServerDataReadyEvent.h"
 #include "event/OrderServiceEvent.h"
 #include "event/StatusActionRequestEvent.h"
@@ -10,16 +13,47 @@
 #include "model/OrdersAnswerModel.h"
 #include "model/ProductSummaryModel.h"
 #include "model/VendorModel.h"
+#include "presenter/DocketFailureNotice.h"
+#include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
+#include "service/ActionJournal.h"
 #include "service/CorvellaPOSService.h"
 #include "service/CorvellaVendorService.h"
+#include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace {
+
+// "Order 137 was not accepted: it had timed out", for an action the service refused because
+// of where the order stands.
+QString refusalText(const QString &action, const QString &soId, const QString &status)
+{
+    static const QHash<QString, QString> notDone {
+        { OrderActionRequest::ACCEPT, QStringLiteral("accepted") },
+        { OrderActionRequest::REJECT, QStringLiteral("rejected") },
+        { OrderActionRequest::READY, QStringLiteral("marked ready") },
+        { OrderActionRequest::TOPUP, QStringLiteral("confirmed as paid") },
+    };
+    static const QHash<QString, QString> because {
+        { OrderStatusEnum::ORDER_REJECTED_TIMEOUT, QStringLiteral("it had timed out") },
+        { OrderStatusEnum::ORDER_REJECTED_VENDOR, QStringLiteral("it had been rejected") },
+        { OrderStatusEnum::ORDER_ACCEPTED, QStringLiteral("it had been accepted") },
+        { OrderStatusEnum::ORDER_READY, QStringLiteral("it had been marked ready") },
+        { OrderStatusEnum::ORDER_PAYMENT_RECEIVED, QStringLiteral("its payment had been received") },
+    };
+    return QStringLiteral("Order %1 was not %2: %3")
+        .arg(OrderPresenter::displayNumber(soId), notDone.value(action, QStringLiteral("updated")),
+            because.value(status, QStringLiteral("it is ") + status));
+}
+
+} // namespace
 
 TabletAppController::TabletAppController(AppModel *appModel)
     : EventDispatcher(appModel)
@@ -35,6 +69,31 @@ TabletAppController::TabletAppController(AppModel *appModel)
 
     _orderSoundTimer = Scheduler::instance()->createTimer(soundPeriod(), 0, this);
     connect(_orderSoundTimer, &Timer::timer, this, &TabletAppController::onSoundTick);
+
+    _docketFailureNotice = new DocketFailureNotice(_appModel->statusArea(), this);
+    connect(_vendorSettings, &VendorSettings::storageFailingChanged, this,
+        &TabletAppController::showSettingsStorage);
+    showSettingsStorage();
+    _statusNotices = new ServiceStatusNotices(
+        _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
+    watchJournal();
+}
+
+// Staff must know when a crash would lose what they tapped.
+void TabletAppController::watchJournal()
+{
+    ActionJournal *journal = ActionJournal::instance();
+    if (!journal)
+        return;
+    auto showNotice = [this] {
+        _appModel->statusArea()->show(JOURNAL_NOTICE_KEY,
+            QStringLiteral(
+                "Actions are not protected against a restart: the action journal cannot be written."),
+            StatusAreaPresenter::Level::Warning);
+    };
+    if (!journal->isProtected())
+        showNotice();
+    connect(journal, &ActionJournal::protectionLost, this, showNotice);
 }
 
 TabletAppController::~TabletAppController()
@@ -48,29 +107,32 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (!_vendorService)
+            if (!_vendorService || _replaying)
                 return;
-            _vendorService->sendOrderAccepted(request->orderId, request->value);
-            if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService)
-                _posService->onAcceptOrder(order);
+            const qint64 entry = _vendorService->sendOrderAccepted(request->orderId, request->value);
+            if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService) {
+                if (const std::optional<QString> docket = _posService->onAcceptOrder(order))
+                    _docketsAwaitingAnswer.insert(request->orderId, *docket);
+                _vendorService->noteDocketWritten(entry);
+            }
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderRejected(request->orderId,
                     request->message.isNull() ? std::nullopt : std::optional<QString>(request->message));
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderReady(e.as<StatusActionRequestEvent>()->orderId);
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderTopup(e.as<StatusActionRequestEvent>()->orderId);
             noteNewOrdersState();
         });
@@ -88,10 +150,13 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _uName = userName;
     _pwd = password;
     _lastWaitTimeAnswer = QVariant();
+    _signedInOnce = false;
+    _docketsOwed.clear();
     emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
-    _posService = std::make_unique<CorvellaPOSService>();
+    _posService = std::make_unique<CorvellaPOSService>(_docketFailureNotice);
+    _docketsAwaitingAnswer.clear();
     emit pendingActionCountChanged();
 }
 
@@ -106,6 +171,8 @@ void TabletAppController::listenToService()
     on(OrderServiceEvent::WAIT_TIME_DATA_RETRIEVED_EVENT, &TabletAppController::onWaitTimeData);
     on(OrderServiceEvent::ACTION_RESPONSE_RECEIVED, &TabletAppController::onActionResponse);
     on(OrderServiceEvent::CANCELING_REQUEST_EVENT, &TabletAppController::onActionAttemptFailed);
+    on(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, &TabletAppController::onOrderStatusReported);
+    on(OrderServiceEvent::ACTION_REFUSED_EVENT, &TabletAppController::onActionRefused);
     on(OrderServiceEvent::REPORT_DATA_RETRIEVED_EVENT, &TabletAppController::onReportData);
     on(OrderServiceEvent::CONNECTION_LOST_EVENT, &TabletAppController::onConnectionLost);
     on(OrderServiceEvent::CONNECTION_SUCCESS_EVENT, &TabletAppController::onConnectionSuccess);
@@ -114,7 +181,7 @@ void TabletAppController::listenToService()
         _serviceSubscriptions.add(service, type, [this](const Event &e) { dispatchEvent(e); });
     }
     _serviceSubscriptions.add(service, OrderServiceEvent::SERVICE_ERROR_EVENT, [this](const Event &e) {
-        qDebug().noquote() << "service error: " + e.as<OrderServiceEvent>()->dataText();
+        qCWarning(lcService).noquote() << "service error: " + e.as<OrderServiceEvent>()->dataText();
         dispatchEvent(e);
     });
     connect(service, &CorvellaVendorService::pendingActionCountChanged, this,
@@ -142,14 +209,20 @@ void TabletAppController::stopService()
 {
     _loggingOut = true;
     setLoggedIn(false);
-    qDebug().noquote() << "Stopping service...";
+    qCInfo(lcService).noquote() << "Stopping service...";
     if (_vendorService) {
         _vendorService->stopService();
+        // A sign-out gives up what still waits; a refused or abandoned sign-in keeps the
+        // journal's actions for the sign-in that succeeds.
+        if (_signedInOnce)
+            _vendorService->dropWaitingActions();
         _orders->clear();
     }
+    _docketsOwed.clear();
     if (_orderSoundTimer->running())
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
+    _statusNotices->signedOut();
     emit pendingActionCountChanged();
 }
 
@@ -206,24 +279,32 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         : std::make_shared<const OrdersAnswerModel>(OrdersAnswerModel::read(event.data.toByteArray()));
     // Only an answer that reads as an orders list signs in; a captive portal's page does not.
     if (!answer->isRead()) {
-        qDebug().noquote() << "Ignoring an orders answer that is not an orders list: " + answer->error;
+        qCWarning(lcService).noquote() << "Ignoring an orders answer that is not an orders list: " + answer->error;
         return;
     }
+    qCInfo(lcOrders).noquote() << QStringLiteral("Orders answer: %1 orders").arg(answer->orders.size());
+    _lastAnswerTime = QDateTime::currentDateTimeUtc();
     if (!_loggedIn) {
+        qCInfo(lcService) << "Signed in";
         // Signed in before the news goes out: the orders screen that a listener opens on it
         // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
+        _statusNotices->signedIn();
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
         if (_loggingOut)
             return; // a listener signed out at once
     }
     _vendorService->setIsOpen(answer->vendor.is_open);
+    _statusNotices->outletStateReported(answer->vendor.is_open);
     _vendorService->setVendorId(answer->vendor.vendor_id);
 
     _orders->beginOrderUpdates();
     for (const OrderModelPtr &order : answer->orders)
         _orders->addOrder(order);
     _orders->endOrderUpdates();
+    _signedInOnce = true;
+    replayRestoredActions();
+    writeOwedDockets();
 
     if (_orders->containsNewOrder()) {
         dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT));
@@ -234,9 +315,63 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
     noteNewOrdersState();
 }
 
+// Actions taken before the client last stopped go out first, in the order staff took them,
+// and their orders look as if staff had just tapped: out of the new orders, processing.
+void TabletAppController::replayRestoredActions()
+{
+    const QList<JournalEntry> restored = _vendorService->takeRestoredActions();
+    if (restored.isEmpty())
+        return;
+    _vendorService->queueRestoredActions(restored);
+    for (const JournalEntry &entry : restored) {
+        qCInfo(lcOrders).noquote() << "Sending again the" << entry.action << "of order" << entry.orderId
+                                   << "taken at" << entry.takenAt.toString(Qt::ISODate);
+        if (entry.action == OrderActionRequest::ACCEPT && !entry.docketWritten)
+            _docketsOwed.insert(entry.orderId, entry.id);
+        if (OrderPresenter *presenter = _orders->getPresenterForOrderId(entry.orderId)) {
+            _replaying = true;
+            retake(presenter, entry);
+            _replaying = false;
+        }
+    }
+    emit pendingActionCountChanged();
+}
+
+// The order shows the action only while it still waits for one: an order the service has
+// moved on already (its answer came, but the removal from the journal was lost) stays as
+// the service reports it, and the resent action is refused harmlessly.
+void TabletAppController::retake(OrderPresenter *presenter, const JournalEntry &entry)
+{
+    if (entry.action == OrderActionRequest::ACCEPT && presenter->isNewOrder())
+        presenter->sendOrderAccept(entry.minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
+    else if (entry.action == OrderActionRequest::REJECT && presenter->isNewOrder())
+        presenter->sendOrderReject(entry.reason.value_or(QString()));
+    else if (entry.action == OrderActionRequest::READY && presenter->showReadyButton())
+        presenter->sendOrderReady();
+    else if (entry.action == OrderActionRequest::TOPUP
+        && presenter->status() == OrderStatusEnum::ORDER_TOPUP_PENDING)
+        presenter->sendTopupAccept();
+}
+
+// A restored accept gets the docket it missed once its order is known.
+void TabletAppController::writeOwedDockets()
+{
+    for (auto it = _docketsOwed.begin(); it != _docketsOwed.end();) {
+        const OrderModelPtr order = _orders->getOrderForOrderId(it.key());
+        if (!order || !_posService) {
+            ++it;
+            continue;
+        }
+        _posService->onAcceptOrder(order);
+        _vendorService->noteDocketWritten(it.value());
+        it = _docketsOwed.erase(it);
+    }
+}
+
 void TabletAppController::startSound()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     _orderSoundTimer->setDelay(soundPeriod());
     _orderSoundTimer->reset();
     _orderSoundTimer->start();
@@ -245,6 +380,7 @@ void TabletAppController::startSound()
 void TabletAppController::onSoundTick()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     // A period changed on the settings screen applies from the next interval on.
     _orderSoundTimer->setDelay(soundPeriod());
 }
@@ -273,14 +409,47 @@ void TabletAppController::onActionResponse(const OrderServiceEvent &event)
 {
     ActionResponseModel response = event.actionResponseModel;
     response.so_id = event.orderId;
+    _docketsAwaitingAnswer.remove(event.orderId);
     _orders->sendOrderActionResponseNotice(response);
     stopSoundUnlessNewOrders();
     emit pendingActionCountChanged();
 }
 
+void TabletAppController::onOrderStatusReported(const OrderServiceEvent &event)
+{
+    _orders->updateOrderStatus(event.orderId, event.actionResponseModel.so_status);
+    stopSoundUnlessNewOrders();
+    noteNewOrdersState();
+    emit pendingActionCountChanged();
+}
+
+void TabletAppController::onActionRefused(const OrderServiceEvent &event)
+{
+    QString text = refusalText(event.action, event.orderId, event.actionResponseModel.so_status);
+    if (event.action == OrderActionRequest::ACCEPT) {
+        const QString docket = _docketsAwaitingAnswer.take(event.orderId);
+        if (!docket.isEmpty())
+            text += QStringLiteral("; its docket %1 was written already").arg(docket);
+    }
+    _appModel->statusArea()->show(REFUSED_ACTION_NOTICE, text, StatusAreaPresenter::Level::Warning, true);
+}
+
+void TabletAppController::showSettingsStorage()
+{
+    StatusAreaPresenter *area = _appModel->statusArea();
+    if (!_vendorSettings->storageFailing()) {
+        area->remove(SETTINGS_NOTICE);
+        return;
+    }
+    area->show(SETTINGS_NOTICE,
+        QStringLiteral("Settings cannot be saved in %1: changes are lost when the client closes")
+            .arg(QDir::toNativeSeparators(_vendorSettings->storageLocation())),
+        StatusAreaPresenter::Level::Warning, true);
+}
+
 void TabletAppController::onActionAttemptFailed(const OrderServiceEvent &event)
 {
-    qDebug().noquote() << "Handling cancel request for order " + event.orderId;
+    qCInfo(lcOrders).noquote() << "Handling cancel request for order " + event.orderId;
     ActionResponseModel response;
     response.so_id = event.orderId;
     response.status = ActionResponseModel::STATUS_FAILED;
@@ -300,14 +469,18 @@ void TabletAppController::onWaitTimeData(const OrderServiceEvent &event)
 
 void TabletAppController::onReportData(const OrderServiceEvent &event)
 {
-    qDebug().noquote() << "JSON report data: " + event.dataText();
     std::optional<QList<ProductSummaryModel>> rows = ProductSummaryModel::fromJSON(event.dataText());
+    qCInfo(lcService).noquote() << QStringLiteral("JSON report data: %1 bytes, %2 rows")
+                                       .arg(event.dataText().toUtf8().size())
+                                       .arg(rows ? rows->size() : 0);
+    qCDebug(lcServiceBodies).noquote() << "JSON report data: " + event.dataText();
     _reports->setProductList(rows ? *rows : QList<ProductSummaryModel>());
     dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::REPORT_DATA_READY_EVENT));
 }
 
 void TabletAppController::onConnectionLost(const OrderServiceEvent &event)
 {
+    qCWarning(lcService) << "Connection to the service lost";
     setLoggedIn(false);
     dispatchEvent(event);
     _orders->sendDisconnectNotice(event);
@@ -315,6 +488,7 @@ void TabletAppController::onConnectionLost(const OrderServiceEvent &event)
 
 void TabletAppController::onConnectionSuccess(const OrderServiceEvent &event)
 {
+    qCInfo(lcService) << "Connection to the service established";
     dispatchEvent(event);
     _orders->sendConnectSuccessNotice(event);
 }

@@ -14,6 +14,8 @@ const QStringList &OrderServiceEvent::allTypes()
         ACTION_RESPONSE_RECEIVED,
         CANCELING_REQUEST_EVENT,
         REPORT_DATA_RETRIEVED_EVENT,
+        ORDER_STATUS_REPORTED_EVENT,
+        ACTION_REFUSED_EVENT,
     };
     return types;
 }
@@ -32,6 +34,7 @@ OrderServiceEvent::OrderServiceEvent(const OrderServiceEvent &other)
     , orderId(other.orderId)
     , message(other.message)
     , ordersAnswer(other.ordersAnswer)
+    , action(other.action)
 {
     readActionResponse();
 }
@@ -44,6 +47,7 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
         orderId = other.orderId;
         message = other.message;
         ordersAnswer = other.ordersAnswer;
+        action = other.action;
         readActionResponse();
     }
     return *this;
@@ -51,10 +55,13 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
 
 void OrderServiceEvent::readActionResponse()
 {
-    // Only the data of an action answer is read as one (an orders answer of 6 MB is not);
-    // and only text that is a JSON object is an action answer: a failure text, a list or no
-    // data at all leaves an empty record that still names the event's order.
-    const bool isText = type() == ACTION_RESPONSE_RECEIVED
+    // Only the data of an action answer is read as one (an orders answer of 6 MB is not):
+    // the answer to an action, or the refusal of one that tells the order's status. Only
+    // text that is a JSON object is an action answer: a failure text, a list or no data at
+    // all leaves an empty record that still names the event's order.
+    const bool carriesAnswer = type() == ACTION_RESPONSE_RECEIVED || type() == ORDER_STATUS_REPORTED_EVENT
+        || type() == ACTION_REFUSED_EVENT;
+    const bool isText = carriesAnswer
         && (data.metaType().id() == QMetaType::QString || data.metaType().id() == QMetaType::QByteArray);
     const QString text = isText ? data.toString() : QString();
     bool isObject = false;
@@ -73,6 +80,7 @@ QVariantMap OrderServiceEvent::toVariantMap() const
         { "data", data },
         { "orderId", orderId },
         { "message", message },
+        { "action", action },
         { "actionResponseStatus", actionResponseModel.status },
         { "actionResponseSoId", actionResponseModel.so_id },
     };

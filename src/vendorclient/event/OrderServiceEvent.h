@@ -29,8 +29,14 @@ public:
     static inline const QString ACTION_RESPONSE_RECEIVED = QStringLiteral("actionResponseRetrievedEvent");
     static inline const QString CANCELING_REQUEST_EVENT = QStringLiteral("cancelRequestEvent");
     static inline const QString REPORT_DATA_RETRIEVED_EVENT = QStringLiteral("reportDataRetrievedEvent");
+    // The service refused an action (400) with an answer that carries the order's standing
+    // status: the order is to show that status, as a poll would show it.
+    static inline const QString ORDER_STATUS_REPORTED_EVENT = QStringLiteral("orderStatusReportedEvent");
+    // ... and that status shows the action was not carried out (an order that had timed out
+    // cannot be accepted); `action` names the action. "cancelRequestEvent" follows.
+    static inline const QString ACTION_REFUSED_EVENT = QStringLiteral("actionRefusedEvent");
 
-    // All eleven types, for components that listen to (or forward) every one of them.
+    // All types, for components that listen to (or forward) every one of them.
     static const QStringList &allTypes();
 
     explicit OrderServiceEvent(
@@ -53,6 +59,8 @@ public:
     QString message;
     // With "orderDataRetrievedEvent": the answer as read by the polling manager.
     std::shared_ptr<const OrdersAnswerModel> ordersAnswer;
+    // The order action an event of the action queue concerns ("accept", "reject", ...).
+    QString action;
 
 private:
     void readActionResponse();

@@ -1,6 +1,7 @@
 #include "OrderPresenter.h"
 
 #include "Clock.h"
+#include "Logging.h"
 #include "PropertyChangeEvent.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/StatusActionRequestEvent.h"
@@ -9,7 +10,6 @@
 #include "event/TimerAlertEvent.h"
 #include "model/StateColorModel.h"
 
-#include <QDebug>
 #include <limits>
 
 OrderPresenter::OrderPresenter(OrderModelPtr order, QObject *parent)
@@ -31,8 +31,12 @@ void OrderPresenter::setSo_id(const QString &value)
 
 QString OrderPresenter::orderId_display() const
 {
-    const QString &id = _order->so_id;
-    return id.size() > 2 ? id.right(3) : id;
+    return displayNumber(_order->so_id);
+}
+
+QString OrderPresenter::displayNumber(const QString &soId)
+{
+    return soId.size() > 2 ? soId.right(3) : soId;
 }
 
 void OrderPresenter::setCustomer_name(const QString &value)
@@ -345,8 +349,8 @@ void OrderPresenter::sendIsSelectedOrderNotification()
 
 void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &response)
 {
-    qDebug().noquote() << QStringLiteral("Received status ") + response.status + QStringLiteral(" for order ")
-            + response.so_id;
+    qCInfo(lcOrders).noquote() << QStringLiteral("Received status ") + response.status
+            + QStringLiteral(" for order ") + response.so_id;
     if (response.status == ActionResponseModel::STATUS_SUCCESS) {
         setProcessing(false);
         resetBackground();

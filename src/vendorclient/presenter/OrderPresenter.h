@@ -75,6 +75,8 @@ public:
     QString so_id() const { return _order->so_id; }
     void setSo_id(const QString &value);
     QString orderId_display() const;
+    // The number staff know an order by: the last three characters of its so_id.
+    static QString displayNumber(const QString &soId);
     QString customer_name() const { return _order->customer_name; }
     void setCustomer_name(const QString &value);
     int age() const { return _order->age; }

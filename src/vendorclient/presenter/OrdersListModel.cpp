@@ -2,6 +2,65 @@
 #include "OrderPresenter.h"
 
 #include <QSet>
+#include <algorithm>
+
+namespace {
+constexpr quint32 bit(int role)
+{
+    return quint32(1) << (role - OrdersListModel::PresenterRole);
+}
+
+// Kinds of change, each announced as its own dataChanged: the age of every order moves on at
+// each refresh, while a display state or a status changes for a row now and then.
+constexpr quint32 CHANGE_KINDS[] = {
+    bit(OrdersListModel::AgeRole) | bit(OrdersListModel::AgeHumanRole),
+    bit(OrdersListModel::DisplayStateRole),
+    bit(OrdersListModel::StatusRole),
+    bit(OrdersListModel::ProductsRole),
+    bit(OrdersListModel::SoIdRole) | bit(OrdersListModel::OrderIdDisplayRole)
+        | bit(OrdersListModel::CustomerNameRole),
+};
+
+QList<int> rolesOf(quint32 mask)
+{
+    QList<int> roles;
+    for (int role = OrdersListModel::PresenterRole; role <= OrdersListModel::ProductsRole; ++role) {
+        if (mask & bit(role))
+            roles.append(role);
+    }
+    return roles;
+}
+
+// Positions (into `seq`) of one longest strictly increasing subsequence of `seq`.
+QList<qsizetype> longestIncreasingRun(const QList<int> &seq)
+{
+    QList<qsizetype> tails; // tails[k]: position of the smallest end of a run of length k + 1
+    QList<qsizetype> before(seq.size(), -1);
+    for (qsizetype i = 0; i < seq.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), seq.at(i),
+            [&seq](qsizetype t, int value) { return seq.at(t) < value; });
+        const qsizetype k = at - tails.begin();
+        if (k > 0)
+            before[i] = tails.at(k - 1);
+        if (k == tails.size())
+            tails.append(i);
+        else
+            tails[k] = i;
+    }
+    QList<qsizetype> run;
+    for (qsizetype i = tails.isEmpty() ? -1 : tails.last(); i >= 0; i = before.at(i))
+        run.prepend(i);
+    return run;
+}
+} // namespace
+
+OrdersListModel::OrdersListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    connect(this, &QAbstractItemModel::rowsInserted, this, &OrdersListModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &OrdersListModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &OrdersListModel::countChanged);
+}
 
 int OrdersListModel::rowCount(const QModelIndex &parent) const
 {
@@ -25,10 +84,14 @@ QVariant OrdersListModel::data(const QModelIndex &index, int role) const
         return p->getOrderStatus();
     case StatusRole:
         return p->status();
+    case AgeRole:
+        return p->age();
     case AgeHumanRole:
         return p->age_human();
     case CustomerNameRole:
         return p->customer_name();
+    case ProductsRole:
+        return p->property("products");
     default:
         return {};
     }
@@ -37,8 +100,8 @@ QVariant OrdersListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> OrdersListModel::roleNames() const
 {
     return { { PresenterRole, "presenter" }, { SoIdRole, "so_id" }, { OrderIdDisplayRole, "orderId_display" },
-        { DisplayStateRole, "displayState" }, { StatusRole, "status" }, { AgeHumanRole, "age_human" },
-        { CustomerNameRole, "customer_name" } };
+        { DisplayStateRole, "displayState" }, { StatusRole, "status" }, { AgeRole, "age" },
+        { AgeHumanRole, "age_human" }, { CustomerNameRole, "customer_name" }, { ProductsRole, "products" } };
 }
 
 OrderPresenter *OrdersListModel::get(int row) const
@@ -46,43 +109,156 @@ OrderPresenter *OrdersListModel::get(int row) const
     return row >= 0 && row < _rows.size() ? _rows.at(row) : nullptr;
 }
 
-void OrdersListModel::reset(const QList<OrderPresenter *> &rows)
+void OrdersListModel::track(OrderPresenter *p)
 {
-    const bool countDiffers = rows.size() != _rows.size();
-    beginResetModel();
-    _rows = rows;
-    endResetModel();
-    if (countDiffers)
-        emit countChanged();
+    auto on = [this, p](auto signal, quint32 roles) {
+        connect(p, signal, this, [this, p, roles] { fieldsChanged(p, roles); });
+    };
+    on(&OrderPresenter::so_idChanged, bit(SoIdRole) | bit(OrderIdDisplayRole));
+    on(&OrderPresenter::customer_nameChanged, bit(CustomerNameRole));
+    on(&OrderPresenter::ageChanged, bit(AgeRole));
+    on(&OrderPresenter::age_humanChanged, bit(AgeHumanRole));
+    on(&OrderPresenter::statusChanged, bit(StatusRole));
+    on(&OrderPresenter::displayStateChanged, bit(DisplayStateRole));
+    on(&OrderPresenter::productsChanged, bit(ProductsRole));
 }
 
-void OrdersListModel::reorder(const QList<OrderPresenter *> &rows)
+void OrdersListModel::untrack(OrderPresenter *p)
 {
-    if (rows == _rows)
-        return;
-    if (rows.size() != _rows.size()
-        || QSet<OrderPresenter *>(rows.begin(), rows.end())
-            != QSet<OrderPresenter *>(_rows.begin(), _rows.end())) {
-        reset(rows);
+    disconnect(p, nullptr, this, nullptr);
+    _held.remove(p);
+}
+
+void OrdersListModel::fieldsChanged(OrderPresenter *p, quint32 roles)
+{
+    if (_holding) {
+        _held[p] |= roles;
         return;
     }
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QHash<OrderPresenter *, int> newRow;
-    for (int i = 0; i < rows.size(); ++i)
-        newRow.insert(rows.at(i), i);
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex &idx : from)
-        to.append(index(newRow.value(_rows.at(idx.row())), idx.column()));
-    _rows = rows;
-    changePersistentIndexList(from, to);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    announce({ { p, roles } });
 }
 
-void OrdersListModel::refreshAll()
+void OrdersListModel::announce(const QHash<OrderPresenter *, quint32> &changes)
 {
-    if (_rows.isEmpty())
+    if (changes.isEmpty())
         return;
-    emit dataChanged(index(0), index(int(_rows.size()) - 1));
+    QList<quint32> changed(_rows.size(), 0);
+    for (qsizetype row = 0; row < _rows.size(); ++row)
+        changed[row] = changes.value(_rows.at(row), 0);
+    for (const quint32 kind : CHANGE_KINDS) {
+        qsizetype row = 0;
+        while (row < changed.size()) {
+            if (!(changed.at(row) & kind)) {
+                ++row;
+                continue;
+            }
+            const qsizetype first = row;
+            quint32 roles = 0;
+            while (row < changed.size() && (changed.at(row) & kind))
+                roles |= changed.at(row++) & kind;
+            emit dataChanged(index(int(first)), index(int(row - 1)), rolesOf(roles));
+        }
+    }
+}
+
+void OrdersListModel::holdChanges()
+{
+    _holding = true;
+}
+
+void OrdersListModel::takeOver(const QList<OrderPresenter *> &rows)
+{
+    removeMissing(rows);
+    moveIntoOrder(rows);
+    insertNew(rows);
+    _holding = false;
+    const QHash<OrderPresenter *, quint32> held = std::exchange(_held, {});
+    announce(held);
+    emit changesDelivered();
+}
+
+void OrdersListModel::removeMissing(const QList<OrderPresenter *> &rows)
+{
+    const QSet<OrderPresenter *> wanted(rows.begin(), rows.end());
+    for (qsizetype i = _rows.size() - 1; i >= 0; --i) {
+        if (wanted.contains(_rows.at(i)))
+            continue;
+        beginRemoveRows({}, int(i), int(i));
+        untrack(_rows.takeAt(i));
+        endRemoveRows();
+    }
+}
+
+// The rows that already keep their wanted order among themselves stay where they are; each
+// other one moves to just after its wanted predecessor, so an order that changed place is one
+// move and the rest of the list stands still.
+void OrdersListModel::moveIntoOrder(const QList<OrderPresenter *> &rows)
+{
+    QHash<OrderPresenter *, int> current;
+    for (qsizetype i = 0; i < _rows.size(); ++i)
+        current.insert(_rows.at(i), int(i));
+    QList<OrderPresenter *> kept; // the rows we already have, in the wanted order
+    QList<int> positions;
+    for (OrderPresenter *p : rows) {
+        const auto it = current.constFind(p);
+        if (it != current.constEnd()) {
+            kept.append(p);
+            positions.append(it.value());
+        }
+    }
+    QSet<OrderPresenter *> standing;
+    for (qsizetype k : longestIncreasingRun(positions))
+        standing.insert(kept.at(k));
+    for (qsizetype k = 0; k < kept.size(); ++k) {
+        OrderPresenter *p = kept.at(k);
+        if (standing.contains(p))
+            continue;
+        const int from = int(_rows.indexOf(p));
+        const int before = k == 0 ? 0 : int(_rows.indexOf(kept.at(k - 1))) + 1;
+        standing.insert(p);
+        if (before == from || before == from + 1)
+            continue;
+        beginMoveRows({}, from, from, {}, before);
+        _rows.move(from, before > from ? before - 1 : before);
+        endMoveRows();
+    }
+}
+
+void OrdersListModel::insertNew(const QList<OrderPresenter *> &rows)
+{
+    qsizetype i = 0;
+    while (i < rows.size()) {
+        if (i < _rows.size() && _rows.at(i) == rows.at(i)) {
+            ++i;
+            continue;
+        }
+        // The rows we have are in the wanted order by now: what differs here is a run of new
+        // orders, inserted together.
+        const QSet<OrderPresenter *> have(_rows.begin(), _rows.end());
+        qsizetype end = i;
+        while (end < rows.size() && !have.contains(rows.at(end)))
+            ++end;
+        Q_ASSERT(end > i);
+        if (end == i)
+            break;
+        beginInsertRows({}, int(i), int(end - 1));
+        for (qsizetype j = i; j < end; ++j) {
+            _rows.insert(j, rows.at(j));
+            track(rows.at(j));
+        }
+        endInsertRows();
+        i = end;
+    }
+}
+
+void OrdersListModel::clear()
+{
+    _holding = false;
+    _held.clear();
+    beginResetModel();
+    for (OrderPresenter *p : std::as_const(_rows))
+        disconnect(p, nullptr, this, nullptr);
+    _rows.clear();
+    endResetModel();
+    emit changesDelivered();
 }

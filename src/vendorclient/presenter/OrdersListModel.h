@@ -1,14 +1,22 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 class OrderPresenter;
 
 // The queue of orders as a Qt list model for the orders screen. It holds its own copy of the
-// row order and changes it only when the queue tells it to, so that the queue can hold back
-// notifications during a merge and deliver them at once at its end: a full rebuild when
-// orders were added, a layout change when only the order of rows changed.
+// row order and tells the view each step exactly as it happened: a new order is an inserted
+// row, an order that changed place a moved row, a change of an order's fields a dataChanged
+// naming the roles that changed, and a reset only when the list is emptied. A view then
+// keeps each delegate with its order, and whatever a delegate holds (a pressed button, the
+// scroll position) stays with it.
+//
+// The queue can hold back field changes during a merge or a display refresh and have them
+// announced at once when it hands over its new row order (takeOver): one dataChanged per run
+// of neighbouring rows and kind of change, so a refresh that only ages every order is a single
+// dataChanged of the age roles.
 //
 // The "presenter" role hands out the OrderPresenter of a row; the other roles are shortcuts
 // for simple delegates.
@@ -23,15 +31,14 @@ public:
         OrderIdDisplayRole,
         DisplayStateRole,
         StatusRole,
+        AgeRole,
         AgeHumanRole,
         CustomerNameRole,
+        ProductsRole,
     };
     Q_ENUM(Roles)
 
-    explicit OrdersListModel(QObject *parent = nullptr)
-        : QAbstractListModel(parent)
-    {
-    }
+    explicit OrdersListModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -40,17 +47,31 @@ public:
     Q_INVOKABLE OrderPresenter *get(int row) const;
     const QList<OrderPresenter *> &rows() const { return _rows; }
 
-    // Rebuilds the list in full from `rows`.
-    void reset(const QList<OrderPresenter *> &rows);
-    // Takes over a new order of the same rows as a layout change (persistent indexes follow
-    // their presenters); a different set of rows is a full rebuild; no change says nothing.
-    void reorder(const QList<OrderPresenter *> &rows);
-    // Every row's data may have changed (ages, colours, lines).
-    void refreshAll();
+    // From now until the next takeOver, field changes of the rows are collected, not announced.
+    void holdChanges();
+    // Brings the rows to `rows` by removing, moving and inserting rows (moving as few as keep
+    // the others in order), then announces the field changes collected since holdChanges.
+    void takeOver(const QList<OrderPresenter *> &rows);
+    // Empties the list: the one change announced as a reset.
+    void clear();
 
 signals:
     void countChanged();
+    // takeOver or clear has announced everything it changed: a view can look at where its
+    // rows stand now.
+    void changesDelivered();
 
 private:
+    void track(OrderPresenter *presenter);
+    void untrack(OrderPresenter *presenter);
+    void fieldsChanged(OrderPresenter *presenter, quint32 roles);
+    void announce(const QHash<OrderPresenter *, quint32> &changes);
+    void removeMissing(const QList<OrderPresenter *> &rows);
+    void moveIntoOrder(const QList<OrderPresenter *> &rows);
+    void insertNew(const QList<OrderPresenter *> &rows);
+
     QList<OrderPresenter *> _rows;
+    bool _holding = false;
+    // Roles changed per row since holdChanges, as bits counted from PresenterRole.
+    QHash<OrderPresenter *, quint32> _held;
 };

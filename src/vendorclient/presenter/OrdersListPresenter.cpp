@@ -1,6 +1,7 @@
 #include "OrdersListPresenter.h"
 
 #include "Clock.h"
+#include "Logging.h"
 #include "Timer.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/NewOrderSelectedEvent.h"
@@ -8,7 +9,6 @@
 #include "event/StatusChangedEvent.h"
 #include "event/TimerAlertEvent.h"
 
-#include <QDebug>
 #include <algorithm>
 
 OrdersListPresenter::OrdersListPresenter(QObject *parent)
@@ -26,7 +26,7 @@ OrdersListPresenter::~OrdersListPresenter()
 void OrdersListPresenter::beginOrderUpdates()
 {
     _updating = true;
-    _refreshList = false;
+    _ordersList->holdChanges();
 }
 
 void OrdersListPresenter::addOrder(const OrderModelPtr &order)
@@ -39,12 +39,9 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
         if (!OrderStatusEnum::isPending(order->status()) || known->isTopupOrder()) {
             known->setAge(order->age);
             known->setAge_human(order->age_human());
-            known->setStatus(order->status());
-            auto it = _subscriptions.find(known);
-            if (it != _subscriptions.end())
-                it->second->pending.clear();
+            takeServiceStatus(known, order->status());
         } else {
-            qDebug().noquote() << QStringLiteral("new order status: ") + order->status();
+            qCDebug(lcOrders).noquote() << QStringLiteral("new order status: ") + order->status();
             // An order that the service reports pending again after a local expiry is not
             // waiting for staff any more.
             if (known->order()->status() == OrderStatusEnum::ORDER_REJECTED_TIMEOUT) {
@@ -60,7 +57,6 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
         return;
     }
 
-    _refreshList = true;
     auto *presenter = new OrderPresenter(order, this);
     order->recv_timestamp_millis = Clock::now() - qint64(order->age) * 1000;
     orderIds.insert(id, presenter);
@@ -88,7 +84,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             presenter, TimerAlertEvent::ORDER_EXPIRED_EVENT, [this](const Event &e) { onOrderExpired(e); });
         subs->pending.add(
             presenter, StatusChangedEvent::STATUS_CHANGED, [this](const Event &e) { onStatusChanged(e); });
-        qDebug().noquote() << QStringLiteral("Added Order ") + id;
+        qCInfo(lcOrders).noquote() << QStringLiteral("Added Order ") + id;
         _newOrders.append(presenter);
         emit newOrdersChanged();
     }
@@ -109,12 +105,7 @@ void OrdersListPresenter::endOrderUpdates()
 
 void OrdersListPresenter::deliverListChanges()
 {
-    if (_refreshList)
-        _ordersList->reset(_sortedOrderArray);
-    else
-        _ordersList->reorder(_sortedOrderArray);
-    _refreshList = false;
-    _ordersList->refreshAll();
+    _ordersList->takeOver(_sortedOrderArray);
     emit selectionChanged();
 }
 
@@ -227,7 +218,7 @@ void OrdersListPresenter::markOrderAsOld(const QString &id)
     for (qsizetype i = _newOrders.size() - 1; i >= 0; --i) {
         if (_newOrders.at(i)->so_id() == id) {
             _newOrders.removeAt(i);
-            qDebug().noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
+            qCDebug(lcOrders).noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
             emit newOrdersChanged();
         }
     }
@@ -339,9 +330,27 @@ void OrdersListPresenter::selectNextOrder(bool quiet)
     }
 }
 
+void OrdersListPresenter::takeServiceStatus(OrderPresenter *known, const QString &status)
+{
+    known->setStatus(status);
+    auto it = _subscriptions.find(known);
+    if (it != _subscriptions.end())
+        it->second->pending.clear();
+}
+
+void OrdersListPresenter::updateOrderStatus(const QString &id, const QString &status)
+{
+    OrderPresenter *known = orderIds.value(id);
+    if (!known || OrderStatusEnum::isPending(status))
+        return;
+    takeServiceStatus(known, status);
+    if (!_updating)
+        deliverListChanges();
+}
+
 void OrdersListPresenter::sendOrderActionResponseNotice(const ActionResponseModel &response)
 {
-    qDebug().noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
+    qCDebug(lcOrders).noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
     if (OrderPresenter *p = orderIds.value(response.so_id))
         p->sendActionResponseNotice(response);
 }
@@ -371,8 +380,7 @@ void OrdersListPresenter::clear()
     orderIds.clear();
     _newOrders.clear();
     _sortedOrderArray.clear();
-    _refreshList = false;
-    _ordersList->reset({});
+    _ordersList->clear();
     if (_displayTimer)
         _displayTimer->stop();
     // Later, not now: a caller may be inside one of these presenters' own event dispatch, and
@@ -399,8 +407,11 @@ void OrdersListPresenter::refreshDisplay()
     // A merge refreshes everything at its end anyway.
     if (_updating)
         return;
+    _ordersList->holdChanges();
     const QList<OrderPresenter *> queue = _sortedOrderArray;
     for (OrderPresenter *p : queue)
         p->updateAge();
-    _ordersList->refreshAll();
+    // The receipt times that order the queue stand still, so only fields change: the ages,
+    // and the display state of an order that crossed a threshold.
+    _ordersList->takeOver(_sortedOrderArray);
 }

@@ -36,6 +36,7 @@ class OrdersListPresenter : public EventDispatcher
     Q_PROPERTY(bool previousOrderAvailable READ hasPreviousOrderAvailable NOTIFY selectionChanged)
     Q_PROPERTY(bool nextOrderAvailable READ hasNextOrderAvailable NOTIFY selectionChanged)
     Q_PROPERTY(bool newOrderWaiting READ containsNewOrder NOTIFY newOrdersChanged)
+    Q_PROPERTY(int newOrderCount READ newOrderCount NOTIFY newOrdersChanged)
     Q_PROPERTY(int numberOfOrderItems READ getNumberOfOrderItems NOTIFY queueChanged)
 public:
     explicit OrdersListPresenter(QObject *parent = nullptr);
@@ -51,6 +52,7 @@ public:
     void endOrderUpdates();
 
     Q_INVOKABLE bool containsNewOrder() const { return !_newOrders.isEmpty(); }
+    int newOrderCount() const { return int(_newOrders.size()); }
     Q_INVOKABLE OrderPresenter *getNewestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getOldestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getPresenterForOrderId(const QString &id) const;
@@ -77,6 +79,9 @@ public:
     Q_INVOKABLE void selectNextOrder(bool quiet = false);
 
     void sendOrderActionResponseNotice(const ActionResponseModel &response);
+    // The service told an order's status outside a poll (in its answer to an action): a
+    // status that is no longer pending is taken as a poll would take it.
+    void updateOrderStatus(const QString &id, const QString &status);
     void sendConnectSuccessNotice(const Event &event);
     void sendDisconnectNotice(const Event &event);
 
@@ -104,6 +109,7 @@ private:
     };
 
     OrderPresenter *presenterOrFront(const QString &id, void (OrdersListPresenter::*adopt)(const QString &));
+    void takeServiceStatus(OrderPresenter *known, const QString &status);
     void forwardRequest(const Event &event);
     void onOrderExpired(const Event &event);
     void onStatusChanged(const Event &event);
@@ -119,7 +125,6 @@ private:
     QList<OrderPresenter *> _newOrders;
     QString _selectedId;
     QString _prevSelectedId;
-    bool _refreshList = false;
     bool _updating = false;
     std::map<OrderPresenter *, std::unique_ptr<Subscriptions>> _subscriptions;
     Timer *_displayTimer = nullptr;

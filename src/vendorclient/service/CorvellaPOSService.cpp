@@ -1,22 +1,19 @@
 #include "CorvellaPOSService.h"
 
+#include "Logging.h"
+#include "presenter/DocketFailureNotice.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 #include <climits>
-#include <filesystem>
-#include <system_error>
 
-#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
 #include <unistd.h>
-#endif
 
 const QString CorvellaPOSService::defaultTemplate1 = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <docket version="1" cutmode="full" width="32">
@@ -116,10 +113,26 @@ CorvellaPOSService::DocketItem printedLine(const QString &text)
     return { CorvellaPOSService::DocketItem::Line, text };
 }
 
+// Why a docket could not be placed in `folder`, in words staff can act on.
+QString unwritableReason(const QString &folder, const QFileDevice &file)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct statvfs disc
+    {
+    };
+    const bool known = ::statvfs(path.constData(), &disc) == 0;
+    if ((known && (disc.f_flag & ST_RDONLY)) || ::access(path.constData(), W_OK) != 0)
+        return QStringLiteral("the docket folder is read-only");
+    if (known && disc.f_bavail == 0)
+        return QStringLiteral("the disc is full");
+    return QStringLiteral("the docket could not be written (%1)").arg(file.errorString());
+}
+
 } // namespace
 
-CorvellaPOSService::CorvellaPOSService()
-    : _now([] { return QDateTime::currentDateTime(); })
+CorvellaPOSService::CorvellaPOSService(DocketFailureNotice *failureNotice)
+    : _failureNotice(failureNotice)
+    , _now([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -128,39 +141,86 @@ void CorvellaPOSService::setCurrentDateTimeSource(std::function<QDateTime()> sou
     _now = std::move(source);
 }
 
-void CorvellaPOSService::onAcceptOrder(const OrderModelPtr &order)
+std::optional<QString> CorvellaPOSService::onAcceptOrder(const OrderModelPtr &order)
 {
-    if (order)
-        onAcceptOrder(*order);
+    if (!order)
+        return std::nullopt;
+    return onAcceptOrder(*order);
 }
 
-void CorvellaPOSService::onAcceptOrder(const OrderModel &order)
+std::optional<QString> CorvellaPOSService::onAcceptOrder(const OrderModel &order)
 {
     // Nothing may reach the accept that called us: the docket is given up instead.
+    std::optional<QString> notWritten;
     try {
         VendorSettings *settings = VendorSettings::shared();
         if (!settings)
-            return;
+            return std::nullopt;
         _outputDir = settings->posIntegrationOutputDir();
         if (settings->posIntegrationMode() != VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS)
-            return;
+            return std::nullopt;
         loadReceiptTemplate(settings->posIntegrationReceiptTemplateFilename());
-        writeReceiptFromTemplate(order);
-    } catch (const std::exception &) {
+        notWritten = writeReceiptFromTemplate(order);
+    } catch (const std::exception &e) {
+        notWritten
+            = QStringLiteral("the docket could not be built (%1)").arg(QString::fromLocal8Bit(e.what()));
     }
+    if (notWritten) {
+        reportNotWritten(order.so_id, *notWritten);
+        return std::nullopt;
+    }
+    return docketFileName(order.so_id);
+}
+
+void CorvellaPOSService::reportNotWritten(const QString &soId, const QString &reason) const
+{
+    // The id is quoted: it comes from the service and could hold anything.
+    qCWarning(lcDocket).nospace() << "Docket for order " << soId
+                                  << " not written: " << qUtf8Printable(reason);
+    if (_failureNotice)
+        _failureNotice->noteNotWritten(soId, reason);
+}
+
+std::shared_ptr<const DocketTemplateElement> CorvellaPOSService::builtInTemplate()
+{
+    static const std::shared_ptr<const DocketTemplateElement> parsed
+        = DocketTemplate::parse(defaultTemplate1);
+    return parsed;
 }
 
 void CorvellaPOSService::loadReceiptTemplate(const QString &fileName)
 {
-    _templateXML.reset();
-    if (!fileName.isEmpty()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QFile file(QDir(documents).filePath(fileName));
-        if (file.open(QIODevice::ReadOnly))
-            _templateXML = DocketTemplate::parse(QString::fromUtf8(file.readAll()));
+    if (fileName.isEmpty()) {
+        _templateSource.reset();
+        _templateXML = builtInTemplate();
+        return;
     }
-    if (!_templateXML)
-        _templateXML = DocketTemplate::parse(defaultTemplate1);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    TemplateSource source { QDir(documents).filePath(fileName), std::nullopt };
+    QString why;
+    source.identity = RegularFile::identify(source.path, &why);
+    // Parsing a large template takes long enough to stall the counter: only a changed file
+    // is read again, and a changed one takes effect at the next accept.
+    if (_templateXML && _templateSource == source)
+        return;
+
+    if (source.identity) {
+        RegularFile::Identity read;
+        if (const std::optional<QByteArray> content
+            = RegularFile::read(source.path, &why, RegularFile::MAX_SMALL_FILE_SIZE, &read)) {
+            source.identity = read;
+            _templateXML = DocketTemplate::parse(QString::fromUtf8(*content));
+            if (!_templateXML)
+                why = QStringLiteral("it is not well-formed XML");
+        }
+    }
+    _templateSource = source;
+    if (!_templateXML) {
+        qCWarning(lcDocket).nospace()
+            << "Docket template " << source.path << " not used: " << qUtf8Printable(why)
+            << "; using the built-in template";
+        _templateXML = builtInTemplate();
+    }
 }
 
 bool CorvellaPOSService::isSafeFileNameComponent(const QString &text)
@@ -203,14 +263,17 @@ void CorvellaPOSService::setOrderData(const OrderModel &order)
     _templateData.insert(QStringLiteral("has_discounts"), !order.discounts.isEmpty());
 }
 
-void CorvellaPOSService::writeReceiptFromTemplate(const OrderModel &order)
+QString CorvellaPOSService::docketFileName(const QString &soId)
 {
-    if (!isSafeFileNameComponent(order.so_id)) {
-        qDebug().noquote() << "Docket not written: the order id is not a safe file name";
-        return;
-    }
+    return QStringLiteral("receipt_") + soId + QStringLiteral(".xml");
+}
+
+std::optional<QString> CorvellaPOSService::writeReceiptFromTemplate(const OrderModel &order)
+{
+    if (!isSafeFileNameComponent(order.so_id))
+        return QStringLiteral("the order id is not a safe file name");
     if (!_templateXML)
-        _templateXML = DocketTemplate::parse(defaultTemplate1);
+        _templateXML = builtInTemplate();
     const std::shared_ptr<const DocketTemplateElement> root = _templateXML;
 
     setOrderData(order);
@@ -219,7 +282,7 @@ void CorvellaPOSService::writeReceiptFromTemplate(const OrderModel &order)
         leadingInt(root->attribute(QStringLiteral("width")).value_or(QString())).value_or(DOCKET_WIDTH),
         MAX_DOCKET_WIDTH);
     const QByteArray content = serialise(cut, buildItems(*root, order));
-    writeFile(QStringLiteral("receipt_") + order.so_id + QStringLiteral(".xml"), content);
+    return writeFile(docketFileName(order.so_id), content);
 }
 
 CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(
@@ -413,40 +476,41 @@ QByteArray CorvellaPOSService::serialise(const QString &cut, const DocketItems &
     return out;
 }
 
-bool CorvellaPOSService::writeFile(const QString &fileName, const QByteArray &content) const
+std::optional<QString> CorvellaPOSService::writeFile(const QString &fileName, const QByteArray &content) const
 {
     // No folder set, or one relative to wherever the process happens to run: no docket.
     const QString folderPath = QDir::fromNativeSeparators(_outputDir);
-    if (folderPath.isEmpty() || !QDir::isAbsolutePath(folderPath))
-        return false;
-    const QDir folder(folderPath);
+    if (folderPath.isEmpty())
+        return QStringLiteral("no docket folder is set");
+    if (!QDir::isAbsolutePath(folderPath))
+        return QStringLiteral("the docket folder is not an absolute path");
+    const QFileInfo folder(folderPath);
     if (!folder.exists())
-        return false;
+        return QStringLiteral("the docket folder does not exist");
+    if (!folder.isDir())
+        return QStringLiteral("the docket folder is a file");
 
-    // Written under a name the printing integration does not pick up, then renamed into
-    // place, so a short write (a full disc) never leaves a partial docket to be printed.
-    QTemporaryFile temporary(folder.filePath(QStringLiteral(".docket-XXXXXX.tmp")));
-    if (!temporary.open())
-        return false;
-    // A temporary file is private to its owner; the integration that prints the docket
-    // may run under another account and must be able to read it.
-    if (!temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
-        return false;
-    if (temporary.write(content) != content.size() || !temporary.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    if (::fsync(temporary.handle()) != 0)
-        return false;
-#endif
-    temporary.close();
-    if (temporary.error() != QFileDevice::NoError)
-        return false;
-
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(temporary.fileName()).filesystemAbsoluteFilePath(),
-        QFileInfo(folder.filePath(fileName)).filesystemAbsoluteFilePath(), error);
-    if (error)
-        return false;
-    temporary.setAutoRemove(false);
-    return true;
+    // Written under another name and renamed into place on commit, so a short write (a full
+    // disc) never leaves a partial docket to be printed.
+    const QString target = QDir(folderPath).filePath(fileName);
+    const bool isNew = !QFileInfo::exists(target);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return unwritableReason(folderPath, file);
+    // The printing integration may run under another account and must be able to read a new
+    // docket, whatever the umask; a docket that is replaced keeps the mode it had.
+    if (isNew
+        && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
+        file.cancelWriting();
+        return unwritableReason(folderPath, file);
+    }
+    // Flushed by hand: QSaveFile does not notice a write that fails while it flushes its
+    // buffer on commit (a full disc), and would put a truncated docket in place.
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.cancelWriting();
+        return unwritableReason(folderPath, file);
+    }
+    if (!file.commit())
+        return unwritableReason(folderPath, file);
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RegularFile.h"
 #include "model/OrderModel.h"
 #include "service/DocketTemplate.h"
 
@@ -12,11 +13,14 @@
 #include <memory>
 #include <optional>
 
+class DocketFailureNotice;
+
 // The docket writer: when staff accept an order and the point-of-sale mode asks for it,
 // lays the order out from the docket template into fixed-width text lines and drops the
 // docket as "receipt_<so_id>.xml" into the folder that the printing integration watches.
-// The docket is built whole in memory and reaches its final name whole or not at all; any
-// failure to write it gives that docket up without disturbing the accept.
+// The docket is built whole in memory and reaches its final name whole or not at all; a
+// docket that cannot be written is given up without disturbing the accept, with a warning
+// in the log and a notice to staff.
 class CorvellaPOSService
 {
 public:
@@ -42,20 +46,25 @@ public:
     };
     using DocketItems = QList<DocketItem>;
 
-    CorvellaPOSService();
+    // `failureNotice`, when given, hears of every docket that could not be written.
+    explicit CorvellaPOSService(DocketFailureNotice *failureNotice = nullptr);
 
     // Called after an accept has been handed to the service: with the point-of-sale mode 1
-    // loads the template named in the settings and writes the order's docket. Returns and
-    // reports nothing.
-    void onAcceptOrder(const OrderModel &order);
-    void onAcceptOrder(const OrderModelPtr &order);
+    // loads the template named in the settings and writes the order's docket. Gives the
+    // name of the docket file written, or nothing when none was.
+    std::optional<QString> onAcceptOrder(const OrderModel &order);
+    std::optional<QString> onAcceptOrder(const OrderModelPtr &order);
 
     // Loads the template file, a name relative to the user's documents folder or an
-    // absolute path, into `templateXML`; the built-in template when it cannot be read or
-    // is not well-formed.
+    // absolute path, into `templateXML`; the built-in template, with a warning, when it is
+    // no regular file of at most 1 MB or not well-formed. The file is read and parsed again
+    // only when it has changed since (another path, modification time, size or inode).
     void loadReceiptTemplate(const QString &fileName);
-    // Fills the data entries from the order, builds the docket and writes the file.
-    void writeReceiptFromTemplate(const OrderModel &order);
+    // Fills the data entries from the order, builds the docket and writes the file. Gives
+    // why the docket was not written, or nothing when it was.
+    std::optional<QString> writeReceiptFromTemplate(const OrderModel &order);
+    // "receipt_<so_id>.xml"
+    static QString docketFileName(const QString &soId);
 
     // The condition and layout of a `line`, `productline`, `optionline` or `discountline`.
     DocketItems processTemplateLine(const DocketTemplateElement &element) const;
@@ -91,8 +100,21 @@ private:
     bool isShown(const DocketTemplateElement &element) const;
     DocketItems buildItems(const DocketTemplateElement &root, const OrderModel &order);
     QByteArray serialise(const QString &cut, const DocketItems &items) const;
-    bool writeFile(const QString &fileName, const QByteArray &content) const;
+    std::optional<QString> writeFile(const QString &fileName, const QByteArray &content) const;
+    void reportNotWritten(const QString &soId, const QString &reason) const;
+    static std::shared_ptr<const DocketTemplateElement> builtInTemplate();
 
+    // Which version of which file `templateXML` was read from; the identity is missing
+    // when the file could not be looked at (which stays so until it can).
+    struct TemplateSource
+    {
+        QString path;
+        std::optional<RegularFile::Identity> identity;
+        bool operator==(const TemplateSource &other) const = default;
+    };
+
+    DocketFailureNotice *_failureNotice = nullptr;
+    std::optional<TemplateSource> _templateSource;
     QString _outputDir;
     std::shared_ptr<const DocketTemplateElement> _templateXML;
     QVariantMap _templateData;

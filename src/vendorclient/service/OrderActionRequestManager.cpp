@@ -1,12 +1,12 @@
 #include "OrderActionRequestManager.h"
 
+#include "Logging.h"
 #include "Timer.h"
+#include "enum/OrderStatusEnum.h"
 #include "event/OrderServiceEvent.h"
 #include "event/RequestCompleteEvent.h"
 #include "model/ActionResponseModel.h"
 #include "service/request/OrderActionRequest.h"
-
-#include <QDebug>
 
 OrderActionRequestManager::OrderActionRequestManager(
     const QString &userName, const QString &password, QObject *parent)
@@ -37,14 +37,14 @@ bool OrderActionRequestManager::running() const
 
 void OrderActionRequestManager::startQueueManager()
 {
-    qDebug().noquote() << QStringLiteral("OrderAction standby queue started");
+    qCDebug(lcService).noquote() << QStringLiteral("OrderAction standby queue started");
     standbyQueueTimer->start();
 }
 
 void OrderActionRequestManager::stopQueueManager()
 {
     standbyQueueTimer->stop();
-    qDebug().noquote() << QStringLiteral("OrderAction standby queue stopped");
+    qCDebug(lcService).noquote() << QStringLiteral("OrderAction standby queue stopped");
 }
 
 OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, const QString &orderId) const
@@ -53,6 +53,7 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
     record.userName = _userName;
     record.password = _password;
     record.orderId = orderId;
+    record.action = action;
     record.methodName = OrderActionRequest::actionPath(action, orderId);
     record.requestMethod = QStringLiteral("PUT");
     return record;
@@ -60,7 +61,16 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
 
 void OrderActionRequestManager::enqueue(const OrderRequestModel &record)
 {
-    standbyQueue.append(record);
+    OrderRequestModel admitted = record;
+    if (_admissionHook)
+        _admissionHook(admitted);
+    standbyQueue.append(admitted);
+    notePendingCount();
+}
+
+void OrderActionRequestManager::restoreRecords(const QList<OrderRequestModel> &records)
+{
+    standbyQueue = records + standbyQueue;
     notePendingCount();
 }
 
@@ -68,7 +78,7 @@ void OrderActionRequestManager::sendOrderAccepted(const QString &orderId, qint32
 {
     OrderRequestModel record = makeRecord(OrderActionRequest::ACCEPT, orderId);
     record.orderEstimatedWaitTimeMinutes = minutes;
-    qDebug().noquote() << QStringLiteral("adding request to queue for ") + record.methodName;
+    qCInfo(lcService).noquote() << QStringLiteral("adding request to queue for ") + record.methodName;
     enqueue(record);
 }
 
@@ -100,7 +110,7 @@ void OrderActionRequestManager::onTick()
         return;
     }
     OrderActionRequest *request = requestQueue.takeFirst();
-    qDebug().noquote() << QStringLiteral("processing request ") + record.methodName
+    qCDebug(lcService).noquote() << QStringLiteral("processing request ") + record.methodName
             + QStringLiteral(", requestQueue size is now ") + QString::number(requestQueue.size());
     // In flight before it is sent: a transfer that cannot start reports at once.
     processingQueue[request] = record;
@@ -111,10 +121,11 @@ void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record
 {
     // An identifier that cannot be one path segment would reach another endpoint; the
     // action can never be delivered, so it ends like one the service refused.
-    qDebug().noquote() << record.methodName
+    qCWarning(lcService).noquote() << record.methodName
             + QStringLiteral(" cannot be addressed, so throwing away request");
-    qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
+    qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
     dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
+    emit recordFinished(record);
     notePendingCount();
 }
 
@@ -134,36 +145,39 @@ void OrderActionRequestManager::onRequestComplete(
         OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId);
     const bool answered = event.isSuccess() && answer.carriesActionAnswer();
     if (answered) {
-        qDebug().noquote() << QStringLiteral("Request ") + path + QStringLiteral(" completed successfuly.");
+        qCInfo(lcService).noquote() << QStringLiteral("Request ") + path
+                + QStringLiteral(" completed successfuly.");
         dispatchEvent(answer);
-        qDebug().noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ") + event.orderId;
+        qCDebug(lcService).noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ")
+                + event.orderId;
+        emit recordFinished(record);
     } else if (!event.isSuccess() && event.httpStatus == 400) {
-        qDebug().noquote() << path + QStringLiteral(" returned a bad request, so throwing away request");
-        // Not retried; the order's presenter still hears that the action failed, so staff
-        // can act on the order again.
-        qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
-        dispatchEvent(
-            OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
+        qCWarning(lcService).noquote()
+            << path + QStringLiteral(" returned a bad request, so throwing away request");
+        onRefused(record, event.responseData);
+        emit recordFinished(record);
     } else {
         if (event.isSuccess()) {
-            qDebug().noquote() << path + QStringLiteral(" was not answered by the service");
-            qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
+            qCWarning(lcService).noquote() << path + QStringLiteral(" was not answered by the service");
+            qCDebug(lcService).noquote()
+                << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
             dispatchEvent(
                 OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
         } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
-            qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
+            qCDebug(lcService).noquote()
+                << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
             dispatchEvent(
                 OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
         } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_SERVICE_ERROR) {
-            qDebug().noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
+            qCDebug(lcService).noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
             dispatchEvent(OrderServiceEvent(OrderServiceEvent::SERVICE_ERROR_EVENT, event.securityErrorText));
         }
-        qDebug().noquote() << QStringLiteral("Request attempt not successful, re-adding ") + path
+        qCInfo(lcService).noquote() << QStringLiteral("Request attempt not successful, re-adding ") + path
                 + QStringLiteral(" to standby queue");
         standbyQueue.append(record);
     }
 
-    qDebug().noquote() << QStringLiteral("Finished processing request ") + path
+    qCDebug(lcService).noquote() << QStringLiteral("Finished processing request ") + path
             + QStringLiteral(", re-adding OrderActionRequest to queue");
     // The reporting object is still finishing its outcome: it goes at the next turn.
     if (auto handle = listenerHandles.find(request); handle != listenerHandles.end()) {
@@ -173,8 +187,46 @@ void OrderActionRequestManager::onRequestComplete(
     processingQueue.erase(request);
     request->deleteLater();
     requestQueue.append(makeRequestObject());
-    qDebug().noquote() << QStringLiteral("RequestQueue size is now ") + QString::number(requestQueue.size());
+    qCDebug(lcService).noquote() << QStringLiteral("RequestQueue size is now ")
+            + QString::number(requestQueue.size());
     notePendingCount();
+}
+
+std::optional<QString> OrderActionRequestManager::standingStatus(
+    const OrderRequestModel &record, const QString &answer)
+{
+    bool isObject = false;
+    const ActionResponseModel response = ActionResponseModel::fromJSON(answer, &isObject);
+    if (!isObject || response.so_id != record.orderId || !OrderStatusEnum::isKnown(response.so_status)
+        || OrderStatusEnum::isPending(response.so_status))
+        return std::nullopt;
+    return response.so_status;
+}
+
+void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const QString &answer)
+{
+    // When the answer to an earlier attempt was lost, the service refuses the retry, and its
+    // answer tells the order's status. Polls ask only for newer orders, so without this the
+    // order would show its earlier state for good.
+    if (const std::optional<QString> status = standingStatus(record, answer)) {
+        dispatchEvent(
+            OrderServiceEvent(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, answer, record.orderId));
+        if (OrderActionRequest::isCarriedOutIn(record.action, *status)) {
+            qCInfo(lcService).noquote() << record.methodName
+                    + QStringLiteral(" had been carried out already: order ") + record.orderId
+                    + QStringLiteral(" is ") + *status;
+            return;
+        }
+        qCWarning(lcService).noquote() << record.methodName + QStringLiteral(" was refused: order ")
+                + record.orderId + QStringLiteral(" is ") + *status;
+        OrderServiceEvent refused(OrderServiceEvent::ACTION_REFUSED_EVENT, answer, record.orderId);
+        refused.action = record.action;
+        dispatchEvent(refused);
+    }
+    // Not retried; the order's presenter still hears that the action failed, so staff can
+    // act on the order again.
+    qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
+    dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
 }
 
 void OrderActionRequestManager::notePendingCount()

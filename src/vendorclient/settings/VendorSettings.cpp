@@ -1,9 +1,9 @@
 #include "VendorSettings.h"
 
+#include "Logging.h"
 #include "ObservableProperty.h"
 #include "SecureStore.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -52,14 +52,32 @@ VendorSettings *VendorSettings::loadOrCreate(PersistenceService *service)
     record->_storageLocation = service->storageLocation();
     VendorSettings *raw = record.get();
     service->setProperty(VENDOR_SETTINGS_OBJ_NAME, VENDOR_SETTINGS_OBJ_NAME, std::move(record));
-    service->save();
+    save(service);
     return raw;
 }
 
 bool VendorSettings::save(PersistenceService *service)
 {
     // The shared record is the stored one, so saving the service writes it.
-    return service->save();
+    const bool saved = service->save();
+    if (VendorSettings *record = shared(service))
+        record->noteSaveOutcome(saved);
+    return saved;
+}
+
+void VendorSettings::noteSaveOutcome(bool saved)
+{
+    // The record is saved after every poll: one warning when saving starts to fail, not one
+    // every ten seconds.
+    if (saved == !_storageFailing)
+        return;
+    _storageFailing = !saved;
+    if (_storageFailing)
+        qCWarning(lcPlatform).nospace()
+            << "Settings not stored: " << _storageLocation << " cannot be written";
+    else
+        qCInfo(lcPlatform).nospace() << "Settings stored again in " << _storageLocation;
+    emit storageFailingChanged();
 }
 
 QVariantMap VendorSettings::presetWaitTime(int minutes)
@@ -212,9 +230,10 @@ void VendorSettings::readPassword()
                 setObservable(self.data(), "password", self->_password, value,
                     [&self] { emit self->passwordChanged(); });
             } else if (result == SecureStore::Result::Unavailable) {
-                qDebug().noquote() << "The secure store is unavailable: the stored password cannot be read.";
+                qCWarning(lcPlatform).noquote()
+                    << "The secure store is unavailable: the stored password cannot be read.";
             } else if (result == SecureStore::Result::Failed) {
-                qDebug().noquote() << "The secure store could not read the stored password.";
+                qCWarning(lcPlatform).noquote() << "The secure store could not read the stored password.";
             }
             self->setLoaded(true);
         });
@@ -227,8 +246,9 @@ void VendorSettings::afterSave()
     _secretDirty = false;
     SecureStore::instance()->write(secretKey(_userName), _password, [](SecureStore::Result result) {
         if (result == SecureStore::Result::Unavailable)
-            qDebug().noquote() << "The secure store is unavailable: the password is not remembered.";
+            qCWarning(lcPlatform).noquote()
+                << "The secure store is unavailable: the password is not remembered.";
         else if (result != SecureStore::Result::Ok)
-            qDebug().noquote() << "The secure store refused the password: it is not remembered.";
+            qCWarning(lcPlatform).noquote() << "The secure store refused the password: it is not remembered.";
     });
 }

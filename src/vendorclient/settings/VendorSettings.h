@@ -62,6 +62,10 @@ public:
     static VendorSettings *loadOrCreate(PersistenceService *service = PersistenceService::instance());
     // Puts the shared record back and saves it.
     static bool save(PersistenceService *service = PersistenceService::instance());
+    // The last save did not reach storage; changes since live in memory only.
+    bool storageFailing() const { return _storageFailing; }
+    // Where the record is stored (a folder), for messages about it.
+    QString storageLocation() const { return _storageLocation; }
 
     // A preset wait time as the lists hold it: {value: minutes, label: "<n> minutes"}.
     static QVariantMap presetWaitTime(int minutes);
@@ -136,10 +140,12 @@ signals:
     void presetWaitTimesChanged();
     void rejectReasonsChanged();
     void loadedChanged();
+    void storageFailingChanged();
 
 private:
     void readPassword();
     void setLoaded(bool loaded);
+    void noteSaveOutcome(bool saved);
 
     QString _userName;
     QString _password;
@@ -165,4 +171,5 @@ private:
     bool _secretDirty = false; // the password or its account changed since the last write
     quint64 _readGeneration = 0; // ignores a read that a newer value overtook
     QString _storageLocation;
+    bool _storageFailing = false;
 };

@@ -29,6 +29,16 @@ function rejectAction(mode) {
     }
 }
 
+// Whether any order on screen before a change of the list stands elsewhere after it (or
+// is no longer on screen). Both are maps from so_id to the row's top on screen.
+function rowsMovedOnScreen(before, after) {
+    for (const id in before) {
+        if (!(id in after) || Math.abs(after[id] - before[id]) > 0.5)
+            return true
+    }
+    return false
+}
+
 // Opens a choice pop-up over the whole application; `handler(type, popup)` gets its events.
 function openPopup(component, overlay, properties, handler) {
     if (!component || component.status !== 1 /* Component.Ready */)

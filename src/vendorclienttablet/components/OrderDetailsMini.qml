@@ -15,8 +15,8 @@ Page {
     property var vendorSettings: null
     property bool isTablet: DeviceInfo.isTablet()
     property var productsArray: []
-    property var acceptPopup: null
-    property var rejectPopup: null
+    // The orders screen's choice pop-ups (OrderChoices): they outlive this view.
+    property var choices: null
     // Follows the order's events only while it was new when the view was set up.
     property bool subscribed: false
 
@@ -30,12 +30,14 @@ Page {
     readonly property int settleMs: 600
     readonly property bool acceptsPresses: !settleTimer.running
 
-    property color textColor: "#263238"
-    property color textShadow: "transparent"
-    // White text on the amber or red background.
+    property color textColor: StateColorModel.defaultText
+    // Dark text on the amber or red background.
     property bool onColour: false
     property color viewColor: "#FFFFFF"
-    property color statusBoxColor: "#263238"
+    // The box keeps the state's colour; the status words in it take a darker shade that
+    // reads on white.
+    property color statusBoxColor: StateColorModel.defaultText
+    property color statusTextColor: StateColorModel.defaultText
     property bool statusBoxShown: false
 
     state: presenter ? presenter.displayState : "new"
@@ -54,12 +56,7 @@ Page {
         repeatCount: 1
     }
     StackView.onRemoved: removeEventListening()
-    Component.onDestruction: {
-        removeEventListening()
-        // A choice pop-up never outlives the view that opened it.
-        OrderActions.removePopup(acceptPopup)
-        OrderActions.removePopup(rejectPopup)
-    }
+    Component.onDestruction: removeEventListening()
 
     function setUp() {
         vendorSettings = StoredSettings.fetch()
@@ -137,15 +134,9 @@ Page {
             showReadyChoice()
             spinnerShown = true
             presenter.sendOrderAccept(action.minutes)
-        } else if (action.kind === "popup") {
-            acceptPopup = OrderActions.openPopup(acceptPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 function (type, popup) {
-                if (type === "AcceptWithTime" && details.presenter)
-                    details.presenter.sendOrderAccept(popup.selectedTimeMins)
-                OrderActions.removePopup(popup)
-                details.acceptPopup = null
-            })
+        } else if (action.kind === "popup" && choices) {
+            // The view's buttons and spinner stay as they are after the choice.
+            choices.askAcceptTime(presenter)
         }
     }
 
@@ -157,15 +148,8 @@ Page {
             hideAllButtons()
             spinnerShown = true
             presenter.sendOrderReject()
-        } else if (action.kind === "popup") {
-            rejectPopup = OrderActions.openPopup(rejectPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 function (type, popup) {
-                if (type === "RejectWithReason" && details.presenter)
-                    details.presenter.sendOrderReject(popup.selectedReason)
-                OrderActions.removePopup(popup)
-                details.rejectPopup = null
-            })
+        } else if (action.kind === "popup" && choices) {
+            choices.askRejectReason(presenter)
         }
     }
 
@@ -185,12 +169,9 @@ Page {
         presenter.sendOrderReady()
     }
 
-    // The texts over the view's background: its text colour, with the raised edge that keeps
-    // white text legible on amber and red.
+    // The texts over the view's background, in the text colour of its state.
     component OnColourLabel: Label {
         color: details.textColor
-        style: Text.Raised
-        styleColor: details.textShadow
     }
     // A small caption above a value, faded on white only.
     component Caption: OnColourLabel {
@@ -198,9 +179,6 @@ Page {
         font.bold: details.onColour
         opacity: details.onColour ? 1 : 0.8
     }
-
-    Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
-    Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
 
     Connections {
         target: details.presenter
@@ -262,7 +240,8 @@ Page {
                     id: nameLabel
                     objectName: "nameLabel"
                     Layout.maximumWidth: details.width * 0.5
-                    elide: Text.ElideRight
+                    // A long name takes a second line rather than losing its end.
+                    wrapMode: Text.Wrap
                     text: details.presenter ? details.presenter.customer_name : ""
                     font.pixelSize: details.isTablet ? 24 : 19
                     font.bold: true
@@ -304,7 +283,7 @@ Page {
                         text: details.presenter ? details.presenter.status : ""
                         font.pixelSize: details.isTablet ? 20 : 16
                         font.bold: true
-                        color: details.statusBoxShown ? details.statusBoxColor : details.textColor
+                        color: details.statusBoxShown ? details.statusTextColor : details.textColor
                     }
                 }
             }
@@ -420,11 +399,11 @@ Page {
         State { name: "topup" },
         State {
             name: "warning"
-            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#7A5400"; onColour: true }
+            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
         },
         State {
             name: "danger"
-            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233"; onColour: true }
+            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
         },
         State { name: "accepted" },
         State {
@@ -433,11 +412,11 @@ Page {
         },
         State {
             name: "rejected"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#C26161" }
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#C26161"; statusTextColor: StateColorModel.rejectedText }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#B354A2" }
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#B354A2"; statusTextColor: StateColorModel.rejectedTimeoutText }
         }
     ]
 }

@@ -23,6 +23,13 @@ Popup {
     // Orders whose action answers move the pop-up on, every one selected while it is open.
     property var watched: []
     property bool loading: false
+    // The orders screen's choice pop-ups. While one is open over this pop-up, it keeps the
+    // order it shows: a selection moved elsewhere and the move-on after an answer wait until
+    // the choice is closed.
+    property var choices: null
+    readonly property bool held: choices ? choices.open : false
+    property bool selectionMovedWhileHeld: false
+    property bool moveOnWhileHeld: false
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -86,7 +93,7 @@ Popup {
     // Shows the selected order in a fresh details view, sliding in from the given side.
     function showSelected(direction) {
         slideDirection = direction
-        detailsNavigator.replace(null, detailsComponent, {},
+        detailsNavigator.replace(null, detailsComponent, { choices: popup.choices },
                                  detailsNavigator.depth > 0 ? StackView.ReplaceTransition : StackView.Immediate)
     }
 
@@ -127,12 +134,27 @@ Popup {
         if (loading || !selected)
             return
         watch(selected)
+        if (held) {
+            selectionMovedWhileHeld = true
+            return
+        }
         showSelected(directionBetween(ordersPresenter.previouslySelectedOrder, selected))
         setNavigation()
     }
 
     function onActionAnswered(status) {
-        if (status !== "SUCCESS" || !ordersPresenter || !ordersPresenter.containsNewOrder())
+        if (status !== "SUCCESS")
+            return
+        if (held) {
+            moveOnWhileHeld = true
+            return
+        }
+        moveOn()
+    }
+
+    // On to the order that has waited longest, if any still waits.
+    function moveOn() {
+        if (!ordersPresenter || !ordersPresenter.containsNewOrder())
             return
         const oldest = ordersPresenter.getOldestNewOrder()
         if (!oldest)
@@ -142,6 +164,22 @@ Popup {
             return
         // Selecting raises "newOrderSelectedEvent", which shows it.
         ordersPresenter.selectedOrder = oldest
+    }
+
+    onHeldChanged: {
+        if (held)
+            return
+        const moveOnNow = moveOnWhileHeld
+        const showNow = selectionMovedWhileHeld
+        moveOnWhileHeld = false
+        selectionMovedWhileHeld = false
+        if (moveOnNow)
+            moveOn()
+        const shown = detailsNavigator.currentItem ? detailsNavigator.currentItem.presenter : null
+        if ((showNow || moveOnNow) && ordersPresenter.selectedOrder !== shown) {
+            showSelected(directionBetween(shown, ordersPresenter.selectedOrder))
+            setNavigation()
+        }
     }
 
     Component {

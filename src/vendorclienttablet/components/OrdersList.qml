@@ -11,6 +11,8 @@ Item {
     objectName: "ordersList"
 
     property var presenter: null
+    // The screen's choice pop-ups, handed to every entry.
+    property var choices: null
     // The lost-connection fade paints this list as well as the screen.
     property color bgColor: "#FFFFFF"
     property real bgOpacity: 1
@@ -22,17 +24,44 @@ Item {
     implicitHeight: 260
     Layout.minimumHeight: 260
 
-    // New orders go in at the top and push every entry down. A tap that lands just after
-    // the rows moved under the finger was meant for the order that stood there before, so
-    // the entries' buttons ignore presses until the rows have been still for a moment.
+    // New orders go in above the others. At the top of the list that pushes the rows down
+    // under the finger, and a tap that lands just after was meant for the order that stood
+    // there before, so the entries' buttons ignore presses until the rows have been still for
+    // a moment. Scrolled down, the view keeps the rows on screen where they are and taps go
+    // on as before: the pause comes only when rows that were on screen actually moved.
     readonly property int settleMs: 600
     readonly property bool rowsSettled: !settleTimer.running
-    property int shownRows: 0
+    // Where each order on screen stood (by so_id) before the list changed, while a change is
+    // being delivered.
+    property var placesBefore: null
 
-    function rowsMoved() {
-        if (shownRows > 0)
+    function visibleRowPlaces() {
+        const places = {}
+        const items = itemList.contentItem.children
+        for (let i = 0; i < items.length; ++i) {
+            const item = items[i]
+            if (!item.visible || !item.presenter)
+                continue
+            const top = item.y - itemList.contentY
+            if (top + item.height > 0 && top < itemList.height)
+                places[item.presenter.so_id] = top
+        }
+        return places
+    }
+
+    function rowsAboutToChange() {
+        if (placesBefore === null)
+            placesBefore = visibleRowPlaces()
+    }
+
+    function rowsChanged() {
+        if (placesBefore === null)
+            return
+        const before = placesBefore
+        placesBefore = null
+        itemList.forceLayout()
+        if (OrderActions.rowsMovedOnScreen(before, visibleRowPlaces()))
             settleTimer.restart()
-        shownRows = itemList.model ? itemList.model.rowCount() : 0
     }
 
     SchedulerTimer {
@@ -45,11 +74,11 @@ Item {
     Connections {
         target: itemList.model
         ignoreUnknownSignals: true
-        function onModelReset() { list.rowsMoved() }
-        function onRowsInserted() { list.rowsMoved() }
-        function onRowsRemoved() { list.rowsMoved() }
-        function onRowsMoved() { list.rowsMoved() }
-        function onLayoutChanged() { list.rowsMoved() }
+        function onModelAboutToBeReset() { list.rowsAboutToChange() }
+        function onRowsAboutToBeInserted() { list.rowsAboutToChange() }
+        function onRowsAboutToBeRemoved() { list.rowsAboutToChange() }
+        function onRowsAboutToBeMoved() { list.rowsAboutToChange() }
+        function onChangesDelivered() { list.rowsChanged() }
     }
 
     state: "landscapeTablet"
@@ -138,6 +167,7 @@ Item {
             delegate: OrderPreviewItemRenderer {
                 width: ListView.view.width
                 presenter: model.presenter
+                choices: list.choices
                 acceptsPresses: list.rowsSettled
                 onItemClicked: orderPresenter => list.entryClicked(orderPresenter)
             }

@@ -3,6 +3,7 @@
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/StateColorModel.h"
+#include "presenter/OrderChoicePresenter.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListModel.h"
 #include "presenter/OrdersListPresenter.h"
@@ -50,6 +51,14 @@ struct OrderPresenterForeign
     QML_FOREIGN(OrderPresenter)
     QML_NAMED_ELEMENT(OrderPresenter)
     QML_UNCREATABLE("Orders come from the orders queue.")
+};
+
+// Created by the orders screen for each choice pop-up it opens.
+struct OrderChoicePresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrderChoicePresenter)
+    QML_NAMED_ELEMENT(OrderChoice)
 };
 
 struct OrdersListPresenterForeign

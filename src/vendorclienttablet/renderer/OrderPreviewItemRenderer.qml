@@ -11,13 +11,14 @@ Item {
     id: entry
     objectName: "orderEntry_" + (presenter ? presenter.so_id : "")
 
-    // The displayed order; the list hands it over (and again whenever it refreshes).
+    // The displayed order; the list hands it over once, and the entry stays with it for as
+    // long as the order is in the list.
     property var presenter: null
     readonly property var orderPresenter: presenter
     property var vendorSettings: null
     readonly property bool isTabletMode: DeviceInfo.isTablet()
-    property var acceptPopup: null
-    property var rejectPopup: null
+    // The screen's choice pop-ups (OrderChoices), which accept and reject ask through.
+    property var choices: null
     // The busy display: a request of this entry is on its way to the service.
     property bool processing: false
     // Follows the order's action answers while the order waits for staff.
@@ -26,12 +27,11 @@ Item {
     property bool acceptsPresses: true
 
     readonly property bool showReady: vendorSettings ? vendorSettings.showReadyButton : true
-    readonly property color defaultTextColor: "#263238"
+    readonly property color defaultTextColor: StateColorModel.defaultText
     property color textColor: defaultTextColor
-    property color textShadow: "transparent"
     property color bgColor: "transparent"
     property color statusColor: defaultTextColor
-    // White text on the amber or red background.
+    // Dark text on the amber or red background.
     property bool onColour: false
 
     // Tablet column widths, shared with the list's header so that captions sit over their
@@ -49,11 +49,6 @@ Item {
 
     onPresenterChanged: takeOrder()
     Component.onCompleted: takeOrder()
-    // A list rebuilt under an open choice pop-up takes the pop-up with the entry.
-    Component.onDestruction: {
-        OrderActions.removePopup(acceptPopup)
-        OrderActions.removePopup(rejectPopup)
-    }
 
     function takeOrder() {
         vendorSettings = StoredSettings.fetch()
@@ -63,7 +58,8 @@ Item {
             return
         }
         subscribed = presenter.isNewOrder()
-        // A rebuilt list makes new entries; an action still on its way keeps its display.
+        // An entry made again for an order (scrolled back into view) shows an action still on
+        // its way.
         processing = presenter.isNewOrder() && presenter.isProcessingAction
     }
 
@@ -86,20 +82,9 @@ Item {
         if (action.kind === "send") {
             presenter.sendOrderAccept(action.minutes)
             enableProcessing(true)
-        } else if (action.kind === "popup") {
-            acceptPopup = OrderActions.openPopup(acceptPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 onAcceptPopupEvent)
+        } else if (action.kind === "popup" && choices) {
+            choices.askAcceptTime(presenter)
         }
-    }
-
-    function onAcceptPopupEvent(type, popup) {
-        if (type === "AcceptWithTime" && presenter) {
-            presenter.sendOrderAccept(popup.selectedTimeMins)
-            enableProcessing(true)
-        }
-        OrderActions.removePopup(popup)
-        acceptPopup = null
     }
 
     function rejectPressed() {
@@ -110,20 +95,9 @@ Item {
         if (action.kind === "send") {
             // No busy display: the buttons stay usable.
             presenter.sendOrderReject()
-        } else if (action.kind === "popup") {
-            rejectPopup = OrderActions.openPopup(rejectPopupComponent, Overlay.overlay,
-                                                 { orderNumber: presenter.orderId_display },
-                                                 onRejectPopupEvent)
+        } else if (action.kind === "popup" && choices) {
+            choices.askRejectReason(presenter)
         }
-    }
-
-    function onRejectPopupEvent(type, popup) {
-        if (type === "RejectWithReason" && presenter) {
-            presenter.sendOrderReject(popup.selectedReason)
-            enableProcessing(true)
-        }
-        OrderActions.removePopup(popup)
-        rejectPopup = null
     }
 
     function cashPressed() {
@@ -140,16 +114,20 @@ Item {
         enableProcessing(true)
     }
 
-    // The texts over the entry's background: its text colour, with the raised edge that keeps
-    // white text legible on amber and red.
+    // The texts over the entry's background, in the text colour of its state.
     component OnColourLabel: Label {
         color: entry.textColor
-        style: Text.Raised
-        styleColor: entry.textShadow
     }
 
-    Component { id: acceptPopupComponent; AcceptWithTimePopup {} }
-    Component { id: rejectPopupComponent; RejectWithReasonPopup {} }
+    // A choice made in the screen's pop-up for this order is on its way, as a press would be.
+    Connections {
+        target: entry.choices
+        ignoreUnknownSignals: true
+        function onChosen(orderPresenter) {
+            if (orderPresenter === entry.presenter)
+                entry.enableProcessing(true)
+        }
+    }
 
     Connections {
         target: entry.presenter
@@ -243,7 +221,8 @@ Item {
                 objectName: "nameLabel"
                 Layout.fillWidth: true
                 text: entry.presenter ? entry.presenter.customer_name : ""
-                elide: Text.ElideRight
+                // A long name takes a second line rather than losing its end.
+                wrapMode: Text.Wrap
                 font.pixelSize: entry.isTabletMode ? 24 : 19
                 font.bold: true
             }
@@ -298,7 +277,9 @@ Item {
                     objectName: "statusLabel"
                     text: entry.presenter ? entry.presenter.shortStatus : ""
                     visible: entry.statusShown(entry.state, entry.showReady)
-                    font.pixelSize: entry.isTabletMode ? 22 : 17
+                    // Large text on phones too: it reads at 3:1 on the list's light red
+                    // while the connection is lost.
+                    font.pixelSize: entry.isTabletMode ? 22 : 19
                     font.bold: true
                     color: entry.statusColor
                 }
@@ -395,14 +376,13 @@ Item {
             name: "warning"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            // Amber is light: white text gets weight and a dark edge to stay legible.
-            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#7A5400"; onColour: true }
+            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
         },
         State {
             name: "danger"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233"; onColour: true }
+            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
         },
         State {
             name: "topup"
@@ -412,19 +392,19 @@ Item {
         State {
             name: "accepted"
             PropertyChanges { target: readyButton; visible: entry.showReady }
-            PropertyChanges { target: entry; statusColor: "#28C04F" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
         },
         State {
             name: "ready"
-            PropertyChanges { target: entry; statusColor: "#28C04F" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
         },
         State {
             name: "rejected"
-            PropertyChanges { target: entry; statusColor: "#C26161" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedText }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: entry; statusColor: "#B354A2" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedTimeoutText }
         },
         State {
             name: "unknown"

@@ -16,6 +16,10 @@ Page {
     property var vendorSettings: StoredSettings.fetch()
     property var detailsPopup: null
     property var lastOrderPres: null
+    // A new order came in while a choice pop-up was open: the details pop-up that it would
+    // have opened waits until the choice is closed.
+    property bool newOrderWaitsForChoice: false
+    readonly property alias orderChoices: orderChoices
     property var confirmPopup: null
     property bool listening: false
     property bool connected: true
@@ -168,13 +172,31 @@ Page {
             windowInFront = true
             windowSentBack = false
         }
-        if (vendorSettings.popupOnNewOrderMode === 2 && ordersPresenter) {
-            const newest = ordersPresenter.getNewestNewOrder()
-            if (newest && !detailsPopup && newest !== lastOrderPres) {
-                if (openDetailsPopup(newest))
-                    lastOrderPres = newest
-            }
+        offerNewestOrder()
+    }
+
+    // Under `popupOnNewOrderMode` 2, the newest new order opens the details once; nothing opens
+    // over an open pop-up, and a choice pop-up makes it wait until the choice is closed.
+    function offerNewestOrder() {
+        if (vendorSettings.popupOnNewOrderMode !== 2 || !ordersPresenter)
+            return
+        if (orderChoices.open) {
+            newOrderWaitsForChoice = true
+            return
         }
+        const newest = ordersPresenter.getNewestNewOrder()
+        if (newest && !detailsPopup && newest !== lastOrderPres) {
+            if (openDetailsPopup(newest))
+                lastOrderPres = newest
+        }
+    }
+
+    function choiceClosed() {
+        if (!newOrderWaitsForChoice)
+            return
+        newOrderWaitsForChoice = false
+        vendorSettings = StoredSettings.fetch()
+        offerNewestOrder()
     }
 
     function orderDetailsAsked(orderPresenter) {
@@ -215,7 +237,7 @@ Page {
     function openDetailsPopup(orderPresenter) {
         if (!orderPresenter || detailsPopup)
             return false
-        const popup = detailsComponent.createObject(ordersView, { variant: popupVariant() })
+        const popup = detailsComponent.createObject(ordersView, { variant: popupVariant(), choices: orderChoices })
         if (!popup)
             return false
         detailsPopup = popup
@@ -262,14 +284,23 @@ Page {
             nav.push(Qt.resolvedUrl(file))
     }
 
-    // Signs out; when order actions have not yet reached the service, staff confirm first,
-    // since signing out drops them. `thenQuit` ends the application afterwards (window closed).
+    // Whether signing out now would lose something: new orders waiting (their alert stops
+    // and they expire unseen) or order actions that have not yet reached the service.
+    function signOutNeedsConfirmation() {
+        return controller.pendingActionCount > 0
+                || (ordersPresenter !== null && ordersPresenter.containsNewOrder())
+    }
+
+    // Signs out; when that would lose something, staff confirm first. `thenQuit` ends the
+    // application afterwards (window closed).
     function logout(thenQuit) {
-        const pending = controller.pendingActionCount
-        if (pending > 0) {
+        if (signOutNeedsConfirmation()) {
             if (!confirmPopup)
-                confirmPopup = confirmComponent.createObject(ordersView,
-                                                             { pendingCount: pending, thenQuit: !!thenQuit })
+                confirmPopup = confirmComponent.createObject(ordersView, {
+                    pendingCount: controller.pendingActionCount,
+                    waitingCount: ordersPresenter ? ordersPresenter.newOrderCount : 0,
+                    thenQuit: !!thenQuit
+                })
             if (confirmPopup)
                 confirmPopup.open()
             return false
@@ -286,6 +317,7 @@ Page {
         const settings = StoredSettings.fetch()
         settings.doAutoSignIn = false
         StoredSettings.save()
+        orderChoices.end()
         if (detailsPopup) {
             detailsPopup.destroy()
             detailsPopup = null
@@ -301,12 +333,18 @@ Page {
 
     Component { id: detailsComponent; OrderDetailsPopup {} }
 
+    OrderChoices {
+        id: orderChoices
+        onOpenChanged: if (!open) ordersView.choiceClosed()
+    }
+
     Component {
         id: confirmComponent
         Popup {
             id: confirm
             objectName: "logoutConfirmPopup"
             property int pendingCount: 0
+            property int waitingCount: 0
             property bool thenQuit: false
             parent: Overlay.overlay
             anchors.centerIn: parent
@@ -320,14 +358,28 @@ Page {
                 anchors.fill: parent
                 spacing: 16
                 Label {
+                    objectName: "logoutWaitingText"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 20
+                    text: confirm.waitingCount === 0
+                          ? qsTr("No new order is waiting.")
+                          : confirm.waitingCount === 1
+                            ? qsTr("1 new order is waiting. If you sign out now, its alert stops and it expires unanswered.")
+                            : qsTr("%1 new orders are waiting. If you sign out now, their alert stops and they expire unanswered.")
+                                  .arg(confirm.waitingCount)
+                }
+                Label {
                     objectName: "logoutConfirmText"
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: confirm.pendingCount === 1
-                          ? qsTr("1 order action has not reached Corvella yet. If you sign out now, it will be lost.")
-                          : qsTr("%1 order actions have not reached Corvella yet. If you sign out now, they will be lost.")
-                                .arg(confirm.pendingCount)
+                    text: confirm.pendingCount === 0
+                          ? qsTr("No order action is waiting to reach Corvella.")
+                          : confirm.pendingCount === 1
+                            ? qsTr("1 order action has not reached Corvella yet. If you sign out now, it will be lost.")
+                            : qsTr("%1 order actions have not reached Corvella yet. If you sign out now, they will be lost.")
+                                  .arg(confirm.pendingCount)
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -487,6 +539,13 @@ Page {
             }
         }
 
+        // What staff must know, in every layout: the alert, a closed outlet, and what else
+        // is posted to the status area.
+        StatusArea {
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+        }
+
         Label {
             id: statusLabel
             objectName: "statusLabel"
@@ -564,6 +623,7 @@ Page {
 
         OrdersList {
             id: ordersList
+            choices: orderChoices
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 8

@@ -24,6 +24,9 @@ public:
     // Whether the identifier can stand as a path segment at all: "", "." and ".." cannot
     // (URLs decode "%2E" back to a dot, and a dot segment names another endpoint).
     static bool isAddressable(const QString &orderId);
+    // Whether an order in `status` shows that `action` has been carried out: the action's
+    // own status or a later step of it (READY after an accept).
+    static bool isCarriedOutIn(const QString &action, const QString &status);
 
     const OrderRequestModel &orderRequest() const { return _orderRequest; }
 

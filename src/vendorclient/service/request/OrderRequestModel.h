@@ -26,7 +26,11 @@ public:
     // Path below the base address, with any query text.
     QString methodName;
     QString requestMethod;
+    // The order action ("accept", "reject", "ready", "topup"); empty for other requests.
+    QString action;
     qint32 orderEstimatedWaitTimeMinutes = NO_WAIT_TIME;
     std::optional<QString> rejectReason;
     std::optional<QJsonObject> data;
+    // The action's entry in the on-disk journal; 0 when it has none.
+    qint64 journalId = 0;
 };
