@@ -168,9 +168,13 @@ void OrdersListModel::holdChanges()
 
 void OrdersListModel::takeOver(const QList<OrderPresenter *> &rows)
 {
-    removeMissing(rows);
-    moveIntoOrder(rows);
-    insertNew(rows);
+    // A display refresh, and a poll that brings nothing new, leave the row order as it is:
+    // then there is nothing to remove, move or insert, and no need to index the rows.
+    if (rows != _rows) {
+        removeMissing(rows);
+        moveIntoOrder(rows);
+        insertNew(rows);
+    }
     _holding = false;
     const QHash<OrderPresenter *, quint32> held = std::exchange(_held, {});
     announce(held);
