@@ -27,6 +27,7 @@ void OrderPresenter::setSo_id(const QString &value)
         return;
     _order->so_id = value;
     emit so_idChanged();
+    tellRow(OrderRowWatcher::SoIdField);
 }
 
 QString OrderPresenter::orderId_display() const
@@ -45,6 +46,7 @@ void OrderPresenter::setCustomer_name(const QString &value)
         return;
     _order->customer_name = value;
     emit customer_nameChanged();
+    tellRow(OrderRowWatcher::CustomerNameField);
 }
 
 void OrderPresenter::setAge(int value)
@@ -54,6 +56,7 @@ void OrderPresenter::setAge(int value)
     const QString &before = currentDisplayState();
     _order->age = value;
     emit ageChanged();
+    tellRow(OrderRowWatcher::AgeField);
     announceDisplayState(before);
 }
 
@@ -64,6 +67,7 @@ void OrderPresenter::setAge_human(const QString &value)
         return;
     _order->setAge_human(value);
     emit age_humanChanged();
+    tellRow(OrderRowWatcher::AgeHumanField);
     if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
         dispatchEvent(PropertyChangeEvent(QStringLiteral("age_human"), old, value));
 }
@@ -89,6 +93,7 @@ void OrderPresenter::setStatus(const QString &value)
     if (oldStatus != value)
         dispatchEvent(StatusChangedEvent(oldStatus, value, this));
     emit statusChanged();
+    tellRow(OrderRowWatcher::StatusField);
     if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
         dispatchEvent(PropertyChangeEvent(QStringLiteral("status"), oldReading, value));
     announceDisplayState(before);
@@ -125,6 +130,7 @@ void OrderPresenter::setProducts(const QList<ProductModel> &value)
     const QList<ProductModel> old = _order->products;
     _order->products = value;
     emit productsChanged();
+    tellRow(OrderRowWatcher::ProductsField);
     if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
         dispatchEvent(PropertyChangeEvent(
             QStringLiteral("products"), QVariant::fromValue(old), QVariant::fromValue(value)));
@@ -243,8 +249,10 @@ const QString &OrderPresenter::currentDisplayState()
 
 void OrderPresenter::announceDisplayState(const QString &before)
 {
-    if (displayStateFor(_order->age) != before)
+    if (displayStateFor(_order->age) != before) {
         emit displayStateChanged();
+        tellRow(OrderRowWatcher::DisplayStateField);
+    }
 }
 
 bool OrderPresenter::isNewOrder() const
@@ -385,10 +393,14 @@ void OrderPresenter::updateAge()
     const QString oldText = _order->age_human();
     _order->setAge_human(formatAge(age));
     setBackgroundFromAge(age);
-    if (ageChangedNow)
+    if (ageChangedNow) {
         emit ageChanged();
-    if (oldText != _order->age_human())
+        tellRow(OrderRowWatcher::AgeField);
+    }
+    if (oldText != _order->age_human()) {
         emit age_humanChanged();
+        tellRow(OrderRowWatcher::AgeHumanField);
+    }
     announceDisplayState(before);
 
     // Attention and urgency are announced once each, at the first refresh that finds the
