@@ -22,6 +22,14 @@ namespace {
 
 void quietLog(QtMsgType, const QMessageLogContext &, const QString &) { }
 
+bool g_failed = false;
+
+void fail(benchmark::State &state, const char *why)
+{
+    g_failed = true;
+    state.SkipWithError(why);
+}
+
 // The poll's floor: the answer parsed by Qt's reader and each order's members read into a
 // plain struct, with nothing observable, no events and no list.
 struct PlainLine
@@ -147,6 +155,11 @@ static void BM_Poll(benchmark::State &state)
         times.timeFloor([&] { benchmark::DoNotOptimize(floorParse(answer)); });
         times.timeBare([&] { bareParse(parser, answer); });
     }
+    // A poll that went wrong would time nothing of the real work: the short form in the
+    // test suite fails on it.
+    OrdersListPresenter *queue = AppModel::getInstance()->ordersListPresenter();
+    if (!queue || queue->ordersList()->rowCount() != state.range(0))
+        fail(state, "the polls did not fill the queue");
     report(state, times, true);
     controller->stopService();
     AppModel::destroyInstance();
@@ -162,6 +175,8 @@ static void BM_ParseMerge(benchmark::State &state)
     const QByteArray answer = ordersAnswer(int(state.range(0)));
     OrdersListPresenter list;
     mergeInto(list, OrdersAnswerModel::read(answer).orders);
+    if (list.ordersList()->rowCount() != state.range(0))
+        fail(state, "the answer did not fill the queue");
     simdjson::dom::parser parser;
     SideBySide times;
     for (auto _ : state) {
@@ -254,5 +269,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return g_failed ? 1 : 0;
 }

@@ -11,6 +11,8 @@
 
 namespace {
 
+bool g_failed = false;
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -63,6 +65,8 @@ static void BM_StartUp(benchmark::State &state)
         }
     }
     if (ratios.empty()) {
+        // The short form in the test suite fails on it: the client no longer starts.
+        g_failed = true;
         state.SkipWithError("neither program reached its first frame");
         return;
     }
@@ -79,5 +83,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return g_failed ? 1 : 0;
 }
