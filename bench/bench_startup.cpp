@@ -3,6 +3,7 @@
 // first frame of its first window. The median of the pair ratios is reported.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -53,6 +54,10 @@ static void BM_StartUp(benchmark::State &state)
     int failures = 0;
     for (auto _ : state) {
         for (int pair = 0; pair < state.range(0); ++pair) {
+            // Each run ends at its first frame without the normal exit, which would have
+            // taken its lock on the settings folder away: the next start begins as after a
+            // normal exit, not with the recovery of a stale lock.
+            QFile::remove(home.filePath(QStringLiteral("config/corvella-vendor.lock")));
             const double c = runToFirstFrame(QStringLiteral(CORVELLA_VENDOR_PATH), clientArgs, env);
             const double b = runToFirstFrame(QStringLiteral(STARTUP_FLOOR_PATH), {}, env);
             if (c < 0 || b < 0) {
