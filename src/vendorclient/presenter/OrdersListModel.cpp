@@ -187,7 +187,8 @@ void OrdersListModel::takeOver(const QList<OrderPresenter *> &rows)
 {
     // A display refresh, and a poll that brings nothing new, leave the row order as it is:
     // then there is nothing to remove, move or insert, and no need to index the rows.
-    if (rows != _rows) {
+    // std::equal, since QList's own comparison hands memcmp the null data of empty lists.
+    if (!std::equal(rows.cbegin(), rows.cend(), _rows.cbegin(), _rows.cend())) {
         removeMissing(rows);
         moveIntoOrder(rows);
         insertNew(rows);
