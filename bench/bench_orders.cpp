@@ -233,7 +233,7 @@ static void BM_Tick(benchmark::State &state)
     }
     report(state, times, false);
 }
-BENCHMARK(BM_Tick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tick)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Heap held per queued order, against the size of that order in the answer.
 static void BM_HeapPerOrder(benchmark::State &state)

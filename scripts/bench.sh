@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the poll, the tick, the heap and the start-up (the client and its
 # floor side by side in one run) and prints the table of ratios.
-# BENCH_FILTER narrows the run (a Google Benchmark regex); BENCH_REPETITIONS repeats each.
+# BENCH_FILTER narrows the run (a Google Benchmark regex); BENCH_REPETITIONS repeats each,
+# and the table then shows the median of the repetitions.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
@@ -34,13 +35,18 @@ jq -rs '
              "BM_Tick": "one display tick", "BM_HeapPerOrder": "heap per queued order",
              "BM_StartUp": "start to first frame"}[.];
   def f: (. * 100 | round / 100 | tostring);
-  [.[].benchmarks[] | select(.run_type == "iteration")] | .[]
-  | (.name | split("/")) as $n
+  # A tick over ten orders takes about a microsecond: times under a millisecond in µs.
+  def t: if . < 1 then (. * 10000 | round / 10 | tostring) + " µs" else (f + " ms") end;
+  # With repetitions, the median of each benchmark; with one run, the run itself.
+  [.[].benchmarks[]] as $all
+  | ($all | any(.run_type == "aggregate")) as $repeated
+  | $all[] | select(if $repeated then .aggregate_name == "median" else .run_type == "iteration" end)
+  | (.run_name | split("/")) as $n
   | if $n[0] == "BM_HeapPerOrder" then
       "| \($n[0] | work) | \($n[1]) | \(.heap_per_order_B | round) B | \(.answer_per_order_B | round) B of answer | \(.ratio | f)x | | \($n[0] | goal) |"
     elif $n[0] == "BM_StartUp" then
-      "| \($n[0] | work) | \($n[1]) | \(.client_ms | f) ms | \(.floor_ms | f) ms | \(.ratio | f)x | | \($n[0] | goal) |"
+      "| \($n[0] | work) | \($n[1]) | \(.client_ms | t) | \(.floor_ms | t) | \(.ratio | f)x | | \($n[0] | goal) |"
     else
-      "| \($n[0] | work) | \($n[1]) | \(.client_ms | f) ms | \(.floor_ms | f) ms | \(.ratio | f)x | \(if .ratio_bare then (.ratio_bare | f) + "x" else "" end) | \($n[0] | goal) |"
+      "| \($n[0] | work) | \($n[1]) | \(.client_ms | t) | \(.floor_ms | t) | \(.ratio | f)x | \(if .ratio_bare then (.ratio_bare | f) + "x of " + (.bare_ms | t) else "" end) | \($n[0] | goal) |"
     end
 ' "$OUT"/bench_orders.json "$OUT"/bench_startup.json
