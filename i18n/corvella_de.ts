@@ -22,7 +22,7 @@
 <context>
     <name>ActionButton</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+30"/>
+        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+39"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -38,7 +38,7 @@
 <context>
     <name>DashboardView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/DashboardView.qml" line="+125"/>
+        <location filename="../src/vendorclienttablet/view/DashboardView.qml" line="+126"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
@@ -210,7 +210,7 @@
         </translation>
     </message>
     <message>
-        <location line="+144"/>
+        <location line="+151"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -220,7 +220,7 @@
         <translation>Kunde</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+17"/>
         <source>Waiting</source>
         <translation>Wartet seit</translation>
     </message>
@@ -273,7 +273,7 @@
 <context>
     <name>OrderDetailsPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+228"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+229"/>
         <source>Older</source>
         <translation>Ältere</translation>
     </message>
@@ -283,7 +283,7 @@
         <translation>Ältere Bestellung zeigen</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Newer</source>
         <translation>Neuere</translation>
     </message>
@@ -296,13 +296,13 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-316"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+157"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-322"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+166"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
     <message>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-49"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-51"/>
         <source>NOTE: %1</source>
         <translation>HINWEIS: %1</translation>
     </message>
@@ -310,7 +310,7 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+239"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+242"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
@@ -1067,7 +1067,7 @@
 <context>
     <name>TabletAppController</name>
     <message>
-        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+39"/>
+        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+40"/>
         <source>accepted</source>
         <translation>angenommen</translation>
     </message>
@@ -1127,7 +1127,7 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+395"/>
+        <location line="+392"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>
