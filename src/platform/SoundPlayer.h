@@ -42,11 +42,3 @@ private:
     struct Impl;
     std::unique_ptr<Impl> _d;
 };
-
-// Counts plays; for tests.
-class CountingSoundPlayer : public SoundPlayer
-{
-public:
-    void play() override { ++plays; }
-    int plays = 0;
-};

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PersistenceService.h"
+#include "MemoryPersistenceService.h"
 #include "ScriptedHttpTransport.h"
-#include "SecureStore.h"
-#include "SoundPlayer.h"
+#include "MemorySecureStore.h"
+#include "CountingSoundPlayer.h"
 #include "VirtualScheduler.h"
-#include "WindowControl.h"
+#include "RecordingWindowControl.h"
 
 #include <QObject>
 #include <QVariantList>

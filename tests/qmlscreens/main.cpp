@@ -1,6 +1,6 @@
 #include "TestDriver.h"
 
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
 #include "settings/VendorSettings.h"
 

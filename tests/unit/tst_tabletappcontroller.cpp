@@ -1,6 +1,6 @@
 #include "LogCapture.h"
 #include "PrivateMount.h"
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "event/OnNewServerDataReadyEvent.h"
