@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-tools-dev-tools qtkeychain-qt6-dev libsecret-1-0 libgl-dev libxkbcommon-dev
+  libqt6sql6-sqlite
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
@@ -16,6 +17,7 @@ PACKAGES=(
   qml6-module-qtwebchannel qml6-module-qtquick-shapes
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb sox openssl
   libbenchmark-dev clang libclang-rt-14-dev
+  dpkg-dev desktop-file-utils appstream fonts-dejavu-core libarchive-dev
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 const QList<QPair<QString, FaultRule::Kind>> KINDS = {
     { "status", FaultRule::Kind::Status },
@@ -27,6 +29,8 @@ QJsonObject FaultRule::toJson() const
         o.insert("status", status);
     if (kind == Kind::Delay)
         o.insert("ms", delayMs);
+    if (!chaosKind.isEmpty())
+        o.insert("chaos", chaosKind);
     return o;
 }
 
@@ -111,5 +115,151 @@ std::optional<FaultRule> FaultInjector::take(const QString &method, const QStrin
             m_rules.removeAt(i);
         return taken;
     }
-    return std::nullopt;
+    return drawChaos(method, path);
+}
+
+const QStringList ChaosRule::KINDS
+    = { "reset", "cut", "hang", "delay", "500", "429", "401", "empty", "badjson" };
+
+QJsonObject ChaosRule::toJson() const
+{
+    QJsonObject r;
+    for (auto it = rates.begin(); it != rates.end(); ++it)
+        r.insert(it.key(), it.value());
+    return { { "path", pathPrefix }, { "rates", r }, { "apply", applyShare }, { "delay_ms", delayMs } };
+}
+
+std::optional<ChaosRule> ChaosRule::fromJson(const QJsonObject &o, QString *error)
+{
+    ChaosRule c;
+    c.pathPrefix = o.value("path").toString();
+    c.applyShare = o.value("apply").toDouble(0.5);
+    c.delayMs = o.value("delay_ms").toInt(DEFAULT_DELAY_MS);
+    const QJsonObject rates = o.value("rates").toObject();
+    double total = 0;
+    for (auto it = rates.begin(); it != rates.end(); ++it) {
+        if (!KINDS.contains(it.key())) {
+            *error = "unknown chaos kind \"" + it.key() + "\" (" + KINDS.join(", ") + ")";
+            return std::nullopt;
+        }
+        const double rate = it.value().toDouble(-1);
+        if (rate < 0 || rate > 1) {
+            *error = "chaos rate of " + it.key() + " must be 0..1";
+            return std::nullopt;
+        }
+        c.rates.insert(it.key(), rate);
+        total += rate;
+    }
+    if (c.rates.isEmpty() || total > 1.0 + 1e-9) {
+        *error = "a chaos rule needs rates that add up to at most 1";
+        return std::nullopt;
+    }
+    if (c.applyShare < 0 || c.applyShare > 1 || c.delayMs <= 0) {
+        *error = "chaos \"apply\" must be 0..1 and \"delay_ms\" above 0";
+        return std::nullopt;
+    }
+    return c;
+}
+
+std::optional<ChaosRule> ChaosRule::fromText(const QString &text, QString *error)
+{
+    QJsonObject o, rates;
+    for (const QString &part : text.split(',', Qt::SkipEmptyParts)) {
+        const QString key = part.section('=', 0, 0).trimmed().toLower();
+        const QString value = part.section('=', 1).trimmed();
+        bool ok = true;
+        if (key == "path")
+            o.insert("path", value);
+        else if (key == "apply")
+            o.insert("apply", value.toDouble(&ok));
+        else if (key == "delay-ms")
+            o.insert("delay_ms", value.toInt(&ok));
+        else
+            rates.insert(key, value.toDouble(&ok));
+        if (!ok || !part.contains('=')) {
+            *error = "chaos option \"" + part + "\" needs a number, e.g. reset=0.05";
+            return std::nullopt;
+        }
+    }
+    o.insert("rates", rates);
+    return fromJson(o, error);
+}
+
+namespace {
+// splitmix64's finaliser: spreads every input bit over the whole result.
+quint64 mix(quint64 x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// FNV-1a: the same value in every process (qHash may be seeded per process).
+quint64 textHash(const QString &text)
+{
+    quint64 h = 0xcbf29ce484222325ULL;
+    for (const char c : text.toUtf8())
+        h = (h ^ quint8(c)) * 0x100000001b3ULL;
+    return h;
+}
+
+double unitInterval(quint64 bits)
+{
+    return double(bits >> 11) * 0x1.0p-53;
+}
+} // namespace
+
+void FaultInjector::setChaos(quint64 seed, const QList<ChaosRule> &rules)
+{
+    m_chaos = rules;
+    m_chaosSeed = seed;
+    m_chaosSeen.clear();
+    m_chaosInjected.clear();
+}
+
+std::optional<FaultRule> FaultInjector::drawChaos(const QString &method, const QString &path)
+{
+    const auto rule = std::find_if(m_chaos.cbegin(), m_chaos.cend(),
+        [&path](const ChaosRule &c) { return path.startsWith(c.pathPrefix); });
+    if (rule == m_chaos.cend())
+        return std::nullopt;
+    const QString key = method + ' ' + path;
+    const quint64 seen = m_chaosSeen[key]++;
+    const quint64 draw = mix(m_chaosSeed ^ mix(textHash(key) ^ mix(seen)));
+    double u = unitInterval(draw);
+    QString kind;
+    for (auto it = rule->rates.cbegin(); it != rule->rates.cend() && kind.isEmpty(); ++it) {
+        if (u < it.value())
+            kind = it.key();
+        u -= it.value();
+    }
+    if (kind.isEmpty())
+        return std::nullopt;
+    ++m_chaosInjected[kind];
+
+    FaultRule f;
+    f.chaosKind = kind;
+    f.pathPrefix = rule->pathPrefix;
+    f.apply = unitInterval(mix(draw)) < rule->applyShare;
+    if (kind == "reset")
+        f.kind = FaultRule::Kind::Close;
+    else if (kind == "cut")
+        f.kind = FaultRule::Kind::Cut;
+    else if (kind == "hang")
+        f.kind = FaultRule::Kind::Hang;
+    else if (kind == "empty")
+        f.kind = FaultRule::Kind::Empty;
+    else if (kind == "badjson")
+        f.kind = FaultRule::Kind::BadJson;
+    else if (kind == "delay") {
+        f.kind = FaultRule::Kind::Delay;
+        f.delayMs = rule->delayMs;
+        f.apply = true; // a late answer is an answer to what was done
+    } else {
+        f.kind = FaultRule::Kind::Status;
+        f.status = kind.toInt();
+        f.apply = false; // an error answer is one for a request not carried out
+    }
+    return f;
 }

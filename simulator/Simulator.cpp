@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 
 Simulator::Simulator(const SimulatorOptions &options, QObject *parent)
     : QObject(parent)
@@ -19,6 +20,9 @@ Simulator::Simulator(const SimulatorOptions &options, QObject *parent)
         m_accounts.add(a);
     for (const auto &f : m_options.faults)
         m_faults.add(f);
+    if (!m_options.chaos.isEmpty())
+        m_faults.setChaos(
+            m_options.chaosSeed.value_or(QRandomGenerator::system()->generate64()), m_options.chaos);
     m_server.setHandler([this](const HttpRequest &r) { return handle(r); });
     connect(&m_orderTimer, &QTimer::timeout, this, &Simulator::generateTick);
     connect(&m_expiryTimer, &QTimer::timeout, this, &Simulator::expireNow);
@@ -172,6 +176,13 @@ void Simulator::setUntrusted(bool untrusted)
     m_server.dropAllConnections();
 }
 
+void Simulator::setChaos(quint64 seed, const QList<ChaosRule> &rules)
+{
+    m_faults.setChaos(seed, rules);
+    emit note(rules.isEmpty() ? QStringLiteral("chaos off")
+                              : QStringLiteral("chaos on, seed %1 (%2 rules)").arg(seed).arg(rules.size()));
+}
+
 void Simulator::goDown(int seconds)
 {
     m_server.close();
@@ -247,8 +258,11 @@ HttpAction Simulator::handle(const HttpRequest &request)
         const bool carryOut = fault->kind == FaultRule::Kind::Delay
             || (fault->apply
                 && (fault->kind == FaultRule::Kind::Close || fault->kind == FaultRule::Kind::Cut
-                    || fault->kind == FaultRule::Kind::Empty || fault->kind == FaultRule::Kind::BadJson));
+                    || fault->kind == FaultRule::Kind::Hang || fault->kind == FaultRule::Kind::Empty
+                    || fault->kind == FaultRule::Kind::BadJson));
         const HttpResponse real = carryOut ? serve(request, &extra) : HttpResponse {};
+        if (carryOut) // what the service did, whatever the client gets to see of it
+            extra.insert("served", real.status);
         switch (fault->kind) {
         case FaultRule::Kind::Close:
             action = HttpAction::close();
@@ -318,6 +332,20 @@ QJsonArray Simulator::faultsJson() const
     return list;
 }
 
+QJsonObject Simulator::chaosJson() const
+{
+    QJsonArray rules;
+    for (const auto &c : m_faults.chaosRules())
+        rules.append(c.toJson());
+    QJsonObject injected;
+    const auto counts = m_faults.chaosInjected();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        injected.insert(it.key(), it.value());
+    // The seed as text: a JSON number loses the low bits of a 64-bit value.
+    return { { "on", m_faults.chaosOn() }, { "seed", QString::number(m_faults.chaosSeed()) },
+        { "rules", rules }, { "injected", injected } };
+}
+
 QJsonObject Simulator::stateJson() const
 {
     QJsonArray vendors;
@@ -332,12 +360,14 @@ QJsonObject Simulator::stateJson() const
     for (const auto &o : m_store.all()) {
         QJsonObject w = o.toWire(now);
         w.insert("vendor_id", o.vendorId);
+        if (!o.rejectReason.isEmpty()) // not on the wire, but a test checks what staff gave
+            w.insert("reject_reason", o.rejectReason);
         orders.append(w);
     }
     return QJsonObject { { "port", m_port }, { "listening", m_server.isListening() },
         { "untrusted", m_untrusted }, { "ca_file", caFile() }, { "request_log", requestLogFile() },
         { "clock_offset_seconds", m_clock.offsetSeconds() }, { "next_so_id", m_store.peekNextId() },
-        { "vendors", vendors }, { "faults", faultsJson() }, { "orders", orders } };
+        { "vendors", vendors }, { "faults", faultsJson() }, { "chaos", chaosJson() }, { "orders", orders } };
 }
 
 HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *logExtra)
@@ -413,6 +443,30 @@ HttpAction Simulator::handleControl(const HttpRequest &request, QJsonObject *log
     if (what == "faults/clear" && m == "POST") {
         m_faults.clear();
         return ok();
+    }
+    if (what == "chaos") {
+        if (m == "GET")
+            return ok(chaosJson());
+        if (m == "DELETE") {
+            setChaos(0, {});
+            return ok(chaosJson());
+        }
+        if (m == "POST") {
+            QList<ChaosRule> rules;
+            for (const auto &v : body.value("rules").toArray()) {
+                QString error;
+                const auto rule = ChaosRule::fromJson(v.toObject(), &error);
+                if (!rule)
+                    return bad(error);
+                rules.append(*rule);
+            }
+            bool seeded = false;
+            const quint64 seed = body.value("seed").toVariant().toString().toULongLong(&seeded);
+            if (body.contains("seed") && !seeded)
+                return bad("\"seed\" must be a whole number (as a number or as text)");
+            setChaos(seeded ? seed : QRandomGenerator::system()->generate64(), rules);
+            return ok(chaosJson());
+        }
     }
     if (what == "untrusted" && m == "POST") {
         setUntrusted(body.value("enabled").toBool(true));

@@ -36,6 +36,8 @@ struct SimulatorOptions
     QString requestLog; // empty: requests.jsonl in the state folder
     int controlPort = -1; // -1: none; 0: any free port
     QList<FaultRule> faults;
+    QList<ChaosRule> chaos; // random faults from the start
+    std::optional<quint64> chaosSeed; // none: one is drawn (and printed)
 
     // Fills the options from a command line; false with a message on a bad option.
     // help/version handling is the caller's; the parser is returned for its help text.
@@ -76,6 +78,7 @@ public:
         const QString &vendorId, int count, std::optional<bool> topup, const QJsonObject &overrides = {});
     void setOpen(const QString &vendorId, bool open); // empty vendor id: every vendor
     void setUntrusted(bool untrusted);
+    void setChaos(quint64 seed, const QList<ChaosRule> &rules); // empty rules: chaos off
     // Stops listening and drops every connection; comes back after the given seconds, or
     // only on comeUp() when 0.
     void goDown(int seconds);
@@ -96,6 +99,7 @@ private:
     void log(const HttpRequest &request, const QJsonObject &extra);
     QJsonObject stateJson() const;
     QJsonArray faultsJson() const;
+    QJsonObject chaosJson() const;
 
     SimulatorOptions m_options;
     SimClock m_clock;

@@ -45,8 +45,15 @@ bool SimulatorOptions::parse(
         "Also serve the control endpoint over plain HTTP on this loopback port (0: a free one).", "port");
     const QCommandLineOption fault(
         "fault", "A fault rule, e.g. status=503,count=2,path=/1.0/orders/menu (repeatable).", "rule");
+    const QCommandLineOption chaos("chaos",
+        "Random faults: chances per kind (reset, cut, hang, delay, 500, 429, 401, empty, badjson), "
+        "e.g. reset=0.05,500=0.02[,path=P][,apply=0.5][,delay-ms=11000] (repeatable; the first "
+        "matching path decides).",
+        "rates");
+    const QCommandLineOption chaosSeed(
+        "chaos-seed", "Seed of the random faults (default: a fresh one, printed at start).", "n");
     p.addOptions({ port, stateDir, plain, untrusted, accounts, account, seed, interval, initial, history,
-        topup, expire, closed, waitTime, log, control, fault });
+        topup, expire, closed, waitTime, log, control, fault, chaos, chaosSeed });
     if (helpText)
         *helpText = p.helpText();
     if (!p.parse(arguments)) {
@@ -119,6 +126,20 @@ bool SimulatorOptions::parse(
         if (!rule)
             return false;
         o.faults.append(*rule);
+    }
+    for (const QString &text : p.values(chaos)) {
+        const auto rule = ChaosRule::fromText(text, error);
+        if (!rule)
+            return false;
+        o.chaos.append(*rule);
+    }
+    if (p.isSet(chaosSeed)) {
+        bool ok = false;
+        o.chaosSeed = p.value(chaosSeed).toULongLong(&ok);
+        if (!ok) {
+            *error = "--chaos-seed must be a whole number";
+            return false;
+        }
     }
     *out = o;
     return true;

@@ -15,6 +15,10 @@ int main(int argc, char *argv[])
     SimulatorOptions options;
     QString error, help;
     const QStringList args = app.arguments();
+    if (args.contains("--version")) {
+        out << "corvella-service-sim " << CORVELLA_VERSION << "\n";
+        return 0;
+    }
     if (args.contains("--help") || args.contains("-h")) {
         SimulatorOptions::parse({ args.first() }, &options, &error, &help);
         out << help;
@@ -43,6 +47,8 @@ int main(int argc, char *argv[])
         out << "account: " << a.email << (demo ? " / " + a.password : QString()) << " vendor " << a.vendorId
             << " \"" << a.businessName << "\"\n";
     }
+    if (sim.faults().chaosOn()) // the seed replays the run's random faults
+        out << "chaos-seed: " << sim.faults().chaosSeed() << "\n";
     if (sim.controlPort())
         out << "control on http://127.0.0.1:" << sim.controlPort() << "/_control/\n";
     out << "dashboard: " << sim.baseUrl() << "/vendor-dashboard/" << sim.accounts().all().first().vendorId

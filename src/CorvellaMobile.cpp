@@ -1,16 +1,23 @@
 #include "CorvellaMobile.h"
 
 #include "CommandLine.h"
+#include "InstanceChannel.h"
+#include "InstanceLock.h"
+#include "Logging.h"
+#include "MessageLog.h"
 #include "PersistenceService.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
+#include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QSysInfo>
+#include <QWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
@@ -44,6 +51,21 @@ int endWith(const QString &why)
     return 2;
 }
 
+// The answer to a second start on this settings folder.
+void bringForward(QQmlApplicationEngine &engine)
+{
+    const QList<QObject *> roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.first());
+    if (!window)
+        return;
+    if (window->windowState() & Qt::WindowMinimized)
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->requestActivate();
+}
+
 } // namespace
 
 int CorvellaMobile::run(int argc, char *argv[])
@@ -60,12 +82,21 @@ int CorvellaMobile::run(int argc, char *argv[])
         return options.exitCode;
     }
 
-    // The web engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
-    QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvella-vendor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Corvella"));
     QGuiApplication::setApplicationVersion(RuntimeInfo::appVersion());
+    // The log first, so that what Qt says while starting up is in it too.
+    MessageLog log(MessageLog::folderFor(options.configDir));
+    MessageLog::install(&log);
+
+    // The web engine must be set up before the application object exists.
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
+    // The installed desktop entry, so the session shows the window with its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvella.vendor"));
+    qCInfo(lcPlatform).noquote() << QStringLiteral("corvella-vendor %1 starting, Qt %2, %3")
+                                        .arg(RuntimeInfo::appVersion(), QString::fromLatin1(qVersion()),
+                                            QSysInfo::prettyProductName());
 
     if (!options.caFile.isEmpty()) {
         QString error;
@@ -75,6 +106,38 @@ int CorvellaMobile::run(int argc, char *argv[])
 
     // The settings record type is registered before anything reads the settings.
     auto persistence = std::make_unique<SettingsPersistenceService>(options.configDir);
+    const QString folder = persistence->storageLocation();
+
+    // One client per settings folder; a second start brings the first one forward instead,
+    // before it could change the settings or the journal under the running client.
+    QDir().mkpath(folder);
+    InstanceLock lock(folder);
+    // A tool that looks whether a client runs holds the lock for a moment, so a holder
+    // that does not answer is asked again until the lock comes free or time is up.
+    const QDeadlineTimer deadline(10000);
+    while (!lock.tryAcquire()) {
+        if (lock.error() != QLockFile::LockFailedError) {
+            // A folder that takes no lock file (read-only) still runs a client, unguarded.
+            qCWarning(lcPlatform).noquote() << "Cannot lock the settings folder" << folder
+                                            << "- a second client started on it would not be stopped";
+            break;
+        }
+        if (InstanceChannel::askToShow(folder, 1000)) {
+            std::fputs(
+                "corvella-vendor already runs on this settings folder; its window was brought forward.\n",
+                stdout);
+            return 0;
+        }
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr,
+                "corvella-vendor already runs on the settings folder %s, but does not answer.\n",
+                qPrintable(folder));
+            return 1;
+        }
+    }
+    InstanceChannel channel(folder);
+    channel.listen();
+
     PersistenceService::setInstance(persistence.get());
     VendorSettings::registerType();
     if (!storeFieldOptions(options)) {
@@ -82,6 +145,12 @@ int CorvellaMobile::run(int argc, char *argv[])
         return endWith(QStringLiteral("the settings given on the command line cannot be stored in %1")
                            .arg(QDir::toNativeSeparators(persistence->storageLocation())));
     }
+
+    // Staff actions are kept here until the service has them; a journal that cannot be
+    // used leaves them in memory, as the controller tells staff.
+    ActionJournal journal;
+    journal.open(folder);
+    ActionJournal::setInstance(&journal);
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
@@ -92,7 +161,10 @@ int CorvellaMobile::run(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vendorclienttablet/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    QObject::connect(&channel, &InstanceChannel::showRequested, &app, [&engine] { bringForward(engine); });
     const int result = app.exec();
+    ActionJournal::setInstance(nullptr);
     PersistenceService::setInstance(nullptr);
+    qCInfo(lcPlatform) << "corvella-vendor stopped with" << result;
     return result;
 }

@@ -11,16 +11,26 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("corvella-docket-print");
+    QCoreApplication::setApplicationVersion(CORVELLA_VERSION);
     QCommandLineParser p;
     p.setApplicationDescription(
         "Prints docket files (receipt_*.xml) from a folder, then moves them to printed/.");
     p.addHelpOption();
+    p.addVersionOption();
     const QCommandLineOption dir("dir", "The docket folder to watch.", "folder");
     const QCommandLineOption once("once", "Print what is there now, then exit.");
     const QCommandLineOption width("width", "Least width of the rules in characters.", "n", "32");
     p.addOptions({ dir, once, width });
-    p.process(app);
     QTextStream out(stdout), err(stderr);
+    // A mistaken option ends with 2, as in the other commands.
+    if (!p.parse(app.arguments())) {
+        err << "corvella-docket-print: " << p.errorText() << "\n";
+        return 2;
+    }
+    if (p.isSet("help"))
+        p.showHelp(0);
+    if (p.isSet("version"))
+        p.showVersion();
     if (!p.isSet(dir)) {
         err << "corvella-docket-print: --dir is required\n";
         return 2;

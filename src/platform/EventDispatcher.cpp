@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
+EventDispatcher::~EventDispatcher()
+{
+    s_liveListeners -= qsizetype(_listeners.size());
+}
+
 EventDispatcher::Handle EventDispatcher::addEventListener(const QString &type, Handler handler)
 {
     const Handle handle = _nextHandle++;
     _listeners.push_back({ handle, type, std::move(handler) });
+    ++s_liveListeners;
     return handle;
 }
 
 void EventDispatcher::removeEventListener(Handle handle)
 {
-    std::erase_if(_listeners, [handle](const Listener &l) { return l.handle == handle; });
+    s_liveListeners
+        -= qsizetype(std::erase_if(_listeners, [handle](const Listener &l) { return l.handle == handle; }));
 }
 
 bool EventDispatcher::hasEventListener(const QString &type) const

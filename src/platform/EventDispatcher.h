@@ -22,11 +22,16 @@ public:
         : QObject(parent)
     {
     }
+    ~EventDispatcher() override;
 
     Handle addEventListener(const QString &type, Handler handler);
     void removeEventListener(Handle handle);
     bool hasEventListener(const QString &type) const;
     void dispatchEvent(const Event &event);
+
+    // Listeners subscribed on every dispatcher of the process (one event thread), so a
+    // test can see that subscriptions do not pile up.
+    static qsizetype liveListenerCount() { return s_liveListeners; }
 
 signals:
     // Emitted after the C++ listeners for every dispatched event.
@@ -43,6 +48,7 @@ private:
 
     std::vector<Listener> _listeners;
     Handle _nextHandle = 1;
+    static inline qsizetype s_liveListeners = 0;
 };
 
 // Unsubscribes its handles when it goes, so an object that listens to another cannot be

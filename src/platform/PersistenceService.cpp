@@ -1,6 +1,6 @@
 #include "PersistenceService.h"
+#include "Logging.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -139,7 +139,7 @@ bool SettingsPersistenceService::flush()
         _d->settings = std::move(fresh);
     }
     if (_d->settings->status() != QSettings::NoError) {
-        qDebug().noquote() << "Unable to write the settings file" << filePath();
+        qCWarning(lcPlatform).noquote() << "Unable to write the settings file" << filePath();
         return false;
     }
     return true;

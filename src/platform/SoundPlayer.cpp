@@ -1,8 +1,8 @@
 #include "SoundPlayer.h"
+#include "Logging.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
@@ -41,11 +41,16 @@ QSoundEffect *EffectSoundPlayer::effect() const
     return _d->effect.data();
 }
 
+bool EffectSoundPlayer::hasOutput() const
+{
+    return _d->hasAudioOutput();
+}
+
 void EffectSoundPlayer::play()
 {
-    if (!_d->hasAudioOutput()) {
+    if (!hasOutput()) {
         if (!_d->warned)
-            qDebug().noquote() << NO_OUTPUT_MESSAGE;
+            qCWarning(lcPlatform).noquote() << NO_OUTPUT_MESSAGE;
         _d->warned = true;
         return;
     }

@@ -14,6 +14,8 @@ class SoundPlayer
 public:
     virtual ~SoundPlayer() = default;
     virtual void play() = 0;
+    // Whether a play can be heard: the machine has an audio output now.
+    virtual bool hasOutput() const = 0;
 
     static SoundPlayer *instance();
     // Installs `player` (not owned); nullptr restores the real one.
@@ -34,6 +36,7 @@ public:
     explicit EffectSoundPlayer(OutputCheck hasAudioOutput = {});
     ~EffectSoundPlayer() override;
     void play() override;
+    bool hasOutput() const override;
 
     // The one sound effect that every play reuses; none before the first audible play.
     QSoundEffect *effect() const;

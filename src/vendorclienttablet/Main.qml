@@ -8,6 +8,10 @@ ApplicationWindow {
     id: window
     width: 1280
     height: 800
+    // The tablet layout needs this width to fit without overlap; the height may go below
+    // the point where the orders screen turns into the compact strip.
+    minimumWidth: 960
+    minimumHeight: 240
     visible: true
     title: qsTr("Corvella Vendor")
 
@@ -18,11 +22,11 @@ ApplicationWindow {
         WindowControl.setWindow(window)
     }
 
-    // Closing the window while order actions still wait would drop them as signing out
-    // does: the orders screen asks first, and closes the window once staff confirm.
+    // Closing the window while new orders or order actions still wait would lose them as
+    // signing out does: the orders screen asks first, and closes the window once staff confirm.
     onClosing: close => {
         const orders = navigator.find(item => item.objectName === "ordersView")
-        if (orders && AppModel.appController.pendingActionCount > 0) {
+        if (orders && orders.signOutNeedsConfirmation()) {
             close.accepted = false
             orders.logout(true)
         }

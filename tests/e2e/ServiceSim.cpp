@@ -35,8 +35,11 @@ bool ServiceSim::start(quint16 port)
     _listening = false;
     _output.clear();
     _pending.clear();
-    _process.setArguments({ "--port", QString::number(port), "--state-dir", _dir.path(), "--order-interval",
-        "0", "--initial-orders", "0", "--history-orders", "0", "--expire-after", "-1" });
+    _controlPort = 0;
+    _process.setArguments(
+        QStringList { "--port", QString::number(port), "--state-dir", _dir.path(), "--order-interval", "0",
+            "--initial-orders", "0", "--history-orders", "0", "--expire-after", "-1" }
+        + _extraArguments);
     _process.start();
     if (!_process.waitForStarted(START_LIMIT_MS))
         return false;
@@ -61,6 +64,8 @@ void ServiceSim::onOutput()
     _pending += chunk;
     static const QRegularExpression listening(
         QStringLiteral("^listening on https://127\\.0\\.0\\.1:(\\d+)$"));
+    static const QRegularExpression controlLine(
+        QStringLiteral("^control on http://127\\.0\\.0\\.1:(\\d+)/_control/$"));
     int end;
     while ((end = _pending.indexOf('\n')) >= 0) {
         const QString line = QString::fromUtf8(_pending.left(end)).trimmed();
@@ -69,6 +74,8 @@ void ServiceSim::onOutput()
             _caFile = line.mid(9);
         else if (line.startsWith(QLatin1String("request-log: ")))
             _requestLog = line.mid(13);
+        else if (const auto c = controlLine.match(line); c.hasMatch())
+            _controlPort = quint16(c.captured(1).toUInt());
         else if (const auto m = listening.match(line); m.hasMatch()) {
             _port = quint16(m.captured(1).toUInt());
             _listening = true;
@@ -78,7 +85,9 @@ void ServiceSim::onOutput()
 
 QJsonObject ServiceSim::control(const QByteArray &method, const QString &what, const QJsonObject &body)
 {
-    QNetworkRequest request(QUrl(QStringLiteral("https://%1/_control/%2").arg(apiHost(), what)));
+    QNetworkRequest request(
+        QUrl(_controlPort ? QStringLiteral("http://127.0.0.1:%1/_control/%2").arg(_controlPort).arg(what)
+                          : QStringLiteral("https://%1/_control/%2").arg(apiHost(), what)));
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.addCaCertificates(QSslCertificate::fromPath(_caFile));
     request.setSslConfiguration(ssl);

@@ -25,6 +25,10 @@ public:
     // Starts on `port` (0: a free one) and waits for the "listening on" line; false, with
     // the process's output in `failure()`, when it does not come up.
     bool start(quint16 port = 0);
+    // Options added to every start from now on (e.g. "--control-port", "0", "--chaos", ...).
+    // With a control port, control requests go there, so they also reach a service that is
+    // down.
+    void setExtraArguments(const QStringList &arguments) { _extraArguments = arguments; }
     void stop();
 
     quint16 port() const { return _port; }
@@ -53,7 +57,9 @@ private:
     QByteArray _pending;
     QString _caFile;
     QString _requestLog;
+    QStringList _extraArguments;
     quint16 _port = 0;
+    quint16 _controlPort = 0;
     bool _listening = false;
     QNetworkAccessManager _manager;
 };

@@ -2,15 +2,10 @@
 // file and keyring) against the stand-in service running as its own process. Each test
 // function runs as its own ctest test, so their waits on the 10-second poll overlap.
 
+#include "ClientCore.h"
 #include "ServiceSim.h"
 
-#include "HttpTransport.h"
-#include "LogCapture.h"
-#include "NetworkHttpTransport.h"
-#include "PersistenceService.h"
-#include "RuntimeConfig.h"
-#include "MemorySecureStore.h"
-#include "CountingSoundPlayer.h"
+#include "SecureStore.h"
 #include "control/TabletAppController.h"
 #include "event/OnNewServerDataReadyEvent.h"
 #include "event/OrderServiceEvent.h"
@@ -18,6 +13,7 @@
 #include "model/AppModel.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
 #include <QDir>
@@ -27,118 +23,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-#include <memory>
-
 namespace {
-
-const QString DEMO_USER = QStringLiteral("demo@cafe.example");
-const QString DEMO_PASSWORD = QStringLiteral("demo-pass");
 
 // One poll period is 10 s; a wait allows for three of them on a busy machine.
 constexpr int POLL_WAIT_MS = 30000;
 // Five counted failures take three polls while the service is down.
 constexpr int LOST_WAIT_MS = 60000;
-
-// The real network transport, with a count of the polling requests that ended in an I/O
-// failure, so a test can tell after how many failures the client gave the connection up.
-class ObservedTransport : public HttpTransport
-{
-public:
-    HttpTransfer *start(const HttpRequestSpec &request, QString *error) override
-    {
-        HttpTransfer *transfer = _network.start(request, error);
-        const QString path = request.url.path();
-        const bool polling = path.startsWith(QLatin1String("/1.0/orders/menu"))
-            || path.startsWith(QLatin1String("/1.0/vendors/wait-time"));
-        // Connected before the caller's own handler, so the count already holds a failure
-        // when the client reacts to it.
-        if (transfer && polling)
-            QObject::connect(transfer, &HttpTransfer::ioError, transfer, [this] { ++pollingIoFailures; });
-        return transfer;
-    }
-    int pollingIoFailures = 0;
-
-private:
-    NetworkHttpTransport _network;
-};
-
-// The client core as the application sets it up, on a settings folder of its own and
-// pointed at `sim`. The real keyring is used when a session bus is there to reach it.
-struct Client
-{
-    explicit Client(const ServiceSim &sim)
-    {
-        RuntimeConfig::setApiHost(sim.apiHost());
-        QString error;
-        if (!RuntimeConfig::setCaFile(sim.caFile(), &error))
-            qFatal("cannot trust the simulator's CA: %s", qPrintable(error));
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-            qInfo("No session bus: the password goes to an in-memory store instead of the keyring.");
-            SecureStore::setInstance(&memoryStore);
-        }
-        persistence = std::make_unique<SettingsPersistenceService>(configDir.path());
-        PersistenceService::setInstance(persistence.get());
-        VendorSettings::registerType();
-        HttpTransport::setInstance(&transport);
-        SoundPlayer::setInstance(&sound);
-        AppModel::destroyInstance();
-        controller = AppModel::getInstance()->appController();
-        QStringList types = OrderServiceEvent::allTypes();
-        types << OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT;
-        for (const QString &type : types) {
-            controller->addEventListener(type, [this](const Event &e) {
-                events << e.type();
-                if (onEvent)
-                    onEvent(e.type());
-            });
-        }
-    }
-
-    ~Client()
-    {
-        // The debug log is kept out of the test output; a failing test shows its tail.
-        if (QTest::currentTestFailed()) {
-            const QStringList &lines = log.lines();
-            for (qsizetype i = qMax<qsizetype>(0, lines.size() - 60); i < lines.size(); ++i)
-                qInfo().noquote() << "log:" << lines[i];
-        }
-        controller->stopService();
-        AppModel::destroyInstance();
-        SoundPlayer::setInstance(nullptr);
-        HttpTransport::setInstance(nullptr);
-        PersistenceService::setInstance(nullptr);
-        SecureStore::setInstance(nullptr);
-    }
-
-    void signIn(const QString &user = DEMO_USER, const QString &password = DEMO_PASSWORD)
-    {
-        controller->initService(user, password);
-        controller->startService();
-    }
-
-    int count(const QString &type) const { return int(events.count(type)); }
-    VendorSettings *settings() const { return controller->vendorSettings(); }
-    OrderPresenter *presenter(const QString &soId) const
-    {
-        return AppModel::getInstance()->ordersListPresenter()->getPresenterForOrderId(soId);
-    }
-    QString settingsFileText() const
-    {
-        QFile f(persistence->filePath());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    LogCapture log;
-    QTemporaryDir configDir;
-    MemorySecureStore memoryStore;
-    std::unique_ptr<SettingsPersistenceService> persistence;
-    ObservedTransport transport;
-    CountingSoundPlayer sound;
-    TabletAppController *controller = nullptr;
-    QStringList events;
-    std::function<void(const QString &)> onEvent;
-};
 
 // What the secure store holds under `key`, waiting for its answer.
 QString storedSecret(const QString &key)
@@ -180,6 +70,7 @@ private slots:
     void acceptedOrderIsPrintedFromItsDocket();
     void connectionLostAfterFiveFailuresAndFoundAgain();
     void actionRetriedThroughAnOutageIsAppliedOnce();
+    void acceptWhoseAnswerWasLostCountsAsDelivered();
 };
 
 // Credentials saved the way the login screen saves them come back from a fresh read of the
@@ -251,14 +142,18 @@ void EndToEnd::refusedSignIn()
     QVERIFY(!client.controller->loggedIn());
 
     // The refusal came from the service itself: the orders request reached it and was
-    // answered with the status under test.
+    // answered with the status under test. The wait-time read may be refused first, so
+    // the orders answer can still be on its way.
     const int expected = fault.isEmpty() ? 401 : 301;
-    bool answered = false;
-    for (const QJsonObject &line : sim.requestLog()) {
-        if (line.value("path").toString().startsWith("/1.0/orders/menu"))
-            answered = answered || line.value("status").toInt() == expected;
-    }
-    QVERIFY(answered);
+    const auto ordersAnswered = [&sim, expected] {
+        for (const QJsonObject &line : sim.requestLog()) {
+            if (line.value("path").toString().startsWith("/1.0/orders/menu")
+                && line.value("status").toInt() == expected)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ordersAnswered(), POLL_WAIT_MS);
     verifyLogKeepsNoPassword(sim, { password });
     QVERIFY(client.log.matching(password).isEmpty());
 }
@@ -400,6 +295,46 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
             ++acceptances;
     }
     QCOMPARE(acceptances, 1);
+}
+
+// The service carries an acceptance out but its answer never arrives; the retry is refused
+// with a 400 that tells the order is ACCEPTED. The client shows it accepted and the action
+// as delivered, though polls no longer ask for an order that old.
+void EndToEnd::acceptWhoseAnswerWasLostCountsAsDelivered()
+{
+    ServiceSim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure()));
+    const QString soId = sim.addOrder({ { "topup", false } });
+    QVERIFY(!soId.isEmpty());
+    Client client(sim);
+    client.signIn();
+    QTRY_VERIFY_WITH_TIMEOUT(client.presenter(soId), POLL_WAIT_MS);
+    QStringList answers;
+    client.presenter(soId)->addEventListener(StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT,
+        [&answers](const Event &e) { answers << e.as<StatusActionResponseEvent>()->response.status; });
+    // Carried out, then the connection closed without a byte of answer. Qt's network layer
+    // sends the request once more by itself, so the client's one attempt meets the refusal.
+    const QJsonObject lostAnswer { { "kind", "empty" }, { "apply", true }, { "count", 1 },
+        { "method", "PUT" }, { "path", "/1.0/orders/accept/" + soId } };
+    QCOMPARE(sim.control("POST", "faults", lostAnswer).value("status").toString(), QStringLiteral("SUCCESS"));
+
+    client.presenter(soId)->sendOrderAccept(4);
+    QTRY_COMPARE_WITH_TIMEOUT(client.presenter(soId)->status(), QStringLiteral("ACCEPTED"), POLL_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(client.controller->pendingActionCount(), 0, POLL_WAIT_MS);
+
+    // Delivered: the order never hears of a failure.
+    QCOMPARE(answers, QStringList());
+    QVERIFY(!client.presenter(soId)->isProcessingAction());
+    QVERIFY(!AppModel::getInstance()->statusArea()->contains(TabletAppController::REFUSED_ACTION_NOTICE));
+    QCOMPARE(sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"));
+    QCOMPARE(sim.order(soId).value("eta").toInt(), 4);
+    int acceptances = 0;
+    for (const QJsonObject &line : sim.requestLog()) {
+        if (line.value("method").toString() == "PUT"
+            && line.value("path").toString() == "/1.0/orders/accept/" + soId)
+            ++acceptances;
+    }
+    QCOMPARE(acceptances, 2);
 }
 
 QTEST_GUILESS_MAIN(EndToEnd)

@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/OrderModel.h"
 #include "presenter/OrdersListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
 #include <QDir>
@@ -70,6 +71,10 @@ void TestDriver::reset()
     if (OrdersListPresenter *orders = model->ordersListPresenter())
         orders->clear();
     _networkDown = false;
+    _sound.output = true;
+    for (const QString &key : std::as_const(_postedNotices))
+        model->statusArea()->remove(key);
+    _postedNotices.clear();
     installTransport();
 
     VendorSettings *shared = VendorSettings::loadOrCreate(&_persistence);
@@ -221,6 +226,23 @@ QObject *TestDriver::settings() const
 void TestDriver::saveSettings()
 {
     VendorSettings::save(&_persistence);
+}
+
+QVariantMap TestDriver::storedSettings() const
+{
+    return _persistence.storedFields(VendorSettings::VENDOR_SETTINGS_OBJ_NAME).value_or(QVariantMap());
+}
+
+void TestDriver::setSoundOutput(bool present)
+{
+    _sound.output = present;
+}
+
+void TestDriver::postNotice(const QString &key, const QString &text, bool warning, bool dismissable)
+{
+    _postedNotices.append(key);
+    AppModel::getInstance()->statusArea()->show(key, text,
+        warning ? StatusAreaPresenter::Level::Warning : StatusAreaPresenter::Level::Info, dismissable);
 }
 
 void TestDriver::setDevice(const QString &versionText, qreal width, qreal height)

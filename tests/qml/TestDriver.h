@@ -62,10 +62,17 @@ public:
     Q_INVOKABLE QObject *settings() const;
     // Stores the settings under their name as the next start would find them.
     Q_INVOKABLE void saveSettings();
+    // The fields as last stored (not the record in memory).
+    Q_INVOKABLE QVariantMap storedSettings() const;
 
     // Runtime facts of the device: "LNX 6.4.2" is a desktop, "AND 6.4.2" a mobile one.
     Q_INVOKABLE void setDevice(const QString &versionText, qreal width, qreal height);
     Q_INVOKABLE void setDesktopWindow(bool present);
+
+    // Whether the machine has an audio output, as the sound player reports it.
+    Q_INVOKABLE void setSoundOutput(bool present);
+    // Posts a notice to the status area as a source of the application would.
+    Q_INVOKABLE void postNotice(const QString &key, const QString &text, bool warning, bool dismissable);
 
     // Where screenshots go: $CORVELLA_SCREENSHOTS, or a folder in the build tree.
     Q_INVOKABLE QString screenshotDir() const;
@@ -90,4 +97,5 @@ private:
     // Transports of earlier tests stay alive: requests made with them may still hold transfers.
     std::vector<std::unique_ptr<ScriptedHttpTransport>> _retired;
     bool _networkDown = false;
+    QStringList _postedNotices;
 };

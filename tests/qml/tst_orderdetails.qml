@@ -200,22 +200,5 @@ Item {
             compare(shownButtons(view), ["acceptBtn", "rejectBtn"])
             verify(!part(view, "busyIndicator").visible)
         }
-
-        // On amber every text is white with a dark edge, and none is faded.
-        function test_textOnAmberIsLegible_data() {
-            return [ { tag: "amber", age: 40 }, { tag: "red", age: 95 } ]
-        }
-        function test_textOnAmberIsLegible(data) {
-            const view = detailsFor(Fx.order("1900", "PENDING", data.age))
-            const texts = ["orderIdLabel", "customerCaption", "nameLabel", "waitingCaption", "timeLabel",
-                           "statusLabel", "descriptionLabel"]
-            for (const name of texts) {
-                const label = part(view, name)
-                compare(String(label.color), "#ffffff", name)
-                compare(label.style, Text.Raised, name)
-                verify(label.styleColor.a > 0.9 && label.styleColor.hslLightness < 0.35, name)
-                compare(label.opacity, 1, name)
-            }
-        }
     }
 }

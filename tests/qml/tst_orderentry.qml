@@ -55,17 +55,19 @@ Item {
                 .filter(n => part(entry, n).visible)
         }
 
+        // Text colours as the state colour model gives them for each state.
         function test_variants_data() {
+            const c = StateColorModel
             return [
-                { tag: "new", status: "PENDING", age: 5, state: "new", buttons: ["acceptButton", "rejectButton"], bg: "#ffffff", text: "#263238", statusShown: false },
-                { tag: "amber after 30 s", status: "PENDING", age: 40, state: "warning", buttons: ["acceptButton", "rejectButton"], bg: "#f3c33f", text: "#ffffff", statusShown: false },
-                { tag: "red after 90 s", status: "PENDING", age: 95, state: "danger", buttons: ["acceptButton", "rejectButton"], bg: "#f75f76", text: "#ffffff", statusShown: false },
-                { tag: "top-up", status: "TOPUP-PENDING", age: 5, state: "topup", buttons: ["cashButton"], bg: "#ffffff", text: "#263238", statusShown: false },
-                { tag: "accepted, ready on", status: "ACCEPTED", age: 5, state: "accepted", buttons: ["readyButton"], bg: "#00000000", text: "#263238", statusShown: false },
-                { tag: "accepted, ready off", status: "ACCEPTED", age: 5, readyOff: true, state: "accepted", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "ACCEPTED", statusColor: "#28c04f" },
-                { tag: "ready", status: "READY", age: 5, state: "ready", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "READY", statusColor: "#28c04f" },
-                { tag: "rejected", status: "REJECTED-VENDOR", age: 5, state: "rejected", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "REJECTED", statusColor: "#c26161" },
-                { tag: "expired", status: "REJECTED-TIMEOUT", age: 5, state: "rejectedTimeout", buttons: [], bg: "#00000000", text: "#263238", statusShown: true, statusText: "TIMEOUT", statusColor: "#b354a2" }
+                { tag: "new", status: "PENDING", age: 5, state: "new", buttons: ["acceptButton", "rejectButton"], bg: "#ffffff", text: String(c.defaultText), statusShown: false },
+                { tag: "amber after 30 s", status: "PENDING", age: 40, state: "warning", buttons: ["acceptButton", "rejectButton"], bg: "#f3c33f", text: String(c.alertText), statusShown: false },
+                { tag: "red after 90 s", status: "PENDING", age: 95, state: "danger", buttons: ["acceptButton", "rejectButton"], bg: "#f75f76", text: String(c.urgentText), statusShown: false },
+                { tag: "top-up", status: "TOPUP-PENDING", age: 5, state: "topup", buttons: ["cashButton"], bg: "#ffffff", text: String(c.defaultText), statusShown: false },
+                { tag: "accepted, ready on", status: "ACCEPTED", age: 5, state: "accepted", buttons: ["readyButton"], bg: "#00000000", text: String(c.defaultText), statusShown: false },
+                { tag: "accepted, ready off", status: "ACCEPTED", age: 5, readyOff: true, state: "accepted", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "ACCEPTED", statusColor: String(c.acceptedText) },
+                { tag: "ready", status: "READY", age: 5, state: "ready", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "READY", statusColor: String(c.acceptedText) },
+                { tag: "rejected", status: "REJECTED-VENDOR", age: 5, state: "rejected", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "REJECTED", statusColor: String(c.rejectedText) },
+                { tag: "expired", status: "REJECTED-TIMEOUT", age: 5, state: "rejectedTimeout", buttons: [], bg: "#00000000", text: String(c.defaultText), statusShown: true, statusText: "TIMEOUT", statusColor: String(c.rejectedTimeoutText) }
             ]
         }
         function test_variants(data) {
@@ -127,22 +129,6 @@ Item {
             const list = createTemporaryObject(listComponent, root)
             waitForRendering(list)
             compare(part(list, "waitingHeader").mapToItem(root, 0, 0).x, ageX[0])
-        }
-
-        // White on amber (and red) is made legible on every text: a dark edge, full opacity.
-        function test_textOnColourIsLegible_data() {
-            return [ { tag: "amber", age: 40 }, { tag: "red", age: 95 } ]
-        }
-        function test_textOnColourIsLegible(data) {
-            const entry = entryFor(Fx.order("3201", "PENDING", data.age, { note: "Extra hot" }))
-            for (const name of ["orderCaption", "orderIdLabel", "nameLabel", "productsLabel", "notesLabel", "ageLabel"]) {
-                const label = part(entry, name)
-                compare(String(label.color), "#ffffff", name)
-                compare(label.style, Text.Raised, name)
-                verify(label.styleColor.a > 0.9 && label.styleColor.hslLightness < 0.35, name)
-                compare(label.opacity, 1, name)
-            }
-            verify(part(entry, "productsLabel").font.weight >= Font.DemiBold)
         }
 
         function test_accept_data() {

@@ -69,18 +69,19 @@ Item {
 
         function test_backgroundFollowsDisplayState_data() {
             return [
-                { tag: "new", status: "PENDING", age: 5, stops: [[0, "#ffffff"], [1, "#ffffff"]], text: "#333333" },
-                { tag: "amber", status: "PENDING", age: 40, stops: [[0, "#f3b325"], [1, "#f3c33f"]], text: "#333333" },
-                { tag: "red", status: "PENDING", age: 95, stops: [[0, "#f75f56"], [1, "#f77f76"]], text: "#333333" },
-                { tag: "top-up", status: "TOPUP-PENDING", age: 5, stops: [[0, "#dddddd"], [1, "#dddddd"]], text: "#333333" },
-                { tag: "accepted", status: "ACCEPTED", age: 5, stops: [[0, "#ffffff"], [1, "#ffffff"]], text: "#999999" }
+                { tag: "new", status: "PENDING", age: 5, stops: [[0, "#ffffff"], [1, "#ffffff"]], text: "new" },
+                { tag: "amber", status: "PENDING", age: 40, stops: [[0, "#f3b325"], [1, "#f3c33f"]], text: "new" },
+                { tag: "red", status: "PENDING", age: 95, stops: [[0, "#f75f56"], [1, "#f77f76"]], text: "new" },
+                { tag: "top-up", status: "TOPUP-PENDING", age: 5, stops: [[0, "#dddddd"], [1, "#dddddd"]], text: "new" },
+                { tag: "accepted", status: "ACCEPTED", age: 5, stops: [[0, "#ffffff"], [1, "#ffffff"]], text: "old" }
             ]
         }
         function test_backgroundFollowsDisplayState(data) {
             const tile = tileFor(Fx.order("1100", data.status, data.age))
             compare(paintedStops(tile), data.stops)
             for (const name of ["orderIdLabel", "productCountLabel", "nameLabel", "ageLabel"])
-                compare(String(part(tile, name).color), data.text, name)
+                compare(part(tile, name).color, data.text === "new" ? StateColorModel.newOrderText
+                                                                   : StateColorModel.oldOrderText, name)
             // Drawn, not only configured: the middle of the tile has the blend of the stops.
             const image = grabImage(tile)
             const mid = image.pixel(2, tile.height / 2)

@@ -1,5 +1,6 @@
 // The Qt Quick Test runner of the screens: the setup object installs the test platform once
 // per process and hands the tests their driver.
+#include "ContrastProbe.h"
 #include "TestDriver.h"
 
 #include <QQmlContext>
@@ -24,12 +25,14 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("TestDriver"), _driver);
+        engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
     }
 
     void cleanupTestCase() { _driver->shutdown(); }
 
 private:
     TestDriver *_driver = nullptr;
+    ContrastProbe _contrast;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(screens, Setup)

@@ -5,8 +5,9 @@ import vendorclienttablet
 import "OrderFixtures.js" as Fx
 
 // Pictures of the screens for people to look at: the login screen, the orders screen with
-// orders in every state, the details pop-up and both choice pop-ups, on a landscape tablet
-// and a portrait phone. They go to the folder TestDriver.screenshotDir() names.
+// orders in every state, the details pop-up of each state and both choice pop-ups, on a
+// landscape tablet and a portrait phone, and the orders screen of a desktop window at its
+// minimum width. They go to the folder TestDriver.screenshotDir() names.
 Item {
     id: root
     width: 1280
@@ -22,12 +23,17 @@ Item {
             anchors.fill: parent
             color: "#FFFFFF"
             OrdersListMini { id: strip; objectName: "strip"; width: parent.width; height: strip.implicitHeight }
-            Row {
+            // A full tile, with its buttons, for every order.
+            Flow {
                 y: strip.height + 12
                 x: 8
+                width: parent.width - 16
                 spacing: 8
-                OrderRenderer { objectName: "fullTileNew"; width: root.width > 600 ? 320 : 170 }
-                OrderRenderer { objectName: "fullTileTopup"; width: root.width > 600 ? 320 : 170 }
+                Repeater {
+                    objectName: "fullTiles"
+                    model: AppModel.ordersListPresenter ? AppModel.ordersListPresenter.ordersList : null
+                    OrderRenderer { width: root.width > 600 ? 300 : 170; presenter: model.presenter }
+                }
             }
         }
     }
@@ -66,7 +72,9 @@ Item {
                 Fx.order("1003", "TOPUP-PENDING", 120, { customer_name: "Dan Wu",
                     items: [{ soi_id: "t1", product: "", options: "20.00" }] }),
                 Fx.order("1002", "ACCEPTED", 300, { customer_name: "Eve Singh" }),
-                Fx.order("1001", "REJECTED-VENDOR", 500, { customer_name: "Finn Kelly" })
+                Fx.order("1001", "REJECTED-VENDOR", 500, { customer_name: "Finn Kelly" }),
+                Fx.order("1000", "READY", 520, { customer_name: "Gia Romano" }),
+                Fx.order("0999", "REJECTED-TIMEOUT", 600, { customer_name: "Hugo Brandt" })
             ]
         }
 
@@ -91,8 +99,6 @@ Item {
             TestDriver.feedOrders(TestDriver.ordersPayload(orders()))
             const page = createTemporaryObject(tilesComponent, root)
             findChild(page, "strip").loadData(AppModel.ordersListPresenter)
-            findChild(page, "fullTileNew").presenter = AppModel.ordersListPresenter.getPresenterForOrderId("1005")
-            findChild(page, "fullTileTopup").presenter = AppModel.ordersListPresenter.getPresenterForOrderId("1003")
             shoot("tiles-" + data.tag)
         }
 
@@ -122,6 +128,21 @@ Item {
 
             const view = openOrders()
             shoot("orders-" + data.tag)
+            const list = findChild(view, "itemList")
+            list.positionViewAtEnd()
+            shoot("orders-end-" + data.tag)
+            list.positionViewAtBeginning()
+
+            // The details of an order in each display state.
+            for (const order of orders()) {
+                const presenter = AppModel.ordersListPresenter.getPresenterForOrderId(order.so_id)
+                verify(view.openDetailsPopup(presenter))
+                tryCompare(view.detailsPopup, "opened", true)
+                tryCompare(findChild(view.detailsPopup.contentItem, "detailsNavigator"), "busy", false)
+                shoot("details-" + presenter.displayState + "-" + data.tag)
+                view.detailsPopup.close()
+                tryCompare(view, "detailsPopup", null)
+            }
 
             const entry = findChild(view, "orderEntry_1005")
             verify(entry)

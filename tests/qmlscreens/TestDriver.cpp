@@ -4,6 +4,8 @@
 #include "TestPlatform.h"
 
 #include "DeviceInfo.h"
+#include "Logging.h"
+#include "MessageLog.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
 #include "control/TabletAppController.h"
@@ -12,9 +14,11 @@
 #include "presenter/OrdersListPresenter.h"
 #include "settings/VendorSettings.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -171,6 +175,36 @@ QVariantMap TestDriver::storedSettings() const
 {
     return _platform->persistence.storedFields(VendorSettings::VENDOR_SETTINGS_OBJ_NAME)
         .value_or(QVariantMap());
+}
+
+QString TestDriver::installLog(int lines)
+{
+    MessageLog::install(nullptr);
+    _log = std::make_unique<MessageLog>(_scratch.filePath(QStringLiteral("logs")));
+    MessageLog::install(_log.get());
+    for (int i = 0; i < lines; ++i)
+        qCInfo(lcUi).noquote() << QStringLiteral("log line %1").arg(i);
+    return _log->folder();
+}
+
+QString TestDriver::scratchFolder(const QString &name) const
+{
+    const QString path = _scratch.filePath(name);
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TestDriver::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+QStringList TestDriver::archiveEntries(const QString &path) const
+{
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), { QStringLiteral("-tzf"), path });
+    tar.waitForFinished(30000);
+    return QString::fromUtf8(tar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString TestDriver::screenshotPath(const QString &name) const

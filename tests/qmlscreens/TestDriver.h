@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
+class MessageLog;
 class TestHttpsServer;
 struct TestPlatform;
 
@@ -45,6 +46,14 @@ public:
 
     Q_INVOKABLE QString screenshotPath(const QString &name) const;
 
+    // The client's log in a folder of this run, with `lines` numbered lines in it; returns
+    // the folder. A folder for a test to write into; what the clipboard holds; the names in
+    // a .tar.gz archive.
+    Q_INVOKABLE QString installLog(int lines);
+    Q_INVOKABLE QString scratchFolder(const QString &name) const;
+    Q_INVOKABLE QString clipboardText() const;
+    Q_INVOKABLE QStringList archiveEntries(const QString &path) const;
+
     // An HTTPS server for the dashboard page. `trusted`: its certificate comes from the CA
     // that the run is told to trust; otherwise from a CA that nobody trusts.
     Q_INVOKABLE QString startHttps(bool trusted);
@@ -73,4 +82,6 @@ private:
     QTemporaryDir _simDir;
     QString _simBase;
     QString _simCa;
+    QTemporaryDir _scratch;
+    std::unique_ptr<MessageLog> _log;
 };

@@ -1,3 +1,4 @@
+#include "ContrastProbe.h"
 #include "TestDriver.h"
 
 #include "CountingSoundPlayer.h"
@@ -35,12 +36,14 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("Driver"), _driver.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
     }
 
 private:
     std::unique_ptr<TestPlatform> _platform;
     CountingSoundPlayer _sound;
     std::unique_ptr<TestDriver> _driver;
+    ContrastProbe _contrast;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(qmlscreens, Setup)

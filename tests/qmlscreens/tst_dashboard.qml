@@ -146,6 +146,30 @@ Item {
             compare(browser.height, win.height - top - data.offsetAfter)
         }
 
+        // The new-order notice, as the reports screen shows it; the page, drawn over the
+        // window, moves down with the web area so it covers neither the notice nor the header.
+        function test_new_order_notice() {
+            Driver.clearOrders()
+            Driver.setWebBase(Driver.deadBase())
+            Driver.setVendorId("57")
+            open()
+            const notice = findChild(view, "topBar")
+            verify(!notice.visible)
+            Driver.announce("newOrderReadyEvent")
+            verify(notice.visible)
+            const top = Math.round(findChild(view, "webView").mapToItem(null, 0, 0).y)
+            compare(top, notice.height + findChild(view, "headerRow").height)
+            compare(view.browser.y, top + 40)
+            mouseClick(findChild(view, "noticeBtn"))
+            compare(stack.depth, 1)
+            tryVerify(() => browserInWindow() === null)
+
+            Driver.addNewOrder("so-3")
+            open()
+            verify(findChild(view, "topBar").visible)
+            Driver.clearOrders()
+        }
+
         function test_unusable_vendor_id_data() {
             return [
                 { tag: "none", id: "" },

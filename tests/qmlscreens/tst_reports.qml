@@ -265,6 +265,10 @@ Item {
             // Nothing drawn over anything else, every control a fingertip wide.
             compare(probe.overlaps(view), [])
             compare(probe.smallTargets(view), [])
+            // Every text, the chosen and the other choices included, reads at WCAG 2 AA.
+            for (const t of Contrast.measure(view))
+                verify(t.ratio >= t.required, t.name + " \"" + t.text + "\" " + t.color + " on " + t.background
+                       + ": " + t.ratio.toFixed(2))
             verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
             wait(100)
         }

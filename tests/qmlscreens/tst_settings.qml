@@ -82,6 +82,24 @@ Item {
             verify(findChild(control("soundIntervals"), "choice_10").checked)
         }
 
+        // The new-order notice, as the reports screen shows it: on opening while an order
+        // waits, and when one arrives; a tap leads back to the orders.
+        function test_new_order_notice() {
+            Driver.clearOrders()
+            openScreen()
+            verify(!control("topBar").visible)
+            Driver.announce("newOrderReadyEvent")
+            verify(control("topBar").visible)
+            compare(control("headerRow").y, control("topBar").height)
+            mouseClick(control("noticeBtn"))
+            compare(stack.depth, 1)
+
+            Driver.addNewOrder("so-4")
+            openScreen()
+            verify(control("topBar").visible)
+            Driver.clearOrders()
+        }
+
         function test_defaults_come_back_after_every_reason_is_deleted() {
             const saves = Driver.storedSaves()
             for (let i = 0; i < 3; ++i) {
@@ -135,6 +153,15 @@ Item {
             click(control("delPresetWaitTimeButton"))
             compare(presetLabels(), ["5 minutes"])
             compare(control("presetField").text, "")
+        }
+
+        // The selected row's words read at WCAG 2 AA on its blue, as the others on white.
+        function test_selected_reason_is_legible() {
+            clickRow("rejectReasonList", "reason_1")
+            const texts = Contrast.measure(control("rejectReasonList"))
+            compare(texts.length, 3)
+            for (const t of texts)
+                verify(t.ratio >= 4.5, t.text + " " + t.color + " on " + t.background + ": " + t.ratio.toFixed(2))
         }
 
         function test_reason_add_clears_field() {

@@ -126,6 +126,8 @@ private slots:
             << QJsonObject { { "kind", "close" }, { "apply", true } } << "ACCEPTED";
         QTest::newRow("empty after applying")
             << QJsonObject { { "kind", "empty" }, { "apply", true } } << "ACCEPTED";
+        QTest::newRow("hang after applying")
+            << QJsonObject { { "kind", "hang" }, { "apply", true } } << "ACCEPTED";
         QTest::newRow("delay applies at once")
             << QJsonObject { { "kind", "delay" }, { "ms", 1000 } } << "ACCEPTED";
     }
@@ -235,6 +237,11 @@ private slots:
         QTest::newRow("share above one") << QStringList { "--topup-share", "1.5" } << false;
         QTest::newRow("account without vendor") << QStringList { "--account", "a@b.example:pw" } << false;
         QTest::newRow("bad fault") << QStringList { "--fault", "boom" } << false;
+        QTest::newRow("chaos with a seed") << QStringList { "--chaos", "reset=0.1,500=0.05,path=/1.0/orders",
+            "--chaos", "hang=0.01", "--chaos-seed", "18446744073709551615" }
+                                           << true;
+        QTest::newRow("chaos kind unknown") << QStringList { "--chaos", "meteor=0.1" } << false;
+        QTest::newRow("chaos seed not a number") << QStringList { "--chaos-seed", "soon" } << false;
         QTest::newRow("unknown option") << QStringList { "--colour" } << false;
         QTest::newRow("missing accounts file")
             << QStringList { "--accounts", "/nonexistent/accounts.json" } << false;
@@ -259,6 +266,120 @@ private slots:
             QCOMPARE(o.controlPort, 0);
             QVERIFY(o.startClosed && o.plainHttp && o.untrusted);
         }
+        if (valid && args.contains("--chaos")) {
+            QCOMPARE(o.chaos.size(), 2);
+            QCOMPARE(o.chaos[0].pathPrefix, "/1.0/orders");
+            QCOMPARE(o.chaos[0].rates.value("500"), 0.05);
+            QCOMPARE(o.chaosSeed, std::optional<quint64>(18446744073709551615ULL));
+        }
+    }
+
+    void chaosRuleTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("every kind") << "reset=0.1,cut=0.1,hang=0.1,delay=0.1,500=0.1,429=0.1,401=0.1,"
+                                       "empty=0.1,badjson=0.1,apply=0.3,delay-ms=12000,path=/1.0"
+                                    << true;
+        QTest::newRow("rates above one in all") << "reset=0.6,cut=0.6" << false;
+        QTest::newRow("negative rate") << "reset=-0.1" << false;
+        QTest::newRow("no rates") << "path=/1.0/orders" << false;
+        QTest::newRow("rate without a number") << "reset" << false;
+        QTest::newRow("a status that is not a kind") << "503=0.1" << false;
+        QTest::newRow("apply above one") << "reset=0.1,apply=2" << false;
+    }
+    void chaosRuleTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QString error;
+        const auto rule = ChaosRule::fromText(text, &error);
+        QCOMPARE(bool(rule), valid);
+        QCOMPARE(error.isEmpty(), valid);
+        if (rule) {
+            QCOMPARE(rule->rates.size(), 9);
+            QCOMPARE(rule->delayMs, 12000);
+            // The JSON form, as the control endpoint takes it, gives the same rule back.
+            const auto again = ChaosRule::fromJson(rule->toJson(), &error);
+            QVERIFY(again);
+            QCOMPARE(again->toJson(), rule->toJson());
+        }
+    }
+
+    // A seed replays the same faults for the same requests, whatever else comes in between;
+    // another seed gives others; the rates hold over many requests.
+    void chaosIsReplayableFromItsSeed()
+    {
+        QString error;
+        const auto rule = ChaosRule::fromText("reset=0.2,500=0.1,path=/1.0/orders/accept", &error);
+        QVERIFY2(rule, qPrintable(error));
+        int faultedPolls = 0;
+        const auto faultsOf = [&](quint64 seed, bool withPolls) {
+            FaultInjector f;
+            f.setChaos(seed, { *rule });
+            QStringList seen;
+            for (int n = 0; n < 2000; ++n) {
+                if (withPolls && n % 3 == 0)
+                    faultedPolls += bool(f.take("GET", "/1.0/orders/menu")); // not below the rule's path
+                const auto fault = f.take("PUT", "/1.0/orders/accept/" + QString::number(n % 50));
+                seen << (fault ? fault->chaosKind + (fault->apply ? "+" : "") : QString());
+            }
+            return seen;
+        };
+        const QStringList first = faultsOf(77, false);
+        QCOMPARE(faultsOf(77, true), first);
+        QCOMPARE(faultedPolls, 0);
+        QVERIFY(faultsOf(78, false) != first);
+        QVERIFY2(first.count("reset") + first.count("reset+") > 340
+                && first.count("reset") + first.count("reset+") < 460,
+            qPrintable(QString::number(first.count("reset"))));
+        QVERIFY(first.count("500") > 150 && first.count("500") < 250);
+        QCOMPARE(first.count("500+"), 0); // an error answer never comes with the work done
+        QVERIFY(first.count("reset+") > 100 && first.count("reset") > 100); // half carried out
+    }
+
+    // Through the control endpoint: on with a seed, counted by kind, scripted rules first,
+    // and off again.
+    void chaosThroughControl()
+    {
+        SimFixture f;
+        const qint64 id = f.addOrder();
+        const QJsonObject on { { "seed", "5" },
+            { "rules",
+                QJsonArray { QJsonObject {
+                    { "path", "/1.0/orders/menu" }, { "rates", QJsonObject { { "429", 1.0 } } } } } } };
+        HttpResponse r = f.call(control("POST", "chaos", on));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(jsonOf(r).value("seed").toString(), "5");
+        QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 429);
+        QCOMPARE(f.call(apiRequest("PUT", "/1.0/orders/accept/" + QString::number(id), "{}")).status, 200);
+        QCOMPARE(f.call(control("POST", "faults", { { "kind", "status" }, { "status", 503 } })).status, 200);
+        QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 503);
+        QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 429);
+        const QJsonObject chaos = jsonOf(f.call(control("GET", "chaos")));
+        QCOMPARE(chaos.value("injected").toObject().value("429").toInt(), 2);
+        QCOMPARE(
+            jsonOf(f.call(control("GET", "state"))).value("chaos").toObject().value("on").toBool(), true);
+        // The request log says which faults were random.
+        QCOMPARE(f.sim->requestLogFile().isEmpty(), false);
+        int logged = 0;
+        QFile log(f.sim->requestLogFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : log.readAll().split('\n'))
+            logged
+                += QJsonDocument::fromJson(line).object().value("fault").toObject().value("chaos") == "429";
+        QCOMPARE(logged, 2);
+
+        QCOMPARE(f.call(control("DELETE", "chaos")).status, 200);
+        QCOMPARE(f.call(apiRequest("GET", "/1.0/orders/menu")).status, 200);
+        QCOMPARE(
+            f.call(control("POST", "chaos",
+                       { { "rules",
+                           QJsonArray { QJsonObject { { "rates", QJsonObject { { "boom", 0.1 } } } } } } }))
+                .status,
+            400);
+        QCOMPARE(
+            f.call(control("POST", "chaos", { { "seed", "soon" }, { "rules", QJsonArray {} } })).status, 400);
     }
 
     void accountsFile()

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 namespace {
@@ -9,9 +10,14 @@ QtMessageHandler g_previous = nullptr;
 
 void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (g_lines && type == QtDebugMsg)
-        g_lines->append(message);
-    else if (g_previous)
+    if (!g_lines || type == QtCriticalMsg || type == QtFatalMsg) {
+        if (g_previous)
+            g_previous(type, context, message);
+        return;
+    }
+    g_lines->append(message);
+    // A warning still reaches the test's own handler, so QTest::ignoreMessage sees it.
+    if (type == QtWarningMsg && g_previous)
         g_previous(type, context, message);
 }
 } // namespace
@@ -21,11 +27,16 @@ LogCapture::LogCapture()
     g_capture = this;
     g_lines = &_lines;
     g_previous = qInstallMessageHandler(capture);
+    // Every level of the client's own lines, answer bodies apart: what reaches the log
+    // at any level must be checked.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("corvella.*.debug=true\ncorvella.service.bodies.debug=false"));
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(g_previous);
+    QLoggingCategory::setFilterRules(QString());
     g_capture = nullptr;
     g_lines = nullptr;
 }

@@ -2,8 +2,9 @@
 
 #include <QStringList>
 
-// Collects the debug log of the code under test for as long as it lives (one at a time),
-// so a test can check lines word for word and that no line leaks a secret.
+// Collects the log of the code under test, every level with debug detail turned on, for as
+// long as it lives (one at a time), so a test can check lines word for word and that no
+// line leaks a secret.
 class LogCapture
 {
 public:

@@ -95,18 +95,9 @@ bool PrivateMount::fill(const QString &fileName, QString *why)
         return false;
     }
     const QByteArray block(4096, 'x');
-    qint64 written = 0;
-    for (;;) {
-        const ssize_t n = ::write(fd, block.constData(), size_t(block.size()));
-        if (n > 0) {
-            written += n;
-            continue;
-        }
-        break;
-    }
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) { }
     // Single bytes too, for what a whole block no longer fits in.
-    while (::write(fd, "x", 1) == 1)
-        ++written;
+    while (::write(fd, "x", 1) == 1) { }
     const bool full = errno == ENOSPC;
     if (!full)
         *why = lastError("filling the tmpfs");

@@ -2,6 +2,8 @@
 
 #include "Timer.h"
 
+#include <algorithm>
+
 void ScriptedHttpTransport::Transfer::respond(int status, const QByteArray &body, const HttpHeaders &headers)
 {
     respondHeadersOnly(status, headers);
@@ -86,4 +88,16 @@ QList<ScriptedHttpTransport::Transfer *> ScriptedHttpTransport::open() const
 ScriptedHttpTransport::Transfer *ScriptedHttpTransport::last() const
 {
     return _transfers.isEmpty() ? nullptr : _transfers.last().data();
+}
+
+int ScriptedHttpTransport::live() const
+{
+    return int(
+        std::count_if(_transfers.begin(), _transfers.end(), [](const auto &t) { return !t.isNull(); }));
+}
+
+void ScriptedHttpTransport::forgetPast()
+{
+    _requests.clear();
+    _transfers.removeIf([](const auto &t) { return t.isNull(); });
 }

@@ -48,6 +48,11 @@ public:
     Transfer *last() const;
     int count() const { return int(_transfers.size()); }
     QList<HttpRequestSpec> requests() const { return _requests; }
+    // Transfers that their owner has not deleted yet.
+    int live() const;
+    // Drops the records of past requests and of deleted transfers, so that a test that runs
+    // for hours of virtual time measures the client, not this record.
+    void forgetPast();
 
 private:
     QList<QPointer<Transfer>> _transfers;

@@ -9,8 +9,13 @@ public:
         : Timer(delay, repeatCount, parent)
         , _scheduler(scheduler)
     {
+        ++_scheduler->_liveTimers;
     }
-    ~VirtualTimer() override { _scheduler->disarm(this); }
+    ~VirtualTimer() override
+    {
+        _scheduler->disarm(this);
+        --_scheduler->_liveTimers;
+    }
     void fireNow() { fire(); }
 
 protected:

@@ -23,6 +23,8 @@ public:
     void advance(qint64 ms);
     void setNow(qint64 ms) { _now = ms; }
     int armedTimers() const;
+    // Timers made by this scheduler that still exist, armed or not.
+    int liveTimers() const { return _liveTimers; }
 
     // Installs itself as the process scheduler for its lifetime.
     class Installed;
@@ -40,6 +42,7 @@ private:
 
     qint64 _now;
     quint64 _sequence = 0;
+    int _liveTimers = 0;
     std::vector<Arming> _armed;
 };
 

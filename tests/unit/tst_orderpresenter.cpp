@@ -407,7 +407,7 @@ void TestOrderPresenter::successfulAcceptEventOrder()
     ActionResponseModel response;
     response.status = ActionResponseModel::STATUS_SUCCESS;
     response.so_id = "555";
-    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 555");
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 555");
     p.sendActionResponseNotice(response);
 
     QCOMPARE(rec.seen, (QStringList { "StatusChanged", "change:status", "orderActionResponseEvent" }));
@@ -436,7 +436,7 @@ void TestOrderPresenter::acceptedWhileRedTurnsWhite()
     ActionResponseModel ok;
     ok.status = "SUCCESS";
     ok.so_id = p->so_id();
-    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 10042");
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 10042");
     p->sendActionResponseNotice(ok);
     QCOMPARE(p->bgColors(), colors->defaultBg());
     QCOMPARE(p->currentState(), OrderPresenter::defaultState);
@@ -457,7 +457,7 @@ void TestOrderPresenter::failedAnswerChangesNothing()
     ActionResponseModel failed;
     failed.status = ActionResponseModel::STATUS_FAILED;
     failed.so_id = "10042";
-    QTest::ignoreMessage(QtDebugMsg, "Received status FAILED for order 10042");
+    QTest::ignoreMessage(QtInfoMsg, "Received status FAILED for order 10042");
     p->sendActionResponseNotice(failed);
     QCOMPARE(rec.seen, QStringList { "orderActionResponseEvent" });
     QCOMPARE(p->status(), "PENDING");
@@ -471,7 +471,7 @@ void TestOrderPresenter::answerWithoutRequestKeepsStatus()
     OrderPresenter p(makeOrder("PENDING"));
     ActionResponseModel ok;
     ok.status = "SUCCESS";
-    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order ");
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order ");
     p.sendActionResponseNotice(ok);
     QCOMPARE(p.status(), "PENDING");
 }
@@ -489,7 +489,7 @@ void TestOrderPresenter::topupConfirmationShowsReady()
     ActionResponseModel ok;
     ok.status = "SUCCESS";
     ok.so_id = "10042";
-    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 10042");
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 10042");
     p.sendActionResponseNotice(ok);
     QCOMPARE(order->status(), "PAYMENT-RECEIVED");
     QCOMPARE(p.getOrderStatus(), "ready");

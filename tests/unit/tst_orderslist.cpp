@@ -186,9 +186,9 @@ QStringList TestOrdersList::modelIds() const
 
 void TestOrdersList::firstMergeOrdersYoungestFirst()
 {
-    QTest::ignoreMessage(QtDebugMsg, "Added Order 10");
-    QTest::ignoreMessage(QtDebugMsg, "Added Order 50");
-    QTest::ignoreMessage(QtDebugMsg, "Added Order 5");
+    QTest::ignoreMessage(QtInfoMsg, "Added Order 10");
+    QTest::ignoreMessage(QtInfoMsg, "Added Order 50");
+    QTest::ignoreMessage(QtInfoMsg, "Added Order 5");
     merge({ order("10", "PENDING", 10), order("50", "PENDING", 50), order("5", "PENDING", 5) });
     QCOMPARE(queueIds(), (QStringList { "5", "10", "50" }));
     QCOMPARE(newIds(), (QStringList { "5", "10", "50" }));
@@ -233,7 +233,7 @@ void TestOrdersList::localAcceptSurvivesAPendingPoll()
     ok.status = "SUCCESS";
     ok.so_id = "1";
     QTest::ignoreMessage(QtDebugMsg, "sending response notice to order 1");
-    QTest::ignoreMessage(QtDebugMsg, "Received status SUCCESS for order 1");
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 1");
     list->sendOrderActionResponseNotice(ok);
     QCOMPARE(p->status(), "ACCEPTED");
 

@@ -386,7 +386,7 @@ void TestServiceRequest::logLinesOfASuccessAndACancel()
     const QStringList success {
         "\tsending request to /orders/ready/7",
         "\tfinished sending request to /orders/ready/7",
-        "\tserver response: {\"a\":1}",
+        "\tserver response: 7 bytes",
         "Ending request for /orders/ready/7...",
         "Request completed for /orders/ready/7",
     };

@@ -41,7 +41,7 @@ void TestSoundPlayer::withoutAudioOutputPlaysNothingAndLogsOnce()
         player.play();
     QCOMPARE(log.matching(EffectSoundPlayer::NO_OUTPUT_MESSAGE).size(), 1);
     QVERIFY(!player.effect());
-    QCOMPARE(qApp->findChildren<QSoundEffect *>().size(), 0);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect *>().size(), 0);
 }
 
 void TestSoundPlayer::repeatedPlaysReuseOnePlayer()
@@ -57,7 +57,7 @@ void TestSoundPlayer::repeatedPlaysReuseOnePlayer()
     for (int i = 0; i < 50; ++i)
         player.play();
     QCOMPARE(player.effect(), first);
-    QCOMPARE(qApp->findChildren<QSoundEffect *>().size(), 1);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect *>().size(), 1);
 
     // The output goes away: silent, and still the one player.
     LogCapture log;
@@ -65,7 +65,7 @@ void TestSoundPlayer::repeatedPlaysReuseOnePlayer()
     player.play();
     player.play();
     QCOMPARE(log.matching(EffectSoundPlayer::NO_OUTPUT_MESSAGE).size(), 1);
-    QCOMPARE(qApp->findChildren<QSoundEffect *>().size(), 1);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect *>().size(), 1);
 
     // Qt loads the clip on a thread of its own; leaving while it still loads crashes in
     // Qt's sample cache at exit, so let it finish first.

@@ -1,3 +1,4 @@
+#include "ContrastProbe.h"
 #include "model/StateColorModel.h"
 
 #include <QTest>
@@ -9,6 +10,8 @@ class TestStateColor : public QObject
 private slots:
     void listsHoldTheColourPairs();
     void isOneSharedObject();
+    void textReadsOnBothStops_data();
+    void textReadsOnBothStops();
 };
 
 namespace {
@@ -45,6 +48,36 @@ void TestStateColor::isOneSharedObject()
         QCOMPARE(QString::fromUtf8(e.what()), "Please call StateColorModel.getInstance() instead of new.");
     }
     QCOMPARE(StateColorModel::getInstance(), first);
+}
+
+void TestStateColor::textReadsOnBothStops_data()
+{
+    const StateColorModel *m = StateColorModel::getInstance();
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QList<QColor>>("background");
+    // The tile paints a new order's text over whichever pair its state gives it.
+    QTest::newRow("new tile on white") << m->newOrderText() << m->defaultBg();
+    QTest::newRow("new tile on amber") << m->newOrderText() << m->alertBg();
+    QTest::newRow("new tile on red") << m->newOrderText() << m->urgentBg();
+    QTest::newRow("new tile on grey") << m->newOrderText() << m->topupBg();
+    QTest::newRow("old tile on white") << m->oldOrderText() << m->defaultBg();
+    QTest::newRow("old tile on grey") << m->oldOrderText() << m->topupBg();
+    QTest::newRow("amber text") << m->alertText() << m->alertBg();
+    QTest::newRow("red text") << m->urgentText() << m->urgentBg();
+    QTest::newRow("default text") << m->defaultText() << m->topupBg();
+    for (const QColor &status : { m->acceptedText(), m->rejectedText(), m->rejectedTimeoutText() })
+        QTest::newRow(qPrintable("status " + status.name())) << status << m->defaultBg();
+}
+
+// AA for normal text, 4.5:1, at the top and the bottom stop alike.
+void TestStateColor::textReadsOnBothStops()
+{
+    QFETCH(QColor, text);
+    QFETCH(QList<QColor>, background);
+    for (const QColor &stop : background)
+        QVERIFY2(ContrastProbe::contrastRatio(text, stop) >= 4.5,
+            qPrintable(text.name() + " on " + stop.name() + ": "
+                + QString::number(ContrastProbe::contrastRatio(text, stop), 'f', 2)));
 }
 
 QTEST_GUILESS_MAIN(TestStateColor)

@@ -457,7 +457,11 @@ void TestTabletAppController::waitTimeAndReportAnswersReachTheScreens()
     f.controller->getTodaysOrderSummary();
     f.p.scheduler.advance(0);
     QCOMPARE(f.count("reportDataReadyEvent"), 1);
-    QVERIFY(f.log.contains("JSON report data: " + QString::fromUtf8(report)));
+    // The size and the row count at normal level; the body itself only among the bodies.
+    QCOMPARE(f.log.matching("JSON report data: ").size(), 1);
+    QVERIFY(f.log.matching("JSON report data: ")
+                .first()
+                .startsWith(QStringLiteral("JSON report data: %1 bytes, ").arg(report.size())));
     ProductSummaryList *rows = AppModel::getInstance()->productSummaryPresenter()->productList();
     QCOMPARE(rows->rowCount(), 2);
     QCOMPARE(rows->get(0)->productDescription(), QString("Flat white"));
@@ -660,9 +664,9 @@ void TestTabletAppController::settingsThatCannotBeSavedAreReportedOnce()
         "Settings cannot be saved in " + folder->path() + ": changes are lost when the client closes");
 
     QVERIFY2(folder->makeWritable(&why), qPrintable(why));
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Settings stored again in ")));
     f.p.scheduler.advance(10000);
     QVERIFY(!area->contains(TabletAppController::SETTINGS_NOTICE));
+    QCOMPARE(f.log.matching("Settings stored again in ").size(), 1);
 
     // Failing again after a success is news again.
     QVERIFY2(folder->makeReadOnly(&why), qPrintable(why));

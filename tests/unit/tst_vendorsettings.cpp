@@ -1,5 +1,5 @@
 #include "PersistenceService.h"
-#include "SecureStore.h"
+#include "MemorySecureStore.h"
 #include "TestPlatform.h"
 #include "settings/VendorSettings.h"
 
@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 const QString PASSWORD = QStringLiteral("s3cr:t pässword/+=");
@@ -124,14 +126,25 @@ void TestVendorSettings::roundTripThroughTheSettingsFileAndTheKeyring()
         VendorSettings *s = VendorSettings::loadOrCreate(&service);
         fillEveryField(s);
         QVERIFY(VendorSettings::save(&service));
-        // The keychain write is asynchronous: wait until it can be read back.
-        bool written = false;
+        // The keychain write is asynchronous: read it back, one read at a time, until it
+        // holds the password. A read still out when this block ends answers into state it
+        // shares, never into a stack slot that is gone.
+        struct ReadBack
+        {
+            bool pending = false;
+            bool written = false;
+        };
+        const auto readBack = std::make_shared<ReadBack>();
+        const QString key = s->secretKey(s->userName());
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            SecureStore::instance()->read(
-                s->secretKey(s->userName()), [&](SecureStore::Result r, const QString &v) {
-                    written = r == SecureStore::Result::Ok && v == PASSWORD;
+            if (!readBack->pending) {
+                readBack->pending = true;
+                SecureStore::instance()->read(key, [readBack](SecureStore::Result r, const QString &v) {
+                    readBack->pending = false;
+                    readBack->written = r == SecureStore::Result::Ok && v == PASSWORD;
                 });
-            return written;
+            }
+            return readBack->written;
         }()),
             20000);
     }
@@ -181,7 +194,8 @@ void TestVendorSettings::unreachableSecureStoreRemembersNoPassword()
         VendorSettings *s = VendorSettings::loadOrCreate(&service);
         s->setUserName("a@b.example");
         s->setPassword(PASSWORD);
-        QTest::ignoreMessage(QtDebugMsg, "The secure store is unavailable: the password is not remembered.");
+        QTest::ignoreMessage(
+            QtWarningMsg, "The secure store is unavailable: the password is not remembered.");
         VendorSettings::save(&service);
         QFile file(service.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,7 @@
 #include "TabletAppController.h"
 
+#include "Logging.h"
+#include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
 #include "Timer.h"
 #include "enum/OrderStatusEnum.h"
@@ -14,12 +16,13 @@
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
+#include "service/ActionJournal.h"
 #include "service/CorvellaPOSService.h"
 #include "service/CorvellaVendorService.h"
 #include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,6 +73,26 @@ TabletAppController::TabletAppController(AppModel *appModel)
     connect(_vendorSettings, &VendorSettings::storageFailingChanged, this,
         &TabletAppController::showSettingsStorage);
     showSettingsStorage();
+    _statusNotices = new ServiceStatusNotices(
+        _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
+    watchJournal();
+}
+
+// Staff must know when a crash would lose what they tapped.
+void TabletAppController::watchJournal()
+{
+    ActionJournal *journal = ActionJournal::instance();
+    if (!journal)
+        return;
+    auto showNotice = [this] {
+        _appModel->statusArea()->show(JOURNAL_NOTICE_KEY,
+            QStringLiteral(
+                "Actions are not protected against a restart: the action journal cannot be written."),
+            StatusAreaPresenter::Level::Warning);
+    };
+    if (!journal->isProtected())
+        showNotice();
+    connect(journal, &ActionJournal::protectionLost, this, showNotice);
 }
 
 TabletAppController::~TabletAppController()
@@ -83,31 +106,32 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (!_vendorService)
+            if (!_vendorService || _replaying)
                 return;
-            _vendorService->sendOrderAccepted(request->orderId, request->value);
+            const qint64 entry = _vendorService->sendOrderAccepted(request->orderId, request->value);
             if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService) {
                 if (const std::optional<QString> docket = _posService->onAcceptOrder(order))
                     _docketsAwaitingAnswer.insert(request->orderId, *docket);
+                _vendorService->noteDocketWritten(entry);
             }
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderRejected(request->orderId,
                     request->message.isNull() ? std::nullopt : std::optional<QString>(request->message));
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderReady(e.as<StatusActionRequestEvent>()->orderId);
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService)
+            if (_vendorService && !_replaying)
                 _vendorService->sendOrderTopup(e.as<StatusActionRequestEvent>()->orderId);
             noteNewOrdersState();
         });
@@ -125,6 +149,8 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _uName = userName;
     _pwd = password;
     _lastWaitTimeAnswer = QVariant();
+    _signedInOnce = false;
+    _docketsOwed.clear();
     emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
@@ -154,7 +180,7 @@ void TabletAppController::listenToService()
         _serviceSubscriptions.add(service, type, [this](const Event &e) { dispatchEvent(e); });
     }
     _serviceSubscriptions.add(service, OrderServiceEvent::SERVICE_ERROR_EVENT, [this](const Event &e) {
-        qDebug().noquote() << "service error: " + e.as<OrderServiceEvent>()->dataText();
+        qCWarning(lcService).noquote() << "service error: " + e.as<OrderServiceEvent>()->dataText();
         dispatchEvent(e);
     });
     connect(service, &CorvellaVendorService::pendingActionCountChanged, this,
@@ -182,14 +208,20 @@ void TabletAppController::stopService()
 {
     _loggingOut = true;
     setLoggedIn(false);
-    qDebug().noquote() << "Stopping service...";
+    qCInfo(lcService).noquote() << "Stopping service...";
     if (_vendorService) {
         _vendorService->stopService();
+        // A sign-out gives up what still waits; a refused or abandoned sign-in keeps the
+        // journal's actions for the sign-in that succeeds.
+        if (_signedInOnce)
+            _vendorService->dropWaitingActions();
         _orders->clear();
     }
+    _docketsOwed.clear();
     if (_orderSoundTimer->running())
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
+    _statusNotices->signedOut();
     emit pendingActionCountChanged();
 }
 
@@ -248,25 +280,33 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         = parseError.error == QJsonParseError::NoError ? OrderModel::fromJSON(answer, &error) : std::nullopt;
     // Only an answer that reads as an orders list signs in; a captive portal's page does not.
     if (!orders) {
-        qDebug().noquote() << "Ignoring an orders answer that is not an orders list: " + error;
+        qCWarning(lcService).noquote() << "Ignoring an orders answer that is not an orders list: " + error;
         return;
     }
+    qCInfo(lcOrders).noquote() << QStringLiteral("Orders answer: %1 orders").arg(orders->size());
+    _lastAnswerTime = QDateTime::currentDateTimeUtc();
     if (!_loggedIn) {
+        qCInfo(lcService) << "Signed in";
         // Signed in before the news goes out: the orders screen that a listener opens on it
         // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
+        _statusNotices->signedIn();
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
         if (_loggingOut)
             return; // a listener signed out at once
     }
     const VendorModel vendor = VendorModel::fromJSON(answer.object());
     _vendorService->setIsOpen(vendor.is_open);
+    _statusNotices->outletStateReported(vendor.is_open);
     _vendorService->setVendorId(vendor.vendor_id);
 
     _orders->beginOrderUpdates();
     for (const OrderModelPtr &order : *orders)
         _orders->addOrder(order);
     _orders->endOrderUpdates();
+    _signedInOnce = true;
+    replayRestoredActions();
+    writeOwedDockets();
 
     if (_orders->containsNewOrder()) {
         dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT));
@@ -277,9 +317,63 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
     noteNewOrdersState();
 }
 
+// Actions taken before the client last stopped go out first, in the order staff took them,
+// and their orders look as if staff had just tapped: out of the new orders, processing.
+void TabletAppController::replayRestoredActions()
+{
+    const QList<JournalEntry> restored = _vendorService->takeRestoredActions();
+    if (restored.isEmpty())
+        return;
+    _vendorService->queueRestoredActions(restored);
+    for (const JournalEntry &entry : restored) {
+        qCInfo(lcOrders).noquote() << "Sending again the" << entry.action << "of order" << entry.orderId
+                                   << "taken at" << entry.takenAt.toString(Qt::ISODate);
+        if (entry.action == OrderActionRequest::ACCEPT && !entry.docketWritten)
+            _docketsOwed.insert(entry.orderId, entry.id);
+        if (OrderPresenter *presenter = _orders->getPresenterForOrderId(entry.orderId)) {
+            _replaying = true;
+            retake(presenter, entry);
+            _replaying = false;
+        }
+    }
+    emit pendingActionCountChanged();
+}
+
+// The order shows the action only while it still waits for one: an order the service has
+// moved on already (its answer came, but the removal from the journal was lost) stays as
+// the service reports it, and the resent action is refused harmlessly.
+void TabletAppController::retake(OrderPresenter *presenter, const JournalEntry &entry)
+{
+    if (entry.action == OrderActionRequest::ACCEPT && presenter->isNewOrder())
+        presenter->sendOrderAccept(entry.minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
+    else if (entry.action == OrderActionRequest::REJECT && presenter->isNewOrder())
+        presenter->sendOrderReject(entry.reason.value_or(QString()));
+    else if (entry.action == OrderActionRequest::READY && presenter->showReadyButton())
+        presenter->sendOrderReady();
+    else if (entry.action == OrderActionRequest::TOPUP
+        && presenter->status() == OrderStatusEnum::ORDER_TOPUP_PENDING)
+        presenter->sendTopupAccept();
+}
+
+// A restored accept gets the docket it missed once its order is known.
+void TabletAppController::writeOwedDockets()
+{
+    for (auto it = _docketsOwed.begin(); it != _docketsOwed.end();) {
+        const OrderModelPtr order = _orders->getOrderForOrderId(it.key());
+        if (!order || !_posService) {
+            ++it;
+            continue;
+        }
+        _posService->onAcceptOrder(order);
+        _vendorService->noteDocketWritten(it.value());
+        it = _docketsOwed.erase(it);
+    }
+}
+
 void TabletAppController::startSound()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     _orderSoundTimer->setDelay(soundPeriod());
     _orderSoundTimer->reset();
     _orderSoundTimer->start();
@@ -288,6 +382,7 @@ void TabletAppController::startSound()
 void TabletAppController::onSoundTick()
 {
     SoundPlayer::instance()->play();
+    _statusNotices->alertPlayed();
     // A period changed on the settings screen applies from the next interval on.
     _orderSoundTimer->setDelay(soundPeriod());
 }
@@ -356,7 +451,7 @@ void TabletAppController::showSettingsStorage()
 
 void TabletAppController::onActionAttemptFailed(const OrderServiceEvent &event)
 {
-    qDebug().noquote() << "Handling cancel request for order " + event.orderId;
+    qCInfo(lcOrders).noquote() << "Handling cancel request for order " + event.orderId;
     ActionResponseModel response;
     response.so_id = event.orderId;
     response.status = ActionResponseModel::STATUS_FAILED;
@@ -376,14 +471,18 @@ void TabletAppController::onWaitTimeData(const OrderServiceEvent &event)
 
 void TabletAppController::onReportData(const OrderServiceEvent &event)
 {
-    qDebug().noquote() << "JSON report data: " + event.dataText();
     std::optional<QList<ProductSummaryModel>> rows = ProductSummaryModel::fromJSON(event.dataText());
+    qCInfo(lcService).noquote() << QStringLiteral("JSON report data: %1 bytes, %2 rows")
+                                       .arg(event.dataText().toUtf8().size())
+                                       .arg(rows ? rows->size() : 0);
+    qCDebug(lcServiceBodies).noquote() << "JSON report data: " + event.dataText();
     _reports->setProductList(rows ? *rows : QList<ProductSummaryModel>());
     dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::REPORT_DATA_READY_EVENT));
 }
 
 void TabletAppController::onConnectionLost(const OrderServiceEvent &event)
 {
+    qCWarning(lcService) << "Connection to the service lost";
     setLoggedIn(false);
     dispatchEvent(event);
     _orders->sendDisconnectNotice(event);
@@ -391,6 +490,7 @@ void TabletAppController::onConnectionLost(const OrderServiceEvent &event)
 
 void TabletAppController::onConnectionSuccess(const OrderServiceEvent &event)
 {
+    qCInfo(lcService) << "Connection to the service established";
     dispatchEvent(event);
     _orders->sendConnectSuccessNotice(event);
 }

@@ -2,16 +2,21 @@
 
 #include "EventDispatcher.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <memory>
 
 class AppModel;
 class CorvellaPOSService;
 class DocketFailureNotice;
 class CorvellaVendorService;
+class OrderPresenter;
 class OrderServiceEvent;
 class OrdersListPresenter;
+struct JournalEntry;
 class ProductSummaryListPresenter;
+class ServiceStatusNotices;
 class Timer;
 class VendorSettings;
 
@@ -56,12 +61,18 @@ public:
     VendorSettings *vendorSettings() const { return _vendorSettings; }
     // Order actions that have not yet reached the service (queued or in flight).
     int pendingActionCount() const;
+    // When the last orders answer of this process arrived (UTC; invalid before the first),
+    // for support to see whether the service still answers.
+    QDateTime lastAnswerTime() const { return _lastAnswerTime; }
 
     // Keys of the controller's notices in the status area.
     static inline const QString REFUSED_ACTION_NOTICE = QStringLiteral("refusedAction");
     static inline const QString SETTINGS_NOTICE = QStringLiteral("settings");
 
     Timer *orderSoundTimer() const { return _orderSoundTimer; }
+
+    // The status-area notice shown while staff actions are not kept on disk.
+    static inline const QString JOURNAL_NOTICE_KEY = QStringLiteral("journal");
 
 signals:
     void loggedInChanged();
@@ -87,12 +98,17 @@ private:
     qint64 soundPeriod() const;
     void noteNewOrdersState();
     void setLoggedIn(bool loggedIn);
+    void replayRestoredActions();
+    static void retake(OrderPresenter *presenter, const JournalEntry &entry);
+    void writeOwedDockets();
+    void watchJournal();
 
     AppModel *_appModel;
     VendorSettings *_vendorSettings = nullptr;
     OrdersListPresenter *_orders = nullptr;
     ProductSummaryListPresenter *_reports = nullptr;
     Timer *_orderSoundTimer = nullptr;
+    ServiceStatusNotices *_statusNotices = nullptr;
     std::unique_ptr<CorvellaVendorService> _vendorService;
     std::unique_ptr<CorvellaPOSService> _posService;
     DocketFailureNotice *_docketFailureNotice = nullptr;
@@ -102,9 +118,17 @@ private:
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
     QVariant _lastWaitTimeAnswer;
+    QDateTime _lastAnswerTime;
     QString _uName;
     QString _pwd;
     bool _loggedIn = false;
     bool _loggingOut = false;
     bool _newOrdersWaited = false; // for "allOrdersServiced"
+    // This connection's first orders answer has come (so its stop is a sign-out that gives
+    // up the actions still waiting).
+    bool _signedInOnce = false;
+    // Set while a restored action is retaken on its order: it is queued already.
+    bool _replaying = false;
+    // Restored accepts whose docket was not written yet: order id to journal entry.
+    QMap<QString, qint64> _docketsOwed;
 };

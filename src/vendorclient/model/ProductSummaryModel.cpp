@@ -1,8 +1,8 @@
 #include "ProductSummaryModel.h"
 
 #include "JsonText.h"
+#include "Logging.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,7 +122,7 @@ std::optional<QList<ProductSummaryModel>> ProductSummaryModel::fromJSON(const QS
     double salesTotal = 0;
     const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
-        qDebug().noquote() << QStringLiteral("\tkeyname is: ") + it.key();
+        qCDebug(lcService).noquote() << QStringLiteral("\tkeyname is: ") + it.key();
         if (it.key() != QLatin1String("row"))
             continue;
         // "row" comes either as an array of rows or as an object whose members are rows.

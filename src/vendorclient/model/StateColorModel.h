@@ -6,8 +6,12 @@
 #include <QVariantList>
 
 // The background colour pairs by which an order shows how urgently it needs an answer, with
-// the gradient positions and opacities the order views paint them with. One shared object,
-// filled once and never changed.
+// the gradient positions and opacities the order views paint them with, and the text
+// colours drawn over them. One shared object, filled once and never changed.
+//
+// Every text colour reaches WCAG 2 AA against the backgrounds it is drawn on, both stops of
+// a pair included: 4.5:1, or 3:1 for the large texts (bold from 18.66 px, any from 24 px).
+// The backgrounds are the orders' signal and stay; the text adapts to them.
 //
 // A second direct construction throws std::logic_error with the message
 // "Please call StateColorModel.getInstance() instead of new.": there is no caller to report
@@ -22,6 +26,14 @@ class StateColorModel : public QObject
     Q_PROPERTY(QVariantList topupBg READ topupBgList CONSTANT)
     Q_PROPERTY(QList<int> defaultRatio READ defaultRatio CONSTANT)
     Q_PROPERTY(QList<qreal> defaultAlphas READ defaultAlphas CONSTANT)
+    Q_PROPERTY(QColor defaultText READ defaultText CONSTANT)
+    Q_PROPERTY(QColor alertText READ alertText CONSTANT)
+    Q_PROPERTY(QColor urgentText READ urgentText CONSTANT)
+    Q_PROPERTY(QColor newOrderText READ newOrderText CONSTANT)
+    Q_PROPERTY(QColor oldOrderText READ oldOrderText CONSTANT)
+    Q_PROPERTY(QColor acceptedText READ acceptedText CONSTANT)
+    Q_PROPERTY(QColor rejectedText READ rejectedText CONSTANT)
+    Q_PROPERTY(QColor rejectedTimeoutText READ rejectedTimeoutText CONSTANT)
 public:
     static inline const QString SECOND_INSTANCE_ERROR
         = QStringLiteral("Please call StateColorModel.getInstance() instead of new.");
@@ -41,6 +53,22 @@ public:
     const QList<int> &defaultRatio() const { return _defaultRatio; }
     const QList<qreal> &defaultAlphas() const { return _defaultAlphas; }
 
+    // Text of the order entries and the details view: on white, on the top-up grey and on
+    // the list's own background (white, or the light red of a lost connection).
+    QColor defaultText() const { return _defaultText; }
+    // Entry and details text on amber (`alertBg`) and on red (`urgentBg`): dark, since white
+    // on either is unreadable at arm's length.
+    QColor alertText() const { return _alertText; }
+    QColor urgentText() const { return _urgentText; }
+    // Tile text while the order is new, over any of the four pairs, and once it is not.
+    QColor newOrderText() const { return _newOrderText; }
+    QColor oldOrderText() const { return _oldOrderText; }
+    // Status words: accepted and ready (a darker shade of the status green), rejected, and
+    // rejected for want of an answer.
+    QColor acceptedText() const { return _acceptedText; }
+    QColor rejectedText() const { return _rejectedText; }
+    QColor rejectedTimeoutText() const { return _rejectedTimeoutText; }
+
     static QVariantList toVariantList(const QList<QColor> &colors);
 
 private:
@@ -55,4 +83,12 @@ private:
     const QList<QColor> _topupBg { QColor(0xDDDDDD), QColor(0xDDDDDD) };
     const QList<int> _defaultRatio { 0, 255 };
     const QList<qreal> _defaultAlphas { 1.0, 1.0 };
+    const QColor _defaultText { 0x263238 };
+    const QColor _alertText { 0x202020 };
+    const QColor _urgentText { 0x202020 };
+    const QColor _newOrderText { 0x202020 };
+    const QColor _oldOrderText { 0x5E5E5E };
+    const QColor _acceptedText { 0x18732F };
+    const QColor _rejectedText { 0xA84444 };
+    const QColor _rejectedTimeoutText { 0x9A3F8A };
 };

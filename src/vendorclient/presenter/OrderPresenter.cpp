@@ -1,6 +1,7 @@
 #include "OrderPresenter.h"
 
 #include "Clock.h"
+#include "Logging.h"
 #include "PropertyChangeEvent.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/StatusActionRequestEvent.h"
@@ -9,7 +10,6 @@
 #include "event/TimerAlertEvent.h"
 #include "model/StateColorModel.h"
 
-#include <QDebug>
 #include <limits>
 
 OrderPresenter::OrderPresenter(OrderModelPtr order, QObject *parent)
@@ -340,8 +340,8 @@ void OrderPresenter::sendIsSelectedOrderNotification()
 
 void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &response)
 {
-    qDebug().noquote() << QStringLiteral("Received status ") + response.status + QStringLiteral(" for order ")
-            + response.so_id;
+    qCInfo(lcOrders).noquote() << QStringLiteral("Received status ") + response.status
+            + QStringLiteral(" for order ") + response.so_id;
     if (response.status == ActionResponseModel::STATUS_SUCCESS) {
         setProcessing(false);
         resetBackground();

@@ -1,6 +1,7 @@
 #include "OrdersListPresenter.h"
 
 #include "Clock.h"
+#include "Logging.h"
 #include "Timer.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/NewOrderSelectedEvent.h"
@@ -8,7 +9,6 @@
 #include "event/StatusChangedEvent.h"
 #include "event/TimerAlertEvent.h"
 
-#include <QDebug>
 #include <algorithm>
 
 OrdersListPresenter::OrdersListPresenter(QObject *parent)
@@ -41,7 +41,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             known->setAge_human(order->age_human());
             takeServiceStatus(known, order->status());
         } else {
-            qDebug().noquote() << QStringLiteral("new order status: ") + order->status();
+            qCDebug(lcOrders).noquote() << QStringLiteral("new order status: ") + order->status();
             // An order that the service reports pending again after a local expiry is not
             // waiting for staff any more.
             if (known->order()->status() == OrderStatusEnum::ORDER_REJECTED_TIMEOUT) {
@@ -84,7 +84,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             presenter, TimerAlertEvent::ORDER_EXPIRED_EVENT, [this](const Event &e) { onOrderExpired(e); });
         subs->pending.add(
             presenter, StatusChangedEvent::STATUS_CHANGED, [this](const Event &e) { onStatusChanged(e); });
-        qDebug().noquote() << QStringLiteral("Added Order ") + id;
+        qCInfo(lcOrders).noquote() << QStringLiteral("Added Order ") + id;
         _newOrders.append(presenter);
         emit newOrdersChanged();
     }
@@ -218,7 +218,7 @@ void OrdersListPresenter::markOrderAsOld(const QString &id)
     for (qsizetype i = _newOrders.size() - 1; i >= 0; --i) {
         if (_newOrders.at(i)->so_id() == id) {
             _newOrders.removeAt(i);
-            qDebug().noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
+            qCDebug(lcOrders).noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
             emit newOrdersChanged();
         }
     }
@@ -350,7 +350,7 @@ void OrdersListPresenter::updateOrderStatus(const QString &id, const QString &st
 
 void OrdersListPresenter::sendOrderActionResponseNotice(const ActionResponseModel &response)
 {
-    qDebug().noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
+    qCDebug(lcOrders).noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
     if (OrderPresenter *p = orderIds.value(response.so_id))
         p->sendActionResponseNotice(response);
 }

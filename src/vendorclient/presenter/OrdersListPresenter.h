@@ -36,6 +36,7 @@ class OrdersListPresenter : public EventDispatcher
     Q_PROPERTY(bool previousOrderAvailable READ hasPreviousOrderAvailable NOTIFY selectionChanged)
     Q_PROPERTY(bool nextOrderAvailable READ hasNextOrderAvailable NOTIFY selectionChanged)
     Q_PROPERTY(bool newOrderWaiting READ containsNewOrder NOTIFY newOrdersChanged)
+    Q_PROPERTY(int newOrderCount READ newOrderCount NOTIFY newOrdersChanged)
     Q_PROPERTY(int numberOfOrderItems READ getNumberOfOrderItems NOTIFY queueChanged)
 public:
     explicit OrdersListPresenter(QObject *parent = nullptr);
@@ -51,6 +52,7 @@ public:
     void endOrderUpdates();
 
     Q_INVOKABLE bool containsNewOrder() const { return !_newOrders.isEmpty(); }
+    int newOrderCount() const { return int(_newOrders.size()); }
     Q_INVOKABLE OrderPresenter *getNewestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getOldestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getPresenterForOrderId(const QString &id) const;

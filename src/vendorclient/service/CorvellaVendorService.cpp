@@ -1,11 +1,11 @@
 #include "CorvellaVendorService.h"
 
+#include "Logging.h"
+#include "RuntimeConfig.h"
 #include "event/OrderServiceEvent.h"
 #include "service/OrderActionRequestManager.h"
 #include "service/ReportRequestManager.h"
 #include "settings/VendorSettings.h"
-
-#include <QDebug>
 
 CorvellaVendorService::CorvellaVendorService(
     const QString &userName, const QString &password, QObject *parent)
@@ -22,6 +22,15 @@ CorvellaVendorService::CorvellaVendorService(
     connect(actionReqMgr, &OrderActionRequestManager::pendingActionCountChanged, this,
         &CorvellaVendorService::pendingActionCountChanged);
     vendorSettings = VendorSettings::shared();
+
+    _serviceAddress = RuntimeConfig::apiHost();
+    _journal = ActionJournal::instance();
+    if (_journal) {
+        _restored = _journal->restore(_userName, _serviceAddress);
+        actionReqMgr->setAdmissionHook([this](OrderRequestModel &record) { journalAction(record); });
+        connect(actionReqMgr, &OrderActionRequestManager::recordFinished, this,
+            &CorvellaVendorService::onRecordFinished);
+    }
 }
 
 CorvellaVendorService::~CorvellaVendorService()
@@ -37,18 +46,18 @@ void CorvellaVendorService::forwardEventsOf(EventDispatcher *manager)
 
 void CorvellaVendorService::startService()
 {
-    qDebug().noquote() << QStringLiteral("Starting vendor service...");
+    qCInfo(lcService).noquote() << QStringLiteral("Starting vendor service...");
     orderReqMgr->startService();
     actionReqMgr->startQueueManager();
-    qDebug().noquote() << QStringLiteral("Vendor service started.");
+    qCInfo(lcService).noquote() << QStringLiteral("Vendor service started.");
 }
 
 void CorvellaVendorService::stopService()
 {
-    qDebug().noquote() << QStringLiteral("Stopping vendor service...");
+    qCInfo(lcService).noquote() << QStringLiteral("Stopping vendor service...");
     orderReqMgr->stopService();
     actionReqMgr->stopQueueManager();
-    qDebug().noquote() << QStringLiteral("Vendor service stopped.");
+    qCInfo(lcService).noquote() << QStringLiteral("Vendor service stopped.");
 }
 
 void CorvellaVendorService::setIsOpen(bool open)
@@ -73,9 +82,11 @@ void CorvellaVendorService::sendGlobalWaitTime(qint32 minutes)
     orderReqMgr->sendGlobalWaitTime(minutes);
 }
 
-void CorvellaVendorService::sendOrderAccepted(const QString &orderId, qint32 minutes)
+qint64 CorvellaVendorService::sendOrderAccepted(const QString &orderId, qint32 minutes)
 {
+    _lastJournalId = 0;
     actionReqMgr->sendOrderAccepted(orderId, minutes);
+    return _lastJournalId;
 }
 
 void CorvellaVendorService::sendOrderRejected(const QString &orderId, const std::optional<QString> &reason)
@@ -115,7 +126,63 @@ void CorvellaVendorService::cancelRequest()
 
 int CorvellaVendorService::pendingActionCount() const
 {
-    return actionReqMgr->pendingActionCount();
+    return actionReqMgr->pendingActionCount() + int(_restored.size());
+}
+
+// Written down before the action joins the queue: a crash from here on loses nothing.
+void CorvellaVendorService::journalAction(OrderRequestModel &record)
+{
+    if (!_journal)
+        return;
+    JournalEntry entry;
+    entry.userName = _userName;
+    entry.serviceAddress = _serviceAddress;
+    entry.orderId = record.orderId;
+    entry.action = record.action;
+    if (record.hasOrderEstimatedWaitTime())
+        entry.minutes = record.orderEstimatedWaitTimeMinutes;
+    entry.reason = record.rejectReason;
+    entry.takenAt = QDateTime::currentDateTimeUtc();
+    record.journalId = _journal->record(entry);
+    _lastJournalId = record.journalId;
+}
+
+void CorvellaVendorService::onRecordFinished(const OrderRequestModel &record)
+{
+    if (_journal)
+        _journal->remove(record.journalId);
+}
+
+QList<JournalEntry> CorvellaVendorService::takeRestoredActions()
+{
+    return std::exchange(_restored, {});
+}
+
+void CorvellaVendorService::queueRestoredActions(const QList<JournalEntry> &entries)
+{
+    QList<OrderRequestModel> records;
+    for (const JournalEntry &entry : entries) {
+        OrderRequestModel record = actionReqMgr->makeRecord(entry.action, entry.orderId);
+        record.orderEstimatedWaitTimeMinutes = entry.minutes.value_or(OrderRequestModel::NO_WAIT_TIME);
+        record.rejectReason = entry.reason;
+        record.journalId = entry.id;
+        records << record;
+    }
+    actionReqMgr->restoreRecords(records);
+}
+
+void CorvellaVendorService::noteDocketWritten(qint64 journalId)
+{
+    if (_journal)
+        _journal->markDocketWritten(journalId);
+}
+
+void CorvellaVendorService::dropWaitingActions()
+{
+    _restored.clear();
+    if (_journal)
+        _journal->removeAccount(_userName, _serviceAddress);
+    emit pendingActionCountChanged(pendingActionCount());
 }
 
 void CorvellaVendorService::setNewestOrderIdSource(OrdersListRequestManager::NewestOrderIdSource source)

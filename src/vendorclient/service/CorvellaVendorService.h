@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventDispatcher.h"
+#include "service/ActionJournal.h"
 #include "service/OrdersListRequestManager.h"
 
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <optional>
 
 class OrderActionRequestManager;
+class OrderRequestModel;
 class ReportRequestManager;
 class VendorSettings;
 
@@ -33,8 +35,9 @@ public:
     void setVendorId(const QString &vendorId);
 
     void sendGlobalWaitTime(qint32 minutes = 0);
-    // minutes -1: no preparation time.
-    void sendOrderAccepted(const QString &orderId, qint32 minutes = -1);
+    // minutes -1: no preparation time. Answers the action's journal entry (0: none), for
+    // noteDocketWritten.
+    qint64 sendOrderAccepted(const QString &orderId, qint32 minutes = -1);
     // No reason (std::nullopt) sends {}; the empty text is a reason and is sent.
     void sendOrderRejected(const QString &orderId, const std::optional<QString> &reason = std::nullopt);
     void sendOrderReady(const QString &orderId);
@@ -47,8 +50,18 @@ public:
     // Cancels the outstanding polling request, if any.
     void cancelRequest();
 
-    // Order actions waiting or in flight; pendingActionCountChanged follows every change.
+    // Order actions waiting or in flight, and those restored from the journal that have not
+    // yet joined the queue; pendingActionCountChanged follows every change.
     int pendingActionCount() const;
+
+    // The journal's entries of this account and service, taken before the last stop of the
+    // client; empty once taken.
+    QList<JournalEntry> takeRestoredActions();
+    // Puts restored actions into the queue, ahead of every action waiting, in their order.
+    void queueRestoredActions(const QList<JournalEntry> &entries);
+    void noteDocketWritten(qint64 journalId);
+    // A confirmed sign-out: the actions still waiting are given up, on disk too.
+    void dropWaitingActions();
 
     // Where polling takes the newest order identifier from (default: the application
     // model's orders list presenter).
@@ -63,6 +76,8 @@ signals:
 
 private:
     void forwardEventsOf(EventDispatcher *manager);
+    void journalAction(OrderRequestModel &record);
+    void onRecordFinished(const OrderRequestModel &record);
 
     QString _userName;
     QString _password;
@@ -73,4 +88,8 @@ private:
     OrdersListRequestManager *orderReqMgr = nullptr;
     ReportRequestManager *reportReqMgr = nullptr;
     EventSubscriptions subscriptions;
+    QPointer<ActionJournal> _journal;
+    QString _serviceAddress;
+    QList<JournalEntry> _restored;
+    qint64 _lastJournalId = 0;
 };

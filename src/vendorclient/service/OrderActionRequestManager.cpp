@@ -8,8 +8,6 @@
 #include "model/ActionResponseModel.h"
 #include "service/request/OrderActionRequest.h"
 
-#include <QDebug>
-
 OrderActionRequestManager::OrderActionRequestManager(
     const QString &userName, const QString &password, QObject *parent)
     : EventDispatcher(parent)
@@ -39,14 +37,14 @@ bool OrderActionRequestManager::running() const
 
 void OrderActionRequestManager::startQueueManager()
 {
-    qDebug().noquote() << QStringLiteral("OrderAction standby queue started");
+    qCDebug(lcService).noquote() << QStringLiteral("OrderAction standby queue started");
     standbyQueueTimer->start();
 }
 
 void OrderActionRequestManager::stopQueueManager()
 {
     standbyQueueTimer->stop();
-    qDebug().noquote() << QStringLiteral("OrderAction standby queue stopped");
+    qCDebug(lcService).noquote() << QStringLiteral("OrderAction standby queue stopped");
 }
 
 OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, const QString &orderId) const
@@ -63,7 +61,16 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
 
 void OrderActionRequestManager::enqueue(const OrderRequestModel &record)
 {
-    standbyQueue.append(record);
+    OrderRequestModel admitted = record;
+    if (_admissionHook)
+        _admissionHook(admitted);
+    standbyQueue.append(admitted);
+    notePendingCount();
+}
+
+void OrderActionRequestManager::restoreRecords(const QList<OrderRequestModel> &records)
+{
+    standbyQueue = records + standbyQueue;
     notePendingCount();
 }
 
@@ -71,7 +78,7 @@ void OrderActionRequestManager::sendOrderAccepted(const QString &orderId, qint32
 {
     OrderRequestModel record = makeRecord(OrderActionRequest::ACCEPT, orderId);
     record.orderEstimatedWaitTimeMinutes = minutes;
-    qDebug().noquote() << QStringLiteral("adding request to queue for ") + record.methodName;
+    qCInfo(lcService).noquote() << QStringLiteral("adding request to queue for ") + record.methodName;
     enqueue(record);
 }
 
@@ -103,7 +110,7 @@ void OrderActionRequestManager::onTick()
         return;
     }
     OrderActionRequest *request = requestQueue.takeFirst();
-    qDebug().noquote() << QStringLiteral("processing request ") + record.methodName
+    qCDebug(lcService).noquote() << QStringLiteral("processing request ") + record.methodName
             + QStringLiteral(", requestQueue size is now ") + QString::number(requestQueue.size());
     // In flight before it is sent: a transfer that cannot start reports at once.
     processingQueue[request] = record;
@@ -114,10 +121,11 @@ void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record
 {
     // An identifier that cannot be one path segment would reach another endpoint; the
     // action can never be delivered, so it ends like one the service refused.
-    qDebug().noquote() << record.methodName
+    qCWarning(lcService).noquote() << record.methodName
             + QStringLiteral(" cannot be addressed, so throwing away request");
-    qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
+    qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
     dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
+    emit recordFinished(record);
     notePendingCount();
 }
 
@@ -134,33 +142,40 @@ void OrderActionRequestManager::onRequestComplete(
     // not the service's answer: delivering it as one would lose the action for good.
     const bool answered = event.isSuccess() && ActionResponseModel::isJsonObject(event.responseData);
     if (answered) {
-        qDebug().noquote() << QStringLiteral("Request ") + path + QStringLiteral(" completed successfuly.");
+        qCInfo(lcService).noquote() << QStringLiteral("Request ") + path
+                + QStringLiteral(" completed successfuly.");
         dispatchEvent(OrderServiceEvent(
             OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
-        qDebug().noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ") + event.orderId;
+        qCDebug(lcService).noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ")
+                + event.orderId;
+        emit recordFinished(record);
     } else if (!event.isSuccess() && event.httpStatus == 400) {
-        qDebug().noquote() << path + QStringLiteral(" returned a bad request, so throwing away request");
+        qCWarning(lcService).noquote()
+            << path + QStringLiteral(" returned a bad request, so throwing away request");
         onRefused(record, event.responseData);
+        emit recordFinished(record);
     } else {
         if (event.isSuccess()) {
-            qDebug().noquote() << path + QStringLiteral(" was not answered by the service");
-            qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
+            qCWarning(lcService).noquote() << path + QStringLiteral(" was not answered by the service");
+            qCDebug(lcService).noquote()
+                << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
             dispatchEvent(
                 OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
         } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
-            qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
+            qCDebug(lcService).noquote()
+                << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
             dispatchEvent(
                 OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
         } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_SERVICE_ERROR) {
-            qDebug().noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
+            qCDebug(lcService).noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
             dispatchEvent(OrderServiceEvent(OrderServiceEvent::SERVICE_ERROR_EVENT, event.securityErrorText));
         }
-        qDebug().noquote() << QStringLiteral("Request attempt not successful, re-adding ") + path
+        qCInfo(lcService).noquote() << QStringLiteral("Request attempt not successful, re-adding ") + path
                 + QStringLiteral(" to standby queue");
         standbyQueue.append(record);
     }
 
-    qDebug().noquote() << QStringLiteral("Finished processing request ") + path
+    qCDebug(lcService).noquote() << QStringLiteral("Finished processing request ") + path
             + QStringLiteral(", re-adding OrderActionRequest to queue");
     // The reporting object is still finishing its outcome: it goes at the next turn.
     if (auto handle = listenerHandles.find(request); handle != listenerHandles.end()) {
@@ -170,7 +185,8 @@ void OrderActionRequestManager::onRequestComplete(
     processingQueue.erase(request);
     request->deleteLater();
     requestQueue.append(makeRequestObject());
-    qDebug().noquote() << QStringLiteral("RequestQueue size is now ") + QString::number(requestQueue.size());
+    qCDebug(lcService).noquote() << QStringLiteral("RequestQueue size is now ")
+            + QString::number(requestQueue.size());
     notePendingCount();
 }
 
@@ -207,7 +223,7 @@ void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const
     }
     // Not retried; the order's presenter still hears that the action failed, so staff can
     // act on the order again.
-    qDebug().noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
+    qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
     dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
 }
 

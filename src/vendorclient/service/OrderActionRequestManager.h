@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -35,6 +36,9 @@ public:
     void sendOrderReady(const QString &orderId);
     void sendTopupOrder(const QString &orderId);
 
+    // The record of `action` on the order, with the account's credentials.
+    OrderRequestModel makeRecord(const QString &action, const QString &orderId) const;
+
     // Actions waiting in the standby queue or in flight: what would be lost by signing out.
     int pendingActionCount() const { return int(standbyQueue.size() + processingQueue.size()); }
     int standbyCount() const { return int(standbyQueue.size()); }
@@ -42,11 +46,19 @@ public:
     int idleRequestCount() const { return int(requestQueue.size()); }
     bool running() const;
 
+    // Told of every new action before it joins the queue; it may tag the record (the
+    // journal writes the action down first and keeps its entry's id in the record).
+    void setAdmissionHook(std::function<void(OrderRequestModel &)> hook) { _admissionHook = std::move(hook); }
+    // Actions taken before a restart, ahead of every action waiting, in their order.
+    void restoreRecords(const QList<OrderRequestModel> &records);
+
 signals:
     void pendingActionCountChanged(int count);
+    // The queue is done with the record: the service answered it (success, or the bad
+    // request that drops it), or it was dropped as not addressable.
+    void recordFinished(const OrderRequestModel &record);
 
 private:
-    OrderRequestModel makeRecord(const QString &action, const QString &orderId) const;
     void enqueue(const OrderRequestModel &record);
     void onTick();
     void onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event);
@@ -67,4 +79,5 @@ private:
     std::map<OrderActionRequest *, EventDispatcher::Handle> listenerHandles;
     Timer *standbyQueueTimer = nullptr;
     int _lastPendingCount = 0;
+    std::function<void(OrderRequestModel &)> _admissionHook;
 };

@@ -1,5 +1,6 @@
 #include "OrdersListRequestManager.h"
 
+#include "Logging.h"
 #include "Timer.h"
 #include "event/OrderServiceEvent.h"
 #include "model/ActionResponseModel.h"
@@ -8,8 +9,6 @@
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
 #include "service/request/OrdersListRequest.h"
-
-#include <QDebug>
 
 OrdersListRequestManager::OrdersListRequestManager(
     const QString &userName, const QString &password, QObject *parent)
@@ -38,33 +37,35 @@ QString OrdersListRequestManager::newestOrderIdFromAppModel()
 void OrdersListRequestManager::startService()
 {
     _orderRequestComplete = true;
-    qDebug().noquote() << QStringLiteral("Starting OrdersListRequestManager service...");
+    qCDebug(lcService).noquote() << QStringLiteral("Starting OrdersListRequestManager service...");
     getOrders();
     getGlobalWaitTime();
     timer->start();
-    qDebug().noquote() << QStringLiteral("OrdersListRequestManager service started.");
+    qCDebug(lcService).noquote() << QStringLiteral("OrdersListRequestManager service started.");
 }
 
 void OrdersListRequestManager::stopService()
 {
-    qDebug().noquote() << QStringLiteral("Stopping OrdersListRequestManager service...");
+    qCDebug(lcService).noquote() << QStringLiteral("Stopping OrdersListRequestManager service...");
     timer->stop();
-    qDebug().noquote() << QStringLiteral("OrdersListRequestManager service stopped.");
+    qCDebug(lcService).noquote() << QStringLiteral("OrdersListRequestManager service stopped.");
 }
 
 void OrdersListRequestManager::setIsOpen(bool open)
 {
     if (open != _isOpen) {
         const int period = open ? ORDER_CHECK_INTERVAL_OPEN : ORDER_CHECK_INTERVAL_CLOSED;
-        qDebug().noquote() << (open ? QStringLiteral("store is now open, changing order check interval to ")
-                                    : QStringLiteral(
-                                        "store is now closed, changing order check interval to "))
+        qCInfo(lcService).noquote() << (open ? QStringLiteral(
+                                            "store is now open, changing order check interval to ")
+                                             : QStringLiteral(
+                                                 "store is now closed, changing order check interval to "))
                 + QString::number(period / 1000) + QStringLiteral(" seconds...");
         _isOpen = open;
         stopService();
         timer->setDelay(period);
         startService();
-        qDebug().noquote() << (open ? QStringLiteral("timer reset") : QStringLiteral("timer reset."));
+        qCDebug(lcService).noquote() << (open ? QStringLiteral("timer reset")
+                                              : QStringLiteral("timer reset."));
     }
     _isOpen = open;
 }
@@ -124,19 +125,22 @@ void OrdersListRequestManager::emitEvent(const QString &type, const QString &dat
 void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &event)
 {
     processingRequest = false;
-    qDebug().noquote() << QStringLiteral("Orders List request returned status ")
+    qCDebug(lcService).noquote() << QStringLiteral("Orders List request returned status ")
             + QString::number(event.status);
     const Answers kind = answersTo(event);
     if (event.isSuccess()) {
         if (kind == Answers::Orders && !ActionResponseModel::isJsonObject(event.responseData)) {
             // A captive portal's page or similar: not the service's answer, so it neither
             // signs anyone in nor tells anything about the connection. Polling goes on.
-            qDebug().noquote() << QStringLiteral("Orders answer is not a JSON object, ignoring it");
+            qCWarning(lcService).noquote()
+                << QStringLiteral("Orders answer is not a JSON object, ignoring it");
             _orderRequestComplete = true;
         } else {
             handleSuccess(event, kind);
         }
     } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_LOGIN_ERROR) {
+        qCWarning(lcService).noquote()
+            << QStringLiteral("The service refused the sign-in (HTTP %1)").arg(event.httpStatus);
         emitEvent(OrderServiceEvent::LOGIN_UNSUCCESSFUL_EVENT);
         // Polling goes on: a password changed at the service must not end it silently.
         _orderRequestComplete = true;
@@ -147,7 +151,7 @@ void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &eve
     // A stopped service polls no more: an outcome that arrives after stopService (a
     // sign-out, a cancelled sign-in) must not send the waiting request on its behalf.
     if (isPendingNewRequest && !event.isCancelled() && timer->running()) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcService).noquote() << QStringLiteral(
             "Request to get orders is pending, so making a getOrders request now");
         getOrders();
         getGlobalWaitTime();

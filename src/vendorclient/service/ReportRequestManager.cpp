@@ -1,10 +1,9 @@
 #include "ReportRequestManager.h"
 
+#include "Logging.h"
 #include "event/OrderServiceEvent.h"
 #include "event/RequestCompleteEvent.h"
 #include "service/request/ReportRequest.h"
-
-#include <QDebug>
 
 ReportRequestManager::ReportRequestManager(const QString &userName, const QString &password, QObject *parent)
     : EventDispatcher(parent)
@@ -50,7 +49,7 @@ void ReportRequestManager::onRequestComplete(const RequestCompleteEvent &event)
 {
     processingRequest = false;
     if (event.isSuccess()) {
-        qDebug().noquote() << QStringLiteral("Report request completed successfully");
+        qCDebug(lcService).noquote() << QStringLiteral("Report request completed successfully");
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::REPORT_DATA_RETRIEVED_EVENT, event.responseData));
     }
 }

@@ -4,7 +4,6 @@
 #include "ObservableProperty.h"
 #include "SecureStore.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -231,9 +230,10 @@ void VendorSettings::readPassword()
                 setObservable(self.data(), "password", self->_password, value,
                     [&self] { emit self->passwordChanged(); });
             } else if (result == SecureStore::Result::Unavailable) {
-                qDebug().noquote() << "The secure store is unavailable: the stored password cannot be read.";
+                qCWarning(lcPlatform).noquote()
+                    << "The secure store is unavailable: the stored password cannot be read.";
             } else if (result == SecureStore::Result::Failed) {
-                qDebug().noquote() << "The secure store could not read the stored password.";
+                qCWarning(lcPlatform).noquote() << "The secure store could not read the stored password.";
             }
             self->setLoaded(true);
         });
@@ -246,8 +246,9 @@ void VendorSettings::afterSave()
     _secretDirty = false;
     SecureStore::instance()->write(secretKey(_userName), _password, [](SecureStore::Result result) {
         if (result == SecureStore::Result::Unavailable)
-            qDebug().noquote() << "The secure store is unavailable: the password is not remembered.";
+            qCWarning(lcPlatform).noquote()
+                << "The secure store is unavailable: the password is not remembered.";
         else if (result != SecureStore::Result::Ok)
-            qDebug().noquote() << "The secure store refused the password: it is not remembered.";
+            qCWarning(lcPlatform).noquote() << "The secure store refused the password: it is not remembered.";
     });
 }

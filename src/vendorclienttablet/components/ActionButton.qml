@@ -10,15 +10,17 @@ T.Button {
     id: control
     objectName: "actionButton"
 
-    // Application styles set the tint; the label is always white.
+    // Application styles set the tint; the label is always white. The tints are dark enough
+    // for the white label to read at 4.5:1 over the lightest part of the face behind it, in
+    // the pressed and hovered looks too.
     property string styleName: "greenButton"
     readonly property var styleTints: ({
-        greenButton: "#2E9E4F", greenButtonPhone: "#2E9E4F",
-        redButton: "#D0463B", redButtonPhone: "#D0463B",
-        greyButton: "#6E7378", greyButtonPhone: "#6E7378",
-        blueButton: "#2F6FB5", blueButtonPhone: "#2F6FB5"
+        greenButton: "#17692F", greenButtonPhone: "#17692F",
+        redButton: "#A8342C", redButtonPhone: "#A8342C",
+        greyButton: "#535860", greyButtonPhone: "#535860",
+        blueButton: "#275C96", blueButtonPhone: "#275C96"
     })
-    property color tintColor: styleTints[styleName] !== undefined ? styleTints[styleName] : "#6E7378"
+    property color tintColor: styleTints[styleName] !== undefined ? styleTints[styleName] : styleTints.greyButton
     readonly property color labelColor: "#FFFFFF"
 
     property real visualWidth: 135

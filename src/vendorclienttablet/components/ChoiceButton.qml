@@ -7,7 +7,8 @@ Button {
     id: choice
     property bool emphasised: false
     Layout.fillWidth: true
-    Layout.preferredHeight: 56
+    // A choice too long for a phone's width takes a second line, and the button grows.
+    Layout.preferredHeight: Math.max(56, contentItem.implicitHeight + 16)
     font.pixelSize: 20
     font.bold: emphasised
     focusPolicy: Qt.NoFocus
@@ -24,6 +25,6 @@ Button {
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         leftPadding: 8
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
     }
 }

@@ -30,12 +30,14 @@ Page {
     readonly property int settleMs: 600
     readonly property bool acceptsPresses: !settleTimer.running
 
-    property color textColor: "#263238"
-    property color textShadow: "transparent"
-    // White text on the amber or red background.
+    property color textColor: StateColorModel.defaultText
+    // Dark text on the amber or red background.
     property bool onColour: false
     property color viewColor: "#FFFFFF"
-    property color statusBoxColor: "#263238"
+    // The box keeps the state's colour; the status words in it take a darker shade that
+    // reads on white.
+    property color statusBoxColor: StateColorModel.defaultText
+    property color statusTextColor: StateColorModel.defaultText
     property bool statusBoxShown: false
 
     state: presenter ? presenter.displayState : "new"
@@ -167,12 +169,9 @@ Page {
         presenter.sendOrderReady()
     }
 
-    // The texts over the view's background: its text colour, with the raised edge that keeps
-    // white text legible on amber and red.
+    // The texts over the view's background, in the text colour of its state.
     component OnColourLabel: Label {
         color: details.textColor
-        style: Text.Raised
-        styleColor: details.textShadow
     }
     // A small caption above a value, faded on white only.
     component Caption: OnColourLabel {
@@ -241,7 +240,8 @@ Page {
                     id: nameLabel
                     objectName: "nameLabel"
                     Layout.maximumWidth: details.width * 0.5
-                    elide: Text.ElideRight
+                    // A long name takes a second line rather than losing its end.
+                    wrapMode: Text.Wrap
                     text: details.presenter ? details.presenter.customer_name : ""
                     font.pixelSize: details.isTablet ? 24 : 19
                     font.bold: true
@@ -283,7 +283,7 @@ Page {
                         text: details.presenter ? details.presenter.status : ""
                         font.pixelSize: details.isTablet ? 20 : 16
                         font.bold: true
-                        color: details.statusBoxShown ? details.statusBoxColor : details.textColor
+                        color: details.statusBoxShown ? details.statusTextColor : details.textColor
                     }
                 }
             }
@@ -399,11 +399,11 @@ Page {
         State { name: "topup" },
         State {
             name: "warning"
-            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#7A5400"; onColour: true }
+            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
         },
         State {
             name: "danger"
-            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233"; onColour: true }
+            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
         },
         State { name: "accepted" },
         State {
@@ -412,11 +412,11 @@ Page {
         },
         State {
             name: "rejected"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#C26161" }
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#C26161"; statusTextColor: StateColorModel.rejectedText }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#B354A2" }
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#B354A2"; statusTextColor: StateColorModel.rejectedTimeoutText }
         }
     ]
 }

@@ -10,12 +10,16 @@ ChoicePopup {
     objectName: "rejectWithReasonPopup"
 
     property string orderNumber: ""
-    // Copied once, when the pop-up is set up.
+    // Copied once, when the pop-up is set up. An empty stored list (a fresh install) first
+    // gets the default reasons, as the settings screen gives them, so that an order can be
+    // rejected before anyone has opened Settings; like that screen's list edits, they reach
+    // storage with the next store of the record.
     property var reasonList: []
     Component.onCompleted: {
         const settings = StoredSettings.fetch()
         const copy = []
         if (settings) {
+            settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons)
             const stored = settings.rejectReasons
             for (let i = 0; i < stored.length; ++i)
                 copy.push(stored[i])

@@ -35,7 +35,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 44
-        color: "#0584B4"
+        // A darker shade of the brand blue: white headings read on it at 4.5:1 and more.
+        color: "#04668C"
 
         Row {
             id: columnArea

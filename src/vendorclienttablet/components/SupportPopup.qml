@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import vendorclienttablet
 
-// The service's support contacts and the application's version. The opener sets the
-// variant to the device kind; on its own the pop-up takes it from the device.
+// The service's support contacts and the application's version, and on request the
+// diagnostics that support asks for. The opener sets the variant to the device kind; on
+// its own the pop-up takes it from the device.
 Popup {
     id: support
     objectName: "supportPopup"
@@ -14,6 +15,7 @@ Popup {
     property int panelHeight: 250
     property var lineSizes: [28, 25, 25, 23]
     property int closeSize: 40
+    property bool diagnosticsShown: false
 
     parent: Overlay.overlay
     modal: true
@@ -22,7 +24,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Item {}
     width: panelWidth
-    height: panelHeight
+    height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0)
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
 
@@ -67,20 +69,51 @@ Popup {
         border.width: 2
         radius: 10
 
-        Column {
-            anchors.centerIn: parent
-            spacing: support.state === "phone" ? 4 : 10
-            Repeater {
-                model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
-                Label {
-                    objectName: "supportLine" + index
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: modelData
-                    font.pixelSize: support.lineSizes[index]
-                    font.bold: index === 0
-                    color: index === 0 ? "#0584B4" : "#333333"
+        Item {
+            id: contacts
+            width: parent.width
+            height: support.panelHeight
+            Column {
+                anchors.centerIn: parent
+                spacing: support.state === "phone" ? 4 : 10
+                Repeater {
+                    model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
+                    Label {
+                        objectName: "supportLine" + index
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: modelData
+                        font.pixelSize: support.lineSizes[index]
+                        font.bold: index === 0
+                        color: index === 0 ? "#0584B4" : "#333333"
+                    }
                 }
             }
+            Button {
+                objectName: "diagnosticsToggle"
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 2
+                flat: true
+                // A fingertip's reach, whatever the text's size.
+                implicitHeight: 48
+                implicitWidth: Math.max(48, contentItem.implicitWidth + 16)
+                text: support.diagnosticsShown ? qsTr("Hide diagnostics") : qsTr("Diagnostics")
+                font.pixelSize: support.state === "phone" ? 10 : 15
+                font.underline: true
+                onClicked: support.diagnosticsShown = !support.diagnosticsShown
+            }
+        }
+
+        Loader {
+            id: diagnosticsLoader
+            objectName: "diagnosticsLoader"
+            active: support.diagnosticsShown
+            anchors.top: contacts.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: support.state === "phone" ? 8 : 16
+            anchors.topMargin: 0
+            sourceComponent: DiagnosticsSection { compact: support.state === "phone" }
         }
 
         CloseButton {

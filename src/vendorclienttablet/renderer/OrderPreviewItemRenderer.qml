@@ -27,12 +27,11 @@ Item {
     property bool acceptsPresses: true
 
     readonly property bool showReady: vendorSettings ? vendorSettings.showReadyButton : true
-    readonly property color defaultTextColor: "#263238"
+    readonly property color defaultTextColor: StateColorModel.defaultText
     property color textColor: defaultTextColor
-    property color textShadow: "transparent"
     property color bgColor: "transparent"
     property color statusColor: defaultTextColor
-    // White text on the amber or red background.
+    // Dark text on the amber or red background.
     property bool onColour: false
 
     // Tablet column widths, shared with the list's header so that captions sit over their
@@ -115,12 +114,9 @@ Item {
         enableProcessing(true)
     }
 
-    // The texts over the entry's background: its text colour, with the raised edge that keeps
-    // white text legible on amber and red.
+    // The texts over the entry's background, in the text colour of its state.
     component OnColourLabel: Label {
         color: entry.textColor
-        style: Text.Raised
-        styleColor: entry.textShadow
     }
 
     // A choice made in the screen's pop-up for this order is on its way, as a press would be.
@@ -225,7 +221,8 @@ Item {
                 objectName: "nameLabel"
                 Layout.fillWidth: true
                 text: entry.presenter ? entry.presenter.customer_name : ""
-                elide: Text.ElideRight
+                // A long name takes a second line rather than losing its end.
+                wrapMode: Text.Wrap
                 font.pixelSize: entry.isTabletMode ? 24 : 19
                 font.bold: true
             }
@@ -280,7 +277,9 @@ Item {
                     objectName: "statusLabel"
                     text: entry.presenter ? entry.presenter.shortStatus : ""
                     visible: entry.statusShown(entry.state, entry.showReady)
-                    font.pixelSize: entry.isTabletMode ? 22 : 17
+                    // Large text on phones too: it reads at 3:1 on the list's light red
+                    // while the connection is lost.
+                    font.pixelSize: entry.isTabletMode ? 22 : 19
                     font.bold: true
                     color: entry.statusColor
                 }
@@ -377,14 +376,13 @@ Item {
             name: "warning"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            // Amber is light: white text gets weight and a dark edge to stay legible.
-            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: "#FFFFFF"; textShadow: "#7A5400"; onColour: true }
+            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
         },
         State {
             name: "danger"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: "#FFFFFF"; textShadow: "#8E2233"; onColour: true }
+            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
         },
         State {
             name: "topup"
@@ -394,19 +392,19 @@ Item {
         State {
             name: "accepted"
             PropertyChanges { target: readyButton; visible: entry.showReady }
-            PropertyChanges { target: entry; statusColor: "#28C04F" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
         },
         State {
             name: "ready"
-            PropertyChanges { target: entry; statusColor: "#28C04F" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
         },
         State {
             name: "rejected"
-            PropertyChanges { target: entry; statusColor: "#C26161" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedText }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: entry; statusColor: "#B354A2" }
+            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedTimeoutText }
         },
         State {
             name: "unknown"

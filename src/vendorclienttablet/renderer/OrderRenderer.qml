@@ -18,8 +18,8 @@ Item {
     // The compact form: four labels in a centred column, nothing to press.
     property bool compact: false
 
-    readonly property color newOrderTextColor: "#333333"
-    readonly property color oldOrderTextColor: "#999999"
+    readonly property color newOrderTextColor: StateColorModel.newOrderText
+    readonly property color oldOrderTextColor: StateColorModel.oldOrderText
     readonly property int bgFadeTime: 1500
     readonly property int fadeTickMs: 50
 

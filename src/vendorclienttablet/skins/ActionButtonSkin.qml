@@ -95,7 +95,9 @@ Item {
         objectName: "highlight"
         anchors.fill: fill
         radius: skin.radiusVal
-        property real topOpacity: 0.33
+        // Light enough that the white label reads at 4.5:1 where a two-line caption
+        // reaches up into it.
+        property real topOpacity: 0.2
         property real bottomOpacity: 0.0
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(1, 1, 1, highlight.topOpacity) }

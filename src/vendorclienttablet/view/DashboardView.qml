@@ -101,9 +101,21 @@ Page {
         }
     }
 
+    NewOrderNotice {
+        id: newOrderNotice
+        anchors.top: parent.top
+        width: parent.width
+        listening: dashboardView.StackView.status === StackView.Active || !dashboardView.StackView.view
+        onBackToOrders: dashboardView.leave()
+        // The page is drawn over the window: it moves down with the web area, or it would
+        // cover the header that the notice pushed down.
+        onHeightChanged: dashboardView.placeBrowser(dashboardView.state === "phone" ? 0 : 40)
+    }
+
     Rectangle {
         id: headerRow
         objectName: "headerRow"
+        anchors.top: newOrderNotice.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70

@@ -284,14 +284,23 @@ Page {
             nav.push(Qt.resolvedUrl(file))
     }
 
-    // Signs out; when order actions have not yet reached the service, staff confirm first,
-    // since signing out drops them. `thenQuit` ends the application afterwards (window closed).
+    // Whether signing out now would lose something: new orders waiting (their alert stops
+    // and they expire unseen) or order actions that have not yet reached the service.
+    function signOutNeedsConfirmation() {
+        return controller.pendingActionCount > 0
+                || (ordersPresenter !== null && ordersPresenter.containsNewOrder())
+    }
+
+    // Signs out; when that would lose something, staff confirm first. `thenQuit` ends the
+    // application afterwards (window closed).
     function logout(thenQuit) {
-        const pending = controller.pendingActionCount
-        if (pending > 0) {
+        if (signOutNeedsConfirmation()) {
             if (!confirmPopup)
-                confirmPopup = confirmComponent.createObject(ordersView,
-                                                             { pendingCount: pending, thenQuit: !!thenQuit })
+                confirmPopup = confirmComponent.createObject(ordersView, {
+                    pendingCount: controller.pendingActionCount,
+                    waitingCount: ordersPresenter ? ordersPresenter.newOrderCount : 0,
+                    thenQuit: !!thenQuit
+                })
             if (confirmPopup)
                 confirmPopup.open()
             return false
@@ -335,6 +344,7 @@ Page {
             id: confirm
             objectName: "logoutConfirmPopup"
             property int pendingCount: 0
+            property int waitingCount: 0
             property bool thenQuit: false
             parent: Overlay.overlay
             anchors.centerIn: parent
@@ -348,14 +358,28 @@ Page {
                 anchors.fill: parent
                 spacing: 16
                 Label {
+                    objectName: "logoutWaitingText"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 20
+                    text: confirm.waitingCount === 0
+                          ? qsTr("No new order is waiting.")
+                          : confirm.waitingCount === 1
+                            ? qsTr("1 new order is waiting. If you sign out now, its alert stops and it expires unanswered.")
+                            : qsTr("%1 new orders are waiting. If you sign out now, their alert stops and they expire unanswered.")
+                                  .arg(confirm.waitingCount)
+                }
+                Label {
                     objectName: "logoutConfirmText"
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: confirm.pendingCount === 1
-                          ? qsTr("1 order action has not reached Corvella yet. If you sign out now, it will be lost.")
-                          : qsTr("%1 order actions have not reached Corvella yet. If you sign out now, they will be lost.")
-                                .arg(confirm.pendingCount)
+                    text: confirm.pendingCount === 0
+                          ? qsTr("No order action is waiting to reach Corvella.")
+                          : confirm.pendingCount === 1
+                            ? qsTr("1 order action has not reached Corvella yet. If you sign out now, it will be lost.")
+                            : qsTr("%1 order actions have not reached Corvella yet. If you sign out now, they will be lost.")
+                                  .arg(confirm.pendingCount)
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -513,6 +537,13 @@ Page {
                     font.bold: true
                 }
             }
+        }
+
+        // What staff must know, in every layout: the alert, a closed outlet, and what else
+        // is posted to the status area.
+        StatusArea {
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
         }
 
         Label {

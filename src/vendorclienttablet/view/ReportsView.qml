@@ -10,10 +10,13 @@ Page {
 
     readonly property color selectedTint: "#0584B4"
     readonly property color unselectedTint: "#3EC0E9"
+    // Words that read at 4.5:1 on either tint (white on the selected blue reaches only 4.2:1);
+    // the chosen one is bold besides.
+    readonly property color selectedLabel: "#000000"
+    readonly property color unselectedLabel: "#1F1F1F"
     // The choice whose report was last asked for; today's is asked for on opening.
     property string selectedChoice: "today"
     property bool busy: false
-    property bool noticeShown: false
     // Listens to the controller only while shown, so a screen left earlier can neither
     // leave the orders screen on a later lost connection nor be called once it is gone.
     property bool listening: true
@@ -53,8 +56,6 @@ Page {
         if (type === "reportDataReadyEvent") {
             reportsList.loadData(AppModel.productSummaryPresenter)
             busy = false
-        } else if (type === "newOrderReadyEvent") {
-            noticeShown = true
         } else if (type === "connectionLostEvent") {
             goBack()
         }
@@ -84,9 +85,6 @@ Page {
     StackView.onRemoved: listening = false
 
     Component.onCompleted: {
-        const orders = AppModel.ordersListPresenter
-        if (orders && orders.containsNewOrder())
-            noticeShown = true
         updateVariant()
         request("today")
     }
@@ -135,12 +133,14 @@ Page {
         id: choiceButton
         property string choice
         property color tint: reportsView.tintFor(choice)
+        readonly property bool chosen: choice === reportsView.selectedChoice
         font.pixelSize: 16
+        font.bold: chosen
         onClicked: reportsView.choose(choice)
         contentItem: Label {
             text: choiceButton.text
             font: choiceButton.font
-            color: "#FFFFFF"
+            color: choiceButton.chosen ? reportsView.selectedLabel : reportsView.unselectedLabel
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
@@ -159,25 +159,12 @@ Page {
         color: "#0584B4"
     }
 
-    Rectangle {
+    NewOrderNotice {
         id: topBar
-        objectName: "topBar"
         anchors.top: parent.top
         width: parent.width
-        height: visible ? 48 : 0
-        visible: reportsView.noticeShown
-        color: "#E8A33D"
-        Button {
-            id: noticeBtn
-            objectName: "noticeBtn"
-            width: reportsView.width
-            height: parent.height
-            text: qsTr("New order - back to orders")
-            flat: true
-            font.pixelSize: 18
-            font.bold: true
-            onClicked: reportsView.goBack()
-        }
+        listening: reportsView.listening
+        onBackToOrders: reportsView.goBack()
     }
 
     Item {

@@ -195,7 +195,8 @@ Page {
             anchors.right: parent.right
             anchors.rightMargin: 10
             elide: Text.ElideRight
-            color: parent.selected ? "#FFFFFF" : "#333333"
+            // Dark on the light blue of the selection as on white.
+            color: parent.selected ? "#1F1F1F" : "#333333"
         }
         MouseArea {
             anchors.fill: parent
@@ -203,9 +204,18 @@ Page {
         }
     }
 
+    NewOrderNotice {
+        id: newOrderNotice
+        anchors.top: parent.top
+        width: parent.width
+        listening: settingsView.StackView.status === StackView.Active || !settingsView.StackView.view
+        onBackToOrders: settingsView.leave()
+    }
+
     Rectangle {
         id: headerRow
         objectName: "headerRow"
+        anchors.top: newOrderNotice.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70

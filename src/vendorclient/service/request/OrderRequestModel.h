@@ -31,4 +31,6 @@ public:
     qint32 orderEstimatedWaitTimeMinutes = NO_WAIT_TIME;
     std::optional<QString> rejectReason;
     std::optional<QJsonObject> data;
+    // The action's entry in the on-disk journal; 0 when it has none.
+    qint64 journalId = 0;
 };

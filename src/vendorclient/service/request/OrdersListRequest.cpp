@@ -1,7 +1,7 @@
 #include "OrdersListRequest.h"
+#include "Logging.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 QString OrdersListRequest::menuPath(const QString &newestOrderId, const QDateTime &utcNow)
 {
@@ -48,7 +48,7 @@ quint64 OrdersListRequest::sendGlobalWaitTimeRequest(qint32 minutes)
 
 void OrdersListRequest::cancelRequest()
 {
-    qDebug().noquote() << QStringLiteral("cancelling request loader for ") + _methodName
+    qCDebug(lcService).noquote() << QStringLiteral("cancelling request loader for ") + _methodName
             + QStringLiteral("...");
     cancel();
 }

@@ -1,6 +1,5 @@
 #include "ReportRequest.h"
-
-#include <QDebug>
+#include "Logging.h"
 
 quint64 ReportRequest::send(const QString &path, const QString &tag)
 {
@@ -31,7 +30,7 @@ quint64 ReportRequest::getAccruedOrderSummary()
 
 void ReportRequest::cancelRequest()
 {
-    qDebug().noquote() << QStringLiteral("cancelling report request loader for ") + _methodName
+    qCDebug(lcService).noquote() << QStringLiteral("cancelling report request loader for ") + _methodName
             + QStringLiteral("...");
     cancel();
 }

@@ -1,10 +1,10 @@
 #include "ServiceRequest.h"
 
+#include "Logging.h"
 #include "RuntimeConfig.h"
 #include "Timer.h"
 #include "settings/VendorSettings.h"
 
-#include <QDebug>
 #include <QUrl>
 #include <exception>
 
@@ -64,7 +64,7 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
         outgoing.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     }
 
-    qDebug().noquote() << QStringLiteral("\tsending request to ") + path;
+    qCDebug(lcService).noquote() << QStringLiteral("\tsending request to ") + path;
     _requestMethod = path;
 
     Pending &pending = requestMap[id];
@@ -80,7 +80,8 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     QString error;
     HttpTransfer *transfer = HttpTransport::instance()->start(outgoing, &error);
     if (!transfer) {
-        qDebug().noquote() << QStringLiteral("Unable to send request ") + path + QStringLiteral(", ") + error;
+        qCWarning(lcService).noquote()
+            << QStringLiteral("Unable to send request ") + path + QStringLiteral(", ") + error;
         endRequest(id);
         return id;
     }
@@ -103,7 +104,7 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     connect(pending.timeout, &Timer::timerComplete, this, [this, id] { onTimeout(id); });
     pending.timeout->start();
 
-    qDebug().noquote() << QStringLiteral("\tfinished sending request to ") + path;
+    qCDebug(lcService).noquote() << QStringLiteral("\tfinished sending request to ") + path;
     return id;
 }
 
@@ -136,15 +137,17 @@ void ServiceRequest::onCompleted(quint64 id, const QByteArray &body)
     RequestCompleteEvent &outcome = it->second.outcome;
     try {
         const QString text = QString::fromUtf8(body);
-        qDebug().noquote() << QStringLiteral("\tserver response: ") + text;
+        // The body only where it is asked for: it carries customer data and can be megabytes.
+        qCDebug(lcService).noquote() << QStringLiteral("\tserver response: %1 bytes").arg(body.size());
+        qCDebug(lcServiceBodies).noquote() << QStringLiteral("\tserver response: ") + text;
         outcome.responseData = text;
         if (outcome.httpStatus == 200 && !text.isEmpty()) {
             outcome.statusDescription = RequestCompleteEvent::RESPONSE_SUCCESS;
             outcome.status = RequestCompleteEvent::RESPONSE_STATUS_CODE_SUCCESS;
         }
     } catch (const std::exception &e) {
-        qDebug().noquote() << QString::fromLocal8Bit(e.what())
-                + QStringLiteral(" Error processing response from server.");
+        qCWarning(lcService).noquote()
+            << QString::fromLocal8Bit(e.what()) + QStringLiteral(" Error processing response from server.");
     }
     endRequest(id);
 }
@@ -154,9 +157,9 @@ void ServiceRequest::onIoError(quint64 id, int code, const QString &text)
     auto it = requestMap.find(id);
     if (it == requestMap.end())
         return;
-    qDebug().noquote() << QStringLiteral("ioError receieved: ") + text;
-    qDebug().noquote() << QStringLiteral("\terrorId: ") + QString::number(code);
-    qDebug().noquote() << QStringLiteral("\ttype: ioError");
+    qCWarning(lcService).noquote() << QStringLiteral("ioError receieved: ") + text;
+    qCWarning(lcService).noquote() << QStringLiteral("\terrorId: ") + QString::number(code);
+    qCDebug(lcService).noquote() << QStringLiteral("\ttype: ioError");
     Pending &pending = it->second;
     stopTimeout(pending);
     pending.outcome.ioErrorId = code;
@@ -170,7 +173,7 @@ void ServiceRequest::onSecurityError(quint64 id, int code, const QString &text)
     auto it = requestMap.find(id);
     if (it == requestMap.end())
         return;
-    qDebug().noquote() << QStringLiteral("Security error received: ") + text;
+    qCWarning(lcService).noquote() << QStringLiteral("Security error received: ") + text;
     Pending &pending = it->second;
     stopTimeout(pending);
     pending.outcome.statusDescription = RequestCompleteEvent::RESPONSE_SERVICE_ERROR;
@@ -184,7 +187,7 @@ void ServiceRequest::onTimeout(quint64 id)
     auto it = requestMap.find(id);
     if (it == requestMap.end())
         return;
-    qDebug().noquote() << QStringLiteral("Request timed out");
+    qCWarning(lcService).noquote() << QStringLiteral("Request timed out");
     it->second.outcome.statusDescription = RequestCompleteEvent::RESPONSE_TIMEOUT;
     endRequest(id);
 }
@@ -194,7 +197,7 @@ void ServiceRequest::cancel()
     auto it = requestMap.find(currentLoader);
     if (it == requestMap.end())
         return;
-    qDebug().noquote() << QStringLiteral("Request cancelled.");
+    qCDebug(lcService).noquote() << QStringLiteral("Request cancelled.");
     it->second.outcome.status = RequestCompleteEvent::RESPONSE_STATUS_CODE_CANCELLED;
     it->second.outcome.statusDescription = RequestCompleteEvent::RESPONSE_CANCELLED;
     endRequest(currentLoader);
@@ -207,16 +210,17 @@ void ServiceRequest::endRequest(quint64 id)
         return;
     Pending &pending = it->second;
     const QString path = pending.path;
-    qDebug().noquote() << QStringLiteral("Ending request for ") + path + QStringLiteral("...");
+    qCDebug(lcService).noquote() << QStringLiteral("Ending request for ") + path + QStringLiteral("...");
     if (pending.timeout && pending.timeout->running()) {
-        qDebug().noquote() << QStringLiteral("\tStopping timeout timer for ") + path;
+        qCDebug(lcService).noquote() << QStringLiteral("\tStopping timeout timer for ") + path;
         pending.timeout->stop();
     }
     if (HttpTransfer *transfer = pending.transfer) {
         try {
             transfer->close();
         } catch (const std::exception &e) {
-            qDebug().noquote() << QStringLiteral("Error occurred while trying to close current loader: ")
+            qCWarning(lcService).noquote()
+                << QStringLiteral("Error occurred while trying to close current loader: ")
                     + QString::fromLocal8Bit(e.what());
         }
         // Nothing more may arrive for it. It may be the sender of the signal being handled,
@@ -235,5 +239,5 @@ void ServiceRequest::endRequest(quint64 id)
     QPointer<ServiceRequest> alive(this);
     dispatchEvent(outcome);
     if (alive)
-        qDebug().noquote() << QStringLiteral("Request completed for ") + path;
+        qCDebug(lcService).noquote() << QStringLiteral("Request completed for ") + path;
 }

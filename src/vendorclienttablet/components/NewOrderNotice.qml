@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import vendorclienttablet
+
+// The notice, on a screen pushed over the orders screen, that a new order waits: shown when
+// one arrives while the screen is up, or when one already waits as it opens. A tap on it
+// leads back to the orders.
+Rectangle {
+    id: notice
+    objectName: "topBar"
+
+    // Follows the controller only while its screen is the one shown.
+    property bool listening: true
+    property bool shown: false
+    signal backToOrders()
+
+    height: visible ? 48 : 0
+    visible: shown
+    color: "#E8A33D"
+
+    Component.onCompleted: {
+        const orders = AppModel.ordersListPresenter
+        if (orders && orders.containsNewOrder())
+            shown = true
+    }
+
+    Connections {
+        target: AppModel.appController
+        enabled: notice.listening
+        function onEventDispatched(type, payload) {
+            if (type === "newOrderReadyEvent")
+                notice.shown = true
+        }
+    }
+
+    Button {
+        id: noticeBtn
+        objectName: "noticeBtn"
+        anchors.fill: parent
+        text: qsTr("New order - back to orders")
+        flat: true
+        font.pixelSize: 18
+        font.bold: true
+        contentItem: Label {
+            text: noticeBtn.text
+            font: noticeBtn.font
+            color: "#1F1F1F"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        onClicked: notice.backToOrders()
+    }
+}

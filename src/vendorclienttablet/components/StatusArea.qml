@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vendorclienttablet
+
+// What staff must know while they work, one line per notice, at the top of the orders
+// screen in every layout. Any source posts its notices to the status area presenter by key;
+// this only shows them: warnings stand out from the rest, and a notice that may be closed
+// has a close control. No notice, no room taken.
+Item {
+    id: area
+    objectName: "statusArea"
+
+    property var notices: AppModel.statusArea
+    readonly property bool compact: !DeviceInfo.isTablet()
+    readonly property int rowHeight: compact ? 40 : 44
+
+    implicitHeight: rows.implicitHeight
+    visible: repeater.count > 0
+
+    ColumnLayout {
+        id: rows
+        width: area.width
+        spacing: 0
+
+        Repeater {
+            id: repeater
+            model: area.notices
+            delegate: Rectangle {
+                id: notice
+                objectName: "notice_" + model.key
+                readonly property bool warning: model.level === "warning"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.max(area.rowHeight, line.implicitHeight + 12)
+                color: warning ? "#FFF3D6" : "#ECEFF1"
+                Rectangle {
+                    // The warning's edge, the first thing the eye finds.
+                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                    width: 6
+                    color: notice.warning ? "#B25E00" : "#78909C"
+                }
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 1
+                    color: "#CFD8DC"
+                }
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: area.compact ? 14 : 20
+                    anchors.rightMargin: 4
+                    spacing: 8
+                    Label {
+                        objectName: "noticeIcon"
+                        visible: notice.warning
+                        text: "\u26A0"
+                        font.pixelSize: area.compact ? 16 : 18
+                        font.bold: true
+                        color: "#6B3A00"
+                    }
+                    Label {
+                        id: line
+                        objectName: "noticeText"
+                        Layout.fillWidth: true
+                        text: model.text
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: area.compact ? 15 : 17
+                        font.bold: notice.warning
+                        color: notice.warning ? "#4A2800" : "#263238"
+                    }
+                    Button {
+                        objectName: "dismiss_" + model.key
+                        visible: model.dismissable
+                        flat: true
+                        focusPolicy: Qt.NoFocus
+                        implicitWidth: 48
+                        implicitHeight: 40
+                        font.pixelSize: 18
+                        text: "\u2715"
+                        Accessible.name: qsTr("Close this notice")
+                        contentItem: Label {
+                            text: parent.text
+                            font: parent.font
+                            color: "#263238"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: area.notices.dismiss(model.key)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,121 @@
+#include "DiagnosticsReport.h"
+
+#include "MessageLog.h"
+#include "RuntimeConfig.h"
+#include "RuntimeInfo.h"
+#include "control/TabletAppController.h"
+#include "model/AppModel.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSysInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+
+namespace {
+
+QString utc(const QDateTime &time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" UTC");
+}
+
+using Archive = std::unique_ptr<archive, decltype(&archive_write_free)>;
+
+bool addFile(archive *out, const QString &name, const QByteArray &content, QString *error)
+{
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(
+        archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname(entry.get(), name.toUtf8().constData());
+    archive_entry_set_size(entry.get(), content.size());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    if (archive_write_header(out, entry.get()) != ARCHIVE_OK
+        || archive_write_data(out, content.constData(), size_t(content.size())) != content.size()) {
+        *error = QString::fromLocal8Bit(archive_error_string(out));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString DiagnosticsReport::summary() const
+{
+    TabletAppController *controller = AppModel::getInstance()->appController();
+    const QDateTime last = controller->lastAnswerTime();
+    const MessageLog *log = MessageLog::installed();
+    QStringList lines {
+        QStringLiteral("Corvella vendor %1").arg(RuntimeInfo::appVersion()),
+        QStringLiteral("Qt %1 on %2").arg(QString::fromLatin1(qVersion()), QSysInfo::prettyProductName()),
+        QStringLiteral("Service: %1").arg(RuntimeConfig::rootUrl()),
+        QStringLiteral("Connection: %1, last answer %2")
+            .arg(controller->loggedIn() ? QStringLiteral("connected") : QStringLiteral("not connected"),
+                last.isValid() ? utc(last) : QStringLiteral("none yet")),
+        QStringLiteral("Queued actions: %1").arg(controller->pendingActionCount()),
+        QStringLiteral("Log folder: %1")
+            .arg(log ? log->folder() : QStringLiteral("none (standard error only)")),
+    };
+    return lines.join(u'\n');
+}
+
+QString DiagnosticsReport::clipboardText() const
+{
+    QString text = summary() + QStringLiteral("\n\nLast log lines:\n");
+    if (const MessageLog *log = MessageLog::installed())
+        text
+            += log->recentLines().mid(qMax(0, int(log->recentLines().size()) - COPIED_LOG_LINES)).join(u'\n');
+    return text;
+}
+
+void DiagnosticsReport::copyToClipboard() const
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(clipboardText());
+}
+
+QVariantMap DiagnosticsReport::saveArchive(const QUrl &folder) const
+{
+    const auto failed = [](const QString &why) {
+        return QVariantMap { { QStringLiteral("ok"), false }, { QStringLiteral("error"), why } };
+    };
+    const QString dir = folder.isLocalFile() ? folder.toLocalFile() : folder.toString();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return failed(QStringLiteral("the folder %1 cannot be found").arg(dir));
+    const QString name
+        = QStringLiteral("corvella-diagnostics-%1")
+              .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".tar.gz"));
+
+    MessageLog *log = MessageLog::installed();
+    if (log)
+        log->flush();
+    Archive out(archive_write_new(), archive_write_free);
+    archive_write_set_format_pax_restricted(out.get());
+    archive_write_add_filter_gzip(out.get());
+    if (archive_write_open_filename(out.get(), QFile::encodeName(path).constData()) != ARCHIVE_OK)
+        return failed(QString::fromLocal8Bit(archive_error_string(out.get())));
+    QString error;
+    bool ok = addFile(out.get(), name + QStringLiteral("/summary.txt"), summary().toUtf8() + '\n', &error);
+    for (const QString &file : log ? log->files() : QStringList()) {
+        QFile in(file);
+        if (!ok || !in.open(QIODevice::ReadOnly))
+            continue;
+        ok = addFile(
+            out.get(), name + QStringLiteral("/logs/") + QFileInfo(file).fileName(), in.readAll(), &error);
+    }
+    ok = archive_write_close(out.get()) == ARCHIVE_OK && ok;
+    if (!ok) {
+        if (error.isEmpty())
+            error = QString::fromLocal8Bit(archive_error_string(out.get()));
+        QFile::remove(path);
+        return failed(error);
+    }
+    return { { QStringLiteral("ok"), true }, { QStringLiteral("path"), path } };
+}

@@ -1,0 +1,301 @@
+// No tap lost to a kill: the client (its core as a process of its own, with the real
+// settings file, keyring and action journal) takes actions while the service is down, is
+// killed with SIGKILL, and after the service is back and the client has signed in again by
+// itself (the application itself, or its core again), every action reaches the service
+// exactly once and every accepted order has exactly one docket.
+
+#include "ServiceSim.h"
+
+#include "service/ActionJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString DEMO_USER = QStringLiteral("demo@cafe.example");
+const QString DEMO_PASSWORD = QStringLiteral("demo-pass");
+// One poll period is 10 s; a wait allows for three of them on a busy machine.
+constexpr int POLL_WAIT_MS = 30000;
+
+// One run of the client process on a settings folder that outlives it.
+class ClientRun
+{
+public:
+    ClientRun(
+        const ServiceSim &sim, const QString &configDir, const QString &docketDir, const QStringList &extra)
+    {
+        QStringList arguments { "--config-dir", configDir, "--api-host", sim.apiHost(), "--ca-file",
+            sim.caFile(), "--docket-dir", docketDir };
+        _process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&_process, &QProcess::readyReadStandardOutput, [this] {
+            _pending += _process.readAllStandardOutput();
+            qsizetype end;
+            while ((end = _pending.indexOf('\n')) >= 0) {
+                _lines << QString::fromUtf8(_pending.left(end));
+                _pending.remove(0, end + 1);
+            }
+        });
+        _process.start(QStringLiteral(JOURNAL_CLIENT_EXECUTABLE), arguments + extra);
+    }
+    ~ClientRun()
+    {
+        if (_process.state() != QProcess::NotRunning) {
+            _process.kill();
+            _process.waitForFinished(10000);
+        }
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "client output:" << _lines.join(" | ") << "\nclient log:"
+                              << QString::fromUtf8(_process.readAllStandardError()).right(6000);
+    }
+
+    void send(const QJsonObject &command)
+    {
+        _process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    }
+    // Whether a line of output since `from` equals `line`.
+    bool said(const QString &line, qsizetype from = 0) const { return _lines.indexOf(line, from) >= 0; }
+    bool sawOrders(const QStringList &ids) const
+    {
+        for (const QString &line : _lines) {
+            if (!line.startsWith("orders "))
+                continue;
+            const QStringList listed = line.mid(7).split(',');
+            if (std::all_of(ids.begin(), ids.end(), [&](const QString &id) { return listed.contains(id); }))
+                return true;
+        }
+        return false;
+    }
+    qsizetype lineCount() const { return _lines.size(); }
+    QProcess &process() { return _process; }
+
+private:
+    QProcess _process;
+    QStringList _lines;
+    QByteArray _pending;
+};
+
+// The point-of-sale integration: it takes the docket files away as it prints them, so a
+// docket written twice is printed twice.
+struct Printer
+{
+    QTemporaryDir out;
+    QStringList printed; // order ids, once per docket taken
+
+    void takeDockets()
+    {
+        QDir dir(out.path());
+        for (const QString &name : dir.entryList({ "receipt_*.xml" }, QDir::Files)) {
+            printed << name.mid(8, name.size() - 12);
+            dir.remove(name);
+        }
+    }
+};
+
+struct Action
+{
+    QString orderId;
+    QJsonObject command;
+    QString path;
+    QString body; // as the service must receive it
+};
+
+// Each action once, with its body, in the simulator's request log and state.
+void verifyAppliedOnce(ServiceSim &sim, const QList<Action> &actions)
+{
+    const QList<QJsonObject> log = sim.requestLog();
+    for (const Action &action : actions) {
+        QStringList bodies;
+        for (const QJsonObject &line : log) {
+            if (line.value("method").toString() == "PUT" && line.value("path").toString() == action.path)
+                bodies << line.value("body").toString();
+        }
+        QCOMPARE(bodies, QStringList({ action.body }));
+        const QJsonObject order = sim.order(action.orderId);
+        // The state shows no reason; the body above carried it.
+        if (action.command.value("do") == "reject") {
+            QCOMPARE(order.value("status").toString(), QStringLiteral("REJECTED-VENDOR"));
+        } else {
+            QCOMPARE(order.value("status").toString(), QStringLiteral("ACCEPTED"));
+            QCOMPARE(order.value("eta").toInt(-1), action.command.value("minutes").toInt(-1));
+        }
+    }
+}
+
+// The actions of the test: three accepts (5 minutes, none, 0 minutes) and a reject with a
+// reason, on four fresh orders.
+QList<Action> fourActions(ServiceSim &sim)
+{
+    QList<Action> actions;
+    for (int i = 0; i < 4; ++i) {
+        Action a;
+        a.orderId = sim.addOrder({ { "topup", false } });
+        actions << a;
+    }
+    auto accept = [](Action &a, std::optional<int> minutes) {
+        a.command = QJsonObject { { "do", "accept" }, { "id", a.orderId } };
+        if (minutes)
+            a.command.insert("minutes", *minutes);
+        a.path = "/1.0/orders/accept/" + a.orderId;
+        a.body = minutes ? QStringLiteral(R"({"eta":%1})").arg(*minutes) : QStringLiteral("{}");
+    };
+    accept(actions[0], 5);
+    accept(actions[1], std::nullopt);
+    actions[2].command
+        = QJsonObject { { "do", "reject" }, { "id", actions[2].orderId }, { "reason", "Out of stock" } };
+    actions[2].path = "/1.0/orders/reject/" + actions[2].orderId;
+    actions[2].body = R"({"reason":"Out of stock"})";
+    accept(actions[3], 0);
+    return actions;
+}
+
+} // namespace
+
+class JournalEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void actionsTakenOfflineSurviveAKill();
+    void acceptKilledBeforeItsDocketGetsItOnce();
+
+private:
+    // Signs in, sees the orders, takes the actions with the service down; the client is
+    // killed by SIGKILL, after all four (or by itself at the last accept's commit).
+    void runUntilKilled(ServiceSim &sim, const QString &configDir, Printer &printer,
+        const QList<Action> &actions, bool dieAtLastCommit);
+    // The second start, by the client's core, which reports its queue, or by the
+    // application with its login screen, whose log tells when each action is done.
+    void restartAndVerify(ServiceSim &sim, const QString &configDir, Printer &printer,
+        const QList<Action> &actions, bool application);
+};
+
+void JournalEndToEnd::init()
+{
+    // The password must outlive the process for the second start to sign in by itself.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("needs a session bus with a keyring (run through scripts/run-tests.sh)");
+}
+
+void JournalEndToEnd::runUntilKilled(ServiceSim &sim, const QString &configDir, Printer &printer,
+    const QList<Action> &actions, bool dieAtLastCommit)
+{
+    QStringList extra { "--user", DEMO_USER, "--password", DEMO_PASSWORD };
+    if (dieAtLastCommit)
+        extra << "--die-after-commit-of" << actions.last().orderId;
+    ClientRun client(sim, configDir, printer.out.path(), extra);
+    QStringList ids;
+    for (const Action &a : actions)
+        ids << a.orderId;
+    QTRY_VERIFY_WITH_TIMEOUT(client.sawOrders(ids), POLL_WAIT_MS);
+    QVERIFY(client.said("signed-in"));
+    QTRY_VERIFY_WITH_TIMEOUT(client.said("password-stored"), POLL_WAIT_MS);
+
+    sim.stop();
+    for (const Action &a : actions)
+        client.send(a.command);
+    if (dieAtLastCommit) {
+        QVERIFY(client.process().waitForFinished(POLL_WAIT_MS));
+        QVERIFY(client.said("pending 3"));
+        QVERIFY(!client.said("pending 4")); // killed inside the tap
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(client.said("pending 4"), POLL_WAIT_MS);
+        client.process().kill(); // SIGKILL
+        QVERIFY(client.process().waitForFinished(10000));
+    }
+    QCOMPARE(client.process().exitStatus(), QProcess::CrashExit);
+    printer.takeDockets();
+}
+
+void JournalEndToEnd::restartAndVerify(ServiceSim &sim, const QString &configDir, Printer &printer,
+    const QList<Action> &actions, bool application)
+{
+    QVERIFY2(sim.start(sim.port()), qPrintable(sim.failure()));
+    if (application) {
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QUICK_BACKEND", "software");
+        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        environment.insert("QT_LOGGING_RULES", "corvella.*.debug=true");
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(CORVELLA_VENDOR_EXECUTABLE),
+            { "--config-dir", configDir, "--api-host", sim.apiHost(), "--ca-file", sim.caFile() });
+        QString log;
+        // The journal entry goes before the queue reports the request finished.
+        auto finished = [&](const Action &a) {
+            const QString path = a.path.mid(4); // below "/1.0"
+            const qsizetype done = log.indexOf("Request " + path + " completed successfuly.");
+            return done >= 0 && log.indexOf("Finished processing request " + path, done) >= 0;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (log += QString::fromUtf8(app.readAll()), std::all_of(actions.begin(), actions.end(), finished)),
+            qPrintable(log.right(4000)), POLL_WAIT_MS);
+        app.kill();
+        QVERIFY(app.waitForFinished(10000));
+        printer.takeDockets();
+    } else {
+        ClientRun client(sim, configDir, printer.out.path(), {});
+        QTRY_VERIFY_WITH_TIMEOUT(client.said("signed-in"), POLL_WAIT_MS);
+        QVERIFY(client.said("pending 4")); // the restored actions count from the start
+        const qsizetype signedIn = client.lineCount();
+        QTRY_VERIFY_WITH_TIMEOUT(client.said("pending 0", signedIn - 1), POLL_WAIT_MS);
+        printer.takeDockets();
+        client.send({ { "do", "quit" } });
+        QVERIFY(client.process().waitForFinished(10000));
+        QCOMPARE(client.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.process().exitCode(), 0);
+    }
+    verifyAppliedOnce(sim, actions);
+    QStringList accepted;
+    for (const Action &a : actions) {
+        if (a.command.value("do") == "accept")
+            accepted << a.orderId;
+    }
+    accepted.sort();
+    printer.printed.sort();
+    QCOMPARE(printer.printed, accepted);
+
+    ActionJournal journal;
+    QVERIFY2(journal.open(configDir), qPrintable(journal.failure()));
+    QCOMPARE(journal.entries().size(), 0);
+}
+
+void JournalEndToEnd::actionsTakenOfflineSurviveAKill()
+{
+    ServiceSim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure()));
+    QTemporaryDir configDir;
+    Printer printer;
+    const QList<Action> actions = fourActions(sim);
+    runUntilKilled(sim, configDir.path(), printer, actions, false);
+    if (QTest::currentTestFailed())
+        return;
+    // The dockets were written at the taps, before the kill.
+    QCOMPARE(printer.printed.size(), 3);
+    restartAndVerify(sim, configDir.path(), printer, actions, true);
+}
+
+void JournalEndToEnd::acceptKilledBeforeItsDocketGetsItOnce()
+{
+    ServiceSim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure()));
+    QTemporaryDir configDir;
+    Printer printer;
+    const QList<Action> actions = fourActions(sim);
+    runUntilKilled(sim, configDir.path(), printer, actions, true);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!printer.printed.contains(actions.last().orderId));
+    QCOMPARE(printer.printed.size(), 2);
+    restartAndVerify(sim, configDir.path(), printer, actions, false);
+}
+
+QTEST_GUILESS_MAIN(JournalEndToEnd)
+#include "tst_journal.moc"

@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vendorclienttablet
+import "OrderFixtures.js" as Fx
+
+// The status area of the orders screen, fed by the real controller: the alert's state and
+// a closed outlet, in the tablet and the phone layout, and notices that other sources post
+// (warnings apart, a close control where the notice may be closed).
+Item {
+    id: root
+    width: 1280
+    height: 800
+    visible: true
+
+    StackView { id: navigator; anchors.fill: parent }
+    Component { id: ordersComponent; OrdersView {} }
+
+    TestCase {
+        name: "StatusArea"
+        when: windowShown
+
+        function init() {
+            TestDriver.reset()
+            navigator.clear(StackView.Immediate)
+        }
+        function cleanup() {
+            navigator.clear(StackView.Immediate)
+            TestDriver.reset()
+            root.width = 1280
+            root.height = 800
+        }
+
+        // The service writes the outlet's state as the text "true" or "false".
+        function payload(orders, isOpen) {
+            const answer = JSON.parse(TestDriver.ordersPayload(orders))
+            answer.is_open = isOpen ? "true" : "false"
+            return JSON.stringify(answer)
+        }
+        function signIn(isOpen) {
+            AppModel.appController.initService("cafe@example.com", "pw")
+            AppModel.appController.startService()
+            TestDriver.respond("/orders/menu", 200, payload([], isOpen))
+            TestDriver.respond("/vendors/wait-time", 200, JSON.stringify({ waittime: 0 }))
+            verify(AppModel.appController.loggedIn)
+            navigator.push(ordersComponent, {}, StackView.Immediate)
+            waitForRendering(navigator.currentItem)
+            return navigator.currentItem
+        }
+        // Answers the next orders poll.
+        function poll(orders, isOpen) {
+            for (let i = 0; i < 60 && !TestDriver.openRequests().some(r => r.path.indexOf("/orders/menu") >= 0); ++i)
+                TestDriver.advance(1000)
+            compare(TestDriver.respond("/orders/menu", 200, payload(orders, isOpen)), 1)
+            TestDriver.respond("/vendors/wait-time", 200, JSON.stringify({ waittime: 0 }))
+        }
+        function notice(view, key) {
+            return findChild(findChild(view, "statusArea"), "notice_" + key)
+        }
+        function noticeText(view, key) {
+            const n = notice(view, key)
+            return n ? findChild(n, "noticeText").text : undefined
+        }
+        function shoot(name) {
+            waitForRendering(root, 2000)
+            const path = TestDriver.screenshotDir() + "/" + name + ".png"
+            let saved = false
+            root.Window.window.contentItem.grabToImage(result => saved = result.saveToFile(path))
+            tryVerify(() => saved, 5000, path)
+        }
+
+        function test_alertAndOutlet_data() {
+            return [
+                { tag: "tablet", version: "LNX 6.4.2", width: 1280, height: 800 },
+                { tag: "phone", version: "AND 6.4.2", width: 360, height: 740 }
+            ]
+        }
+        function test_alertAndOutlet(data) {
+            root.width = data.width
+            root.height = data.height
+            TestDriver.setDevice(data.version, data.width, data.height)
+            TestDriver.settings().orderSoundInterval = 5000
+            const view = signIn(true)
+            const area = findChild(view, "statusArea")
+            verify(area.visible)
+            // At the top, under the bar, above the list.
+            verify(area.mapToItem(view, 0, 0).y < findChild(view, "ordersList").mapToItem(view, 0, 0).y)
+            compare(noticeText(view, "alert"), "alert every 5 s")
+            verify(!notice(view, "alert").warning)
+            compare(notice(view, "outlet"), null)
+
+            // The settings screen changes the period: the notice follows at once.
+            TestDriver.settings().orderSoundInterval = 20000
+            compare(noticeText(view, "alert"), "alert every 20 s")
+
+            // No output: the next alert finds out and says so, as a warning.
+            TestDriver.setSoundOutput(false)
+            poll([Fx.order("5101", "PENDING", 1)], false)
+            compare(noticeText(view, "alert"), "no sound output")
+            verify(notice(view, "alert").warning)
+            compare(noticeText(view, "outlet"), "Outlet closed: checking every minute")
+            verify(notice(view, "outlet").warning)
+            verify(!findChild(notice(view, "outlet"), "dismiss_outlet").visible)
+            shoot("status-area-" + data.tag)
+
+            poll([Fx.order("5101", "PENDING", 1)], true)
+            // The row's item goes at the next turn of the event loop.
+            tryVerify(() => notice(view, "outlet") === null)
+
+            // Signing out takes the connection's notices away.
+            AppModel.appController.stopService()
+            compare(AppModel.statusArea.count, 0)
+            verify(!area.visible)
+        }
+
+        // Other sources post their own notices; the area shows them without knowing them.
+        function test_postedNoticeCanBeDismissed() {
+            const view = signIn(true)
+            let dismissed = []
+            AppModel.statusArea.dismissed.connect(key => dismissed.push(key))
+            TestDriver.postNotice("docket", "Docket for order 042 not written: folder missing", true, true)
+            waitForRendering(view)
+            compare(noticeText(view, "docket"), "Docket for order 042 not written: folder missing")
+            const close = findChild(notice(view, "docket"), "dismiss_docket")
+            verify(close.visible)
+            mouseClick(close)
+            compare(dismissed, ["docket"])
+            tryVerify(() => notice(view, "docket") === null)
+            verify(noticeText(view, "alert") !== undefined)
+        }
+
+        // Every notice reads at AA in both styles and none is cut off.
+        function test_noticesAreLegible() {
+            const view = signIn(false)
+            TestDriver.postNotice("info", "Order actions are being delivered", false, true)
+            waitForRendering(view)
+            for (const t of Contrast.measure(findChild(view, "statusArea"))) {
+                verify(t.ratio >= t.required, t.name + " \"" + t.text + "\": " + t.ratio.toFixed(2))
+                verify(!t.truncated, t.text)
+            }
+        }
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vendorclienttablet
+
+// The support pop-up's diagnostics: what it shows, the copy for support and the archive.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    Component {
+        id: supportComponent
+        SupportPopup {}
+    }
+
+    LayoutProbe { id: probe }
+
+    TestCase {
+        name: "Diagnostics"
+        when: windowShown
+
+        function openDiagnostics() {
+            const support = createTemporaryObject(supportComponent, root)
+            support.open()
+            tryCompare(support, "opened", true)
+            mouseClick(findChild(support.contentItem, "diagnosticsToggle"))
+            tryVerify(() => findChild(support.contentItem, "diagnosticsSection") !== null)
+            return support
+        }
+
+        function section(support) {
+            return findChild(support.contentItem, "diagnosticsSection")
+        }
+
+        function test_shows_what_support_asks_for_data() {
+            return [
+                { tag: "tablet", mobile: false, w: 1280, h: 800, suffix: "landscape-tablet" },
+                { tag: "phone", mobile: true, w: 360, h: 740, suffix: "portrait-phone" }
+            ]
+        }
+
+        function test_shows_what_support_asks_for(data) {
+            const logFolder = Driver.installLog(3)
+            Driver.setMobile(data.mobile)
+            Driver.setAppSize(data.w, data.h)
+            const win = root.Window.window
+            win.width = data.w
+            win.height = data.h
+            root.width = data.w
+            root.height = data.h
+
+            const support = openDiagnostics()
+            const lines = findChild(support.contentItem, "diagnosticsSummary").text.split("\n")
+            verify(lines[0].startsWith("Corvella vendor "), lines[0])
+            verify(/^Qt 6\.\d+\.\d+ on \S/.test(lines[1]), lines[1])
+            compare(lines[2], "Service: https://api.corvella.example/1.0")
+            // Signed out: the last answer, if any, is from an earlier case.
+            verify(lines[3].startsWith("Connection: not connected, last answer "), lines[3])
+            compare(lines[4], "Queued actions: 0")
+            compare(lines[5], "Log folder: " + logFolder)
+            // The section fits in the pop-up, over nothing, in the window.
+            wait(50)
+            compare(probe.overlaps(support.contentItem), [])
+            compare(probe.smallTargets(support.contentItem), [])
+            verify(support.y >= 0 && support.y + support.height <= win.height, support.y + " " + support.height)
+            verify(win.contentItem.grabToImage(function(r) {
+                r.saveToFile(Driver.screenshotPath("support-diagnostics-" + data.suffix)) }))
+            wait(100)
+
+            mouseClick(findChild(support.contentItem, "diagnosticsToggle"))
+            tryCompare(support, "height", support.panelHeight)
+            support.close()
+            Driver.setMobile(false)
+            win.width = 1280
+            win.height = 800
+            root.width = 1280
+            root.height = 800
+        }
+
+        function test_connection_shows_the_time_of_the_last_answer() {
+            const controller = AppModel.appController
+            Driver.signIn()
+            controller.startService()
+            verify(Driver.answer("/orders/menu", JSON.stringify({ vendor_id: "57", is_open: "true", order: [] })))
+            tryCompare(controller, "loggedIn", true)
+            const support = openDiagnostics()
+            const line = findChild(support.contentItem, "diagnosticsSummary").text.split("\n")[3]
+            verify(/^Connection: connected, last answer \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC$/.test(line), line)
+            controller.stopService()
+        }
+
+        function test_copy_holds_the_summary_and_the_last_200_log_lines() {
+            Driver.installLog(250)
+            const support = openDiagnostics()
+            mouseClick(findChild(support.contentItem, "copyDiagnosticsButton"))
+            const text = Driver.clipboardText()
+            verify(text.startsWith(section(support).summary + "\n\nLast log lines:\n"))
+            const logLines = text.split("\n").filter(l => / corvella\.ui: log line \d+$/.test(l))
+            compare(logLines.length, 200)
+            verify(logLines[0].endsWith("log line 50"), logLines[0])
+            verify(logLines[199].endsWith("log line 249"), logLines[199])
+            verify(findChild(support.contentItem, "diagnosticsStatus").text.startsWith("Copied"))
+        }
+
+        function test_archive_holds_the_summary_and_the_log_files() {
+            Driver.installLog(5)
+            const support = openDiagnostics()
+            const folder = Driver.scratchFolder("usb-stick")
+            const result = section(support).saveTo("file://" + folder)
+            verify(result.ok, result.error)
+            verify(result.path.startsWith(folder + "/corvella-diagnostics-"), result.path)
+            const entries = Driver.archiveEntries(result.path)
+            const name = result.path.substring(folder.length + 1).replace(".tar.gz", "")
+            compare(entries.sort(), [name + "/logs/corvella-vendor.log", name + "/summary.txt"])
+            compare(findChild(support.contentItem, "diagnosticsStatus").text, "Saved " + result.path)
+
+            const missing = section(support).saveTo("file://" + folder + "/not-plugged-in")
+            verify(!missing.ok)
+            verify(findChild(support.contentItem, "diagnosticsStatus").text.startsWith("Not saved: "))
+        }
+    }
+}
