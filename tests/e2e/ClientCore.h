@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CountingSoundPlayer.h"
 #include "HttpTransport.h"
 #include "LogCapture.h"
+#include "MemorySecureStore.h"
 #include "NetworkHttpTransport.h"
 #include "PersistenceService.h"
-#include "CountingSoundPlayer.h"
-#include "MemorySecureStore.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

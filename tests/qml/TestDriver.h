@@ -1,11 +1,11 @@
 #pragma once
 
-#include "MemoryPersistenceService.h"
-#include "ScriptedHttpTransport.h"
-#include "MemorySecureStore.h"
 #include "CountingSoundPlayer.h"
-#include "VirtualScheduler.h"
+#include "MemoryPersistenceService.h"
+#include "MemorySecureStore.h"
 #include "RecordingWindowControl.h"
+#include "ScriptedHttpTransport.h"
+#include "VirtualScheduler.h"
 
 #include <QObject>
 #include <QVariantList>

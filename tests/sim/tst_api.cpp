@@ -53,8 +53,8 @@ private slots:
         QFETCH(QByteArray, authorization);
         QFETCH(int, status);
         SimFixture f;
-        for (const QString &path : { QStringLiteral("/1.0/orders/menu"), QStringLiteral("/1.0/vendors/wait-time"),
-                 QStringLiteral("/1.0/orders/accrued/today") }) {
+        for (const QString &path : { QStringLiteral("/1.0/orders/menu"),
+                 QStringLiteral("/1.0/vendors/wait-time"), QStringLiteral("/1.0/orders/accrued/today") }) {
             const HttpResponse r = f.call(apiRequest("GET", path, {}, authorization));
             QCOMPARE(r.status, status);
             if (status == 401)

@@ -1,5 +1,5 @@
-#include "PersistenceService.h"
 #include "MemorySecureStore.h"
+#include "PersistenceService.h"
 #include "TestPlatform.h"
 #include "settings/VendorSettings.h"
 
