@@ -132,7 +132,7 @@ OrderModelPtr parseOrder(const QJsonObject &o)
 
     const QJsonValue items = o.value(QLatin1String("items"));
     if (items.isArray()) {
-        for (const QJsonValue &item : items.toArray()) {
+        for (const QJsonValue item : items.toArray()) {
             if (item.isObject())
                 order->products.append(parseLine(item.toObject()));
         }
@@ -148,7 +148,7 @@ OrderModelPtr parseOrder(const QJsonObject &o)
 
     const QJsonValue discounts = o.value(QLatin1String("discounts"));
     if (discounts.isArray()) {
-        for (const QJsonValue &d : discounts.toArray()) {
+        for (const QJsonValue d : discounts.toArray()) {
             if (d.isObject())
                 order->discounts.append(parseDiscount(d.toObject()));
         }

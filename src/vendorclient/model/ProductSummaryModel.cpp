@@ -134,7 +134,7 @@ std::optional<QList<ProductSummaryModel>> ProductSummaryModel::fromJSON(const QS
             for (auto row = byName.begin(); row != byName.end(); ++row)
                 rows.append(row.value());
         }
-        for (const QJsonValue &row : rows) {
+        for (const QJsonValue row : rows) {
             if (row.isObject())
                 result.append(rowFromObject(row.toObject(), countTotal, salesTotal));
         }
