@@ -26,11 +26,17 @@ ChoicePopup {
     Repeater {
         objectName: "timeList"
         model: popup.timeList
+        // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+        // component, though QML resolves them there.
+        // qmllint disable unqualified
         ChoiceButton {
+            required property int index
+            required property var modelData
             objectName: "timeChoice" + index
             text: modelData.label
             emphasised: index === 0
             onClicked: popup.choose(index)
         }
+        // qmllint enable unqualified
     }
 }

@@ -11,7 +11,7 @@ Popup {
     // The navigator that the screens are pushed on, and the orders screen that opened the
     // menu (its navigator is used when none is given).
     property StackView navigator: null
-    property Item parentView: null
+    property var parentView: null
     readonly property string versionText: _versionText
     property string _versionText: ""
 
@@ -102,13 +102,22 @@ Popup {
         ]
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component Entry: Button {
+        required property int index
+        required property var modelData
         property string entryName
         objectName: entryName
         font.pixelSize: 18
         onClicked: menu.activate(entryName)
     }
+    // qmllint enable unqualified
 
+    // The pop-up's parts carry ids that its states and functions use, which makes Qt build
+    // them at once instead of deferring them; a pop-up that is made once pays nothing for it.
+    // qmllint disable deferred-property-id
     contentItem: Rectangle {
         id: panel
         color: "#FFFFFF"
@@ -143,6 +152,9 @@ Popup {
                 visible: false
                 Repeater {
                     model: menu.entries
+                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                    // component, though QML resolves them there.
+                    // qmllint disable unqualified
                     Entry {
                         y: index * (portraitEntries.entryHeight + portraitEntries.gap)
                         width: portraitEntries.width
@@ -150,6 +162,7 @@ Popup {
                         entryName: modelData.name
                         text: modelData.text
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -163,6 +176,9 @@ Popup {
                 visible: false
                 Repeater {
                     model: menu.entries
+                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                    // component, though QML resolves them there.
+                    // qmllint disable unqualified
                     Entry {
                         x: index * (landscapeEntries.entryWidth + landscapeEntries.gap)
                         width: landscapeEntries.entryWidth
@@ -172,6 +188,7 @@ Popup {
                         font.pixelSize: 13
                         padding: 2
                     }
+                    // qmllint enable unqualified
                 }
             }
 

@@ -32,7 +32,7 @@ Page {
 
     property color textColor: StateColorModel.defaultText
     // Dark text on the amber or red background.
-    property bool onColour: false
+    property bool colouredBackground: false
     property color viewColor: "#FFFFFF"
     // The box keeps the state's colour; the status words in it take a darker shade that
     // reads on white.
@@ -170,15 +170,19 @@ Page {
     }
 
     // The texts over the view's background, in the text colour of its state.
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component OnColourLabel: Label {
         color: details.textColor
     }
     // A small caption above a value, faded on white only.
     component Caption: OnColourLabel {
         font.pixelSize: 14
-        font.bold: details.onColour
-        opacity: details.onColour ? 1 : 0.8
+        font.bold: details.colouredBackground
+        opacity: details.colouredBackground ? 1 : 0.8
     }
+    // qmllint enable unqualified
 
     Connections {
         target: details.presenter
@@ -296,7 +300,7 @@ Page {
             visible: details.isTablet
             text: details.presenter ? details.itemCountText(details.presenter.productCount) : ""
             font.pixelSize: 18
-            font.bold: details.onColour
+            font.bold: details.colouredBackground
         }
 
         Rectangle {
@@ -313,11 +317,17 @@ Page {
                 clip: true
                 model: details.productsArray
                 ScrollBar.vertical: ScrollBar {}
+                // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                // component, though QML resolves them there.
+                // qmllint disable unqualified
                 delegate: OrderDetailsMiniRender {
+                    required property int index
+                    required property string modelData
                     width: ListView.view.width
                     text: details.rowText(index, modelData)
                     large: details.isTablet
                 }
+                // qmllint enable unqualified
             }
         }
 
@@ -399,11 +409,11 @@ Page {
         State { name: "topup" },
         State {
             name: "warning"
-            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
+            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: StateColorModel.alertText; colouredBackground: true }
         },
         State {
             name: "danger"
-            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
+            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: StateColorModel.urgentText; colouredBackground: true }
         },
         State { name: "accepted" },
         State {

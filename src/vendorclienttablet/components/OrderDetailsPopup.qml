@@ -182,6 +182,9 @@ Popup {
         }
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     Component {
         id: watcherComponent
         Connections {
@@ -192,6 +195,7 @@ Popup {
             }
         }
     }
+    // qmllint enable unqualified
 
     Connections {
         target: popup.ordersPresenter

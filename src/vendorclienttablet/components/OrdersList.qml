@@ -123,7 +123,7 @@ Item {
                     text: list.isTablet ? qsTr("Order") : qsTr("Orders, newest first")
                     Layout.preferredWidth: list.isTablet ? 120 : -1
                     Layout.minimumWidth: list.isTablet ? 120 : -1
-                    Layout.maximumWidth: list.isTablet ? 120 : Number.POSITIVE_INFINITY
+                    Layout.maximumWidth: list.isTablet ? 120 : Infinity
                     font.pixelSize: 16; font.bold: true; color: "#455A64"
                 }
                 Label {
@@ -164,13 +164,18 @@ Item {
             model: list.presenter ? list.presenter.ordersList : null
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             delegate: OrderPreviewItemRenderer {
+                required property var model
                 width: ListView.view.width
                 presenter: model.presenter
                 choices: list.choices
                 acceptsPresses: list.rowsSettled
                 onItemClicked: orderPresenter => list.entryClicked(orderPresenter)
             }
+            // qmllint enable unqualified
             Label {
                 objectName: "emptyLabel"
                 anchors.centerIn: parent

@@ -39,6 +39,7 @@ Item {
         model: strip.presenter ? strip.presenter.ordersList : null
         ScrollBar.horizontal: ScrollBar {}
         delegate: OrderMiniPreviewRenderer {
+            required property var model
             height: ListView.view.height
             presenter: model.presenter
             onItemClicked: orderPresenter => strip.tileClicked(orderPresenter)

@@ -40,10 +40,16 @@ ChoicePopup {
     Repeater {
         objectName: "reasonList"
         model: popup.reasonList
+        // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+        // component, though QML resolves them there.
+        // qmllint disable unqualified
         ChoiceButton {
+            required property int index
+            required property string modelData
             objectName: "reasonChoice" + index
             text: modelData
             onClicked: popup.choose(index)
         }
+        // qmllint enable unqualified
     }
 }

@@ -8,7 +8,7 @@ Item {
     id: reportsList
     objectName: "reportsList"
 
-    property QtObject presenter: null
+    property ProductSummaryListPresenter presenter: null
     property int fontSize: 14
     implicitWidth: 260
     implicitHeight: 260
@@ -44,12 +44,16 @@ Item {
             x: 10
             spacing: 0
             height: parent.height
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             component Heading: Label {
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: reportsList.fontSize
                 font.bold: true
                 color: "#FFFFFF"
             }
+            // qmllint enable unqualified
             Heading {
                 id: productLabel
                 objectName: "productLabel"
@@ -83,6 +87,7 @@ Item {
         clip: true
         model: reportsList.presenter ? reportsList.presenter.productList : null
         delegate: ReportsRenderer {
+            required property var model
             summaryPresenter: model.presenter
         }
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }

@@ -26,10 +26,14 @@ Item {
         Repeater {
             id: repeater
             model: area.notices
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: notice
-                objectName: "notice_" + model.key
-                readonly property bool warning: model.level === "warning"
+                required property var model
+                objectName: "notice_" + notice.model.key
+                readonly property bool warning: notice.model.level === "warning"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(area.rowHeight, line.implicitHeight + 12)
                 color: warning ? "#FFF3D6" : "#ECEFF1"
@@ -61,15 +65,16 @@ Item {
                         id: line
                         objectName: "noticeText"
                         Layout.fillWidth: true
-                        text: model.text
+                        text: notice.model.text
                         wrapMode: Text.WordWrap
                         font.pixelSize: area.compact ? 15 : 17
                         font.bold: notice.warning
                         color: notice.warning ? "#4A2800" : "#263238"
                     }
                     Button {
-                        objectName: "dismiss_" + model.key
-                        visible: model.dismissable
+                        id: dismissButton
+                        objectName: "dismiss_" + notice.model.key
+                        visible: notice.model.dismissable
                         flat: true
                         focusPolicy: Qt.NoFocus
                         implicitWidth: 48
@@ -78,16 +83,17 @@ Item {
                         text: "\u2715"
                         Accessible.name: qsTr("Close this notice")
                         contentItem: Label {
-                            text: parent.text
-                            font: parent.font
+                            text: dismissButton.text
+                            font: dismissButton.font
                             color: "#263238"
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
-                        onClicked: area.notices.dismiss(model.key)
+                        onClicked: area.notices.dismiss(notice.model.key)
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

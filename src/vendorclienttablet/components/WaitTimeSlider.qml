@@ -19,6 +19,9 @@ Slider {
         return m === 0 ? qsTr("ASAP") : qsTr("%1 min").arg(m)
     }
 
+    // The handle carries an id that the slider's parts use, which makes Qt build it at once
+    // instead of deferring it; a slider that is made once pays nothing for it.
+    // qmllint disable deferred-property-id
     handle: Rectangle {
         x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
         y: slider.topPadding + slider.availableHeight / 2 - height / 2

@@ -32,7 +32,7 @@ Item {
     property color bgColor: "transparent"
     property color statusColor: defaultTextColor
     // Dark text on the amber or red background.
-    property bool onColour: false
+    property bool colouredBackground: false
 
     // Tablet column widths, shared with the list's header so that captions sit over their
     // columns; fixed so that no entry's columns move when its variant changes.
@@ -115,9 +115,13 @@ Item {
     }
 
     // The texts over the entry's background, in the text colour of its state.
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component OnColourLabel: Label {
         color: entry.textColor
     }
+    // qmllint enable unqualified
 
     // A choice made in the screen's pop-up for this order is on its way, as a press would be.
     Connections {
@@ -187,7 +191,7 @@ Item {
             Layout.alignment: Qt.AlignTop | Qt.AlignLeft
             Layout.preferredWidth: entry.isTabletMode ? entry.numberColumnWidth : -1
             Layout.minimumWidth: entry.isTabletMode ? entry.numberColumnWidth : -1
-            Layout.maximumWidth: entry.isTabletMode ? entry.numberColumnWidth : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: entry.isTabletMode ? entry.numberColumnWidth : Infinity
             spacing: 0
             OnColourLabel {
                 objectName: "orderCaption"
@@ -195,7 +199,7 @@ Item {
                 font.pixelSize: entry.isTabletMode ? 14 : 12
                 font.bold: true
                 // Faded on white only: on a coloured background it would lose its contrast.
-                opacity: entry.onColour ? 1 : 0.8
+                opacity: entry.colouredBackground ? 1 : 0.8
             }
             OnColourLabel {
                 id: orderIdLabel
@@ -233,7 +237,7 @@ Item {
                 text: entry.presenter ? entry.presenter.cached_products_string : ""
                 wrapMode: Text.WordWrap
                 font.pixelSize: entry.isTabletMode ? 19 : 16
-                font.weight: entry.onColour ? Font.DemiBold : Font.Normal
+                font.weight: entry.colouredBackground ? Font.DemiBold : Font.Normal
             }
             OnColourLabel {
                 id: notesLabel
@@ -256,7 +260,7 @@ Item {
             Layout.alignment: entry.isTabletMode ? (Qt.AlignTop | Qt.AlignLeft) : (Qt.AlignTop | Qt.AlignRight)
             Layout.preferredWidth: entry.isTabletMode ? entry.ageColumnWidth : -1
             Layout.minimumWidth: entry.isTabletMode ? entry.ageColumnWidth : -1
-            Layout.maximumWidth: entry.isTabletMode ? entry.ageColumnWidth : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: entry.isTabletMode ? entry.ageColumnWidth : Infinity
             Layout.column: entry.isTabletMode ? 2 : 1
             spacing: 2
             OnColourLabel {
@@ -297,7 +301,7 @@ Item {
             // Fixed room in every variant: no jump when the buttons change.
             Layout.preferredWidth: entry.isTabletMode ? entry.buttonColumnWidth : -1
             Layout.minimumWidth: entry.isTabletMode ? entry.buttonColumnWidth : 0
-            Layout.maximumWidth: entry.isTabletMode ? entry.buttonColumnWidth : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: entry.isTabletMode ? entry.buttonColumnWidth : Infinity
             Layout.preferredHeight: entry.isTabletMode ? 65 : 48
             spacing: 8
 
@@ -376,13 +380,13 @@ Item {
             name: "warning"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
+            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: StateColorModel.alertText; colouredBackground: true }
         },
         State {
             name: "danger"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
+            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: StateColorModel.urgentText; colouredBackground: true }
         },
         State {
             name: "topup"

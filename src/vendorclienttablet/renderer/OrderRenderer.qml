@@ -304,7 +304,11 @@ Item {
         }
         Repeater {
             model: tile.compact ? [] : tile.productLabels
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             Label {
+                required property var modelData
                 objectName: "productLabel"
                 width: content.width
                 wrapMode: Text.WordWrap
@@ -312,6 +316,7 @@ Item {
                 font.pixelSize: 13
                 color: tile.textColor
             }
+            // qmllint enable unqualified
         }
         BusyIndicator {
             id: spinner

@@ -8,7 +8,7 @@ Rectangle {
     id: row
     objectName: "reportsRenderer"
 
-    property QtObject summaryPresenter: null
+    property ProductSummaryPresenter summaryPresenter: null
     // The area that holds the rows; its shape decides the variant and the row's width.
     property Item rowArea: ListView.view ? ListView.view : parent
     readonly property string styleName: DeviceInfo.isTablet() ? "defaultCenteredLabelStyle"
@@ -35,6 +35,9 @@ Rectangle {
     Component.onCompleted: height = Qt.binding(() => measuredHeight)
     color: "#FFFFFF"
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component Field: Label {
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: row.fontSize
@@ -43,6 +46,7 @@ Rectangle {
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
+    // qmllint enable unqualified
 
     Field {
         id: productDescLabel

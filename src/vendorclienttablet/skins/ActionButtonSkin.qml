@@ -8,7 +8,7 @@ Item {
     objectName: "actionButtonSkin"
 
     // The button that owns this skin; it supplies the tint, the label and the state.
-    property Item control: null
+    property var control: null
 
     readonly property int largeRadius: 11
     readonly property int smallRadius: 5

@@ -338,6 +338,9 @@ Page {
         onOpenChanged: if (!open) ordersView.choiceClosed()
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     Component {
         id: confirmComponent
         Popup {
@@ -408,6 +411,7 @@ Page {
             }
         }
     }
+    // qmllint enable unqualified
 
     SchedulerTimer {
         id: fadeTimer

@@ -88,8 +88,11 @@ Page {
         updateVariant()
         request("today")
     }
+    // Qt 6.4's qmllint takes Qt.callLater for a property that may not be a function.
+    // qmllint disable type
     onWidthChanged: Qt.callLater(updateVariant)
     onHeightChanged: Qt.callLater(updateVariant)
+    // qmllint enable type
     onStateChanged: {
         if (state.indexOf("Phone") !== -1)
             phoneHeaderMade = true
@@ -121,6 +124,9 @@ Page {
     // A fingertip's reach: every control takes touches over at least this in each direction.
     readonly property int touchSize: 48
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component BackButton: Button {
         text: qsTr("Back")
         font.pixelSize: 16
@@ -128,7 +134,6 @@ Page {
         implicitHeight: reportsView.touchSize
         onClicked: { reportsView.busy = true; reportsView.goBack() }
     }
-
     component ChoiceButton: Button {
         id: choiceButton
         property string choice
@@ -152,6 +157,7 @@ Page {
             opacity: choiceButton.down ? 0.8 : 1
         }
     }
+    // qmllint enable unqualified
 
     component Logo: Label {
         text: "Corvella"
@@ -214,6 +220,9 @@ Page {
             height: 104
             visible: false
             active: reportsView.phoneHeaderMade
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             sourceComponent: Rectangle {
                 color: "#F4F4F4"
                 Item {
@@ -249,6 +258,7 @@ Page {
                     ChoiceButton { objectName: "accruedBtn1"; choice: "accrued"; text: qsTr("Since payment"); width: parent.buttonWidth; font.pixelSize: 13 }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -13,7 +13,7 @@ Page {
     readonly property string styleName: "mediumLabel"
     font.pixelSize: state === "phone" ? 15 : 18
 
-    property QtObject settings: null
+    property VendorSettings settings: null
     property int selectedPreset: -1
     property int selectedReason: -1
 
@@ -130,17 +130,20 @@ Page {
         }
     ]
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component TouchButton: Button {
         // As wide as its caption needs, so the text fields beside it keep their room.
         implicitWidth: Math.max(settingsView.touchSize + 24, implicitContentWidth + leftPadding + rightPadding + 24)
         implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset,
                                  implicitContentHeight + topPadding + bottomPadding)
     }
-
     component TouchField: TextField {
         implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset,
                                  contentHeight + topPadding + bottomPadding)
     }
+    // qmllint enable unqualified
 
     // One single choice: its values as texts, the shown selection, and the pick. The
     // choices wrap within the given width; as a positioner its height follows the rows it
@@ -153,7 +156,11 @@ Page {
         spacing: 4
         Repeater {
             model: group.choices
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             RadioButton {
+                required property var modelData
                 objectName: "choice_" + modelData.value
                 text: modelData.text
                 implicitWidth: Math.max(settingsView.touchSize, implicitContentWidth + leftPadding + rightPadding)
@@ -163,6 +170,7 @@ Page {
                 checked: group.selected === modelData.value
                 onClicked: group.picked(modelData.value)
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -174,12 +182,14 @@ Page {
         bottomPadding: 2
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component ListFrame: Rectangle {
         border.color: "#CCCCCC"
         color: "#FFFFFF"
         height: settingsView.phone ? 150 : 200
     }
-
     component ListRow: Rectangle {
         property bool selected: false
         property alias text: rowText.text
@@ -203,6 +213,7 @@ Page {
             onClicked: parent.tapped()
         }
     }
+    // qmllint enable unqualified
 
     NewOrderNotice {
         id: newOrderNotice
@@ -282,7 +293,7 @@ Page {
                         id: soundIntervals
                         objectName: "soundIntervals"
                         width: parent.width
-                        choices: SettingsEditor.soundIntervalChoices.map(s => ({ value: s, text: s }))
+                        choices: Array.from(SettingsEditor.soundIntervalChoices, s => ({ value: s, text: s }))
                         selected: settingsView.soundSelection
                         onPicked: value => settingsView.pickSoundInterval(value)
                     }
@@ -392,12 +403,18 @@ Page {
                             anchors.margins: 1
                             clip: true
                             model: settingsView.presetList
+                            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                            // component, though QML resolves them there.
+                            // qmllint disable unqualified
                             delegate: ListRow {
+                                required property int index
+                                required property var modelData
                                 objectName: "preset_" + index
                                 text: modelData.label
                                 selected: index === settingsView.selectedPreset
                                 onTapped: settingsView.selectPreset(index)
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
@@ -453,12 +470,18 @@ Page {
                             anchors.margins: 1
                             clip: true
                             model: settingsView.reasonList
+                            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                            // component, though QML resolves them there.
+                            // qmllint disable unqualified
                             delegate: ListRow {
+                                required property int index
+                                required property string modelData
                                 objectName: "reason_" + index
                                 text: modelData
                                 selected: index === settingsView.selectedReason
                                 onTapped: settingsView.selectReason(index)
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
