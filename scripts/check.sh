@@ -2,7 +2,7 @@
 # The source checks that every commit must pass, each naming the file and line it objects
 # to:
 #   qmllint       the QML modules, against the types the build registered (zero warnings)
-#   qmlformat     the QML and JavaScript files of src/ as qmlformat lays them out
+#   qmlformat     the QML files of src/ as qmlformat lays them out (Qt 6.4's reads no .js)
 #   clang-format  the C++ files as the project's .clang-format lays them out
 #   clang-tidy    the application logic (src/vendorclient) with the checked-in .clang-tidy
 #
@@ -46,7 +46,7 @@ check_qmlformat() {
         "$f" <("$QT_BIN/qmlformat" "$f"); then
       status=1
     fi
-  done < <(tracked 'src/*.qml' 'src/*.js')
+  done < <(tracked 'src/*.qml')
   [ $status -eq 0 ] || echo "(scripts/format.sh lays them out)"
   return $status
 }
