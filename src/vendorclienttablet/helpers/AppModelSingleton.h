@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/OrderWindowPolicy.h"
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/StateColorModel.h"
@@ -125,4 +126,12 @@ struct ProductSummaryPresenterForeign
     QML_FOREIGN(ProductSummaryPresenter)
     QML_NAMED_ELEMENT(ProductSummaryPresenter)
     QML_UNCREATABLE("Report rows come from the report presenter.")
+};
+
+// One per orders screen, which tells it what happens to the orders.
+struct OrderWindowPolicyForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrderWindowPolicy)
+    QML_NAMED_ELEMENT(OrderWindowPolicy)
 };

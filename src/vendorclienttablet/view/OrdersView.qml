@@ -24,9 +24,8 @@ Page {
     property bool listening: false
     property bool connected: true
     property bool waitTimeShown: true
-    // What this screen last did to the desktop window, so each move is made once.
-    property bool windowInFront: false
-    property bool windowSentBack: false
+    // When the desktop window comes forward and goes back.
+    readonly property alias windowPolicy: windowPolicy
     readonly property bool isTablet: DeviceInfo.isTablet()
 
     readonly property string titleText: isTablet
@@ -167,11 +166,7 @@ Page {
 
     function newOrdersWaiting() {
         vendorSettings = StoredSettings.fetch()
-        if (vendorSettings.bringToFrontOnNewOrders && WindowControl.hasDesktopWindow()) {
-            WindowControl.bringToFront()
-            windowInFront = true
-            windowSentBack = false
-        }
+        windowPolicy.newOrdersWaiting()
         offerNewestOrder()
     }
 
@@ -206,31 +201,16 @@ Page {
     }
 
     function orderAcceptedOrRejected() {
-        vendorSettings = StoredSettings.fetch()
-        if (vendorSettings.sendToBackOnOrderAcceptReject && ordersPresenter
-                && !ordersPresenter.containsNewOrder())
-            sendWindowBack()
-    }
-
-    function sendWindowBack() {
-        if (windowSentBack || !WindowControl.hasDesktopWindow())
-            return
-        WindowControl.sendToBack()
-        windowSentBack = true
-        windowInFront = false
+        windowPolicy.orderAnswered(!ordersPresenter || ordersPresenter.containsNewOrder())
     }
 
     // No new order waits any more (answered or expired, as the service reports).
     function allOrdersServiced() {
-        if (!WindowControl.hasDesktopWindow())
-            return
-        if (windowInFront) {
-            WindowControl.releaseFront()
-            windowInFront = false
-        }
-        vendorSettings = StoredSettings.fetch()
-        if (vendorSettings.sendToBackOnOrderAcceptReject)
-            sendWindowBack()
+        windowPolicy.allOrdersServiced()
+    }
+
+    OrderWindowPolicy {
+        id: windowPolicy
     }
 
     // Opens the details of an order; never a second pop-up over an open one.
