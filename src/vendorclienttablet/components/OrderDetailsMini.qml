@@ -409,11 +409,11 @@ Page {
         State { name: "topup" },
         State {
             name: "warning"
-            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: StateColorModel.alertText; colouredBackground: true }
+            PropertyChanges { target: details; viewColor: StateColorModel.alertFill; textColor: StateColorModel.alertText; colouredBackground: true }
         },
         State {
             name: "danger"
-            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: StateColorModel.urgentText; colouredBackground: true }
+            PropertyChanges { target: details; viewColor: StateColorModel.urgentFill; textColor: StateColorModel.urgentText; colouredBackground: true }
         },
         State { name: "accepted" },
         State {
@@ -422,11 +422,11 @@ Page {
         },
         State {
             name: "rejected"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#C26161"; statusTextColor: StateColorModel.rejectedText }
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: StateColorModel.rejectedBox; statusTextColor: StateColorModel.rejectedText }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#B354A2"; statusTextColor: StateColorModel.rejectedTimeoutText }
+            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: StateColorModel.rejectedTimeoutBox; statusTextColor: StateColorModel.rejectedTimeoutText }
         }
     ]
 }

@@ -380,13 +380,13 @@ Item {
             name: "warning"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: StateColorModel.alertText; colouredBackground: true }
+            PropertyChanges { target: entry; bgColor: StateColorModel.alertFill; textColor: StateColorModel.alertText; colouredBackground: true }
         },
         State {
             name: "danger"
             PropertyChanges { target: acceptButton; visible: true }
             PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: StateColorModel.urgentText; colouredBackground: true }
+            PropertyChanges { target: entry; bgColor: StateColorModel.urgentFill; textColor: StateColorModel.urgentText; colouredBackground: true }
         },
         State {
             name: "topup"
