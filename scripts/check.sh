@@ -53,7 +53,7 @@ check_qmlformat() {
 
 check_clang_format() {
   # clang-format names file, line and column of each difference.
-  tracked '*.cpp' '*.h' | xargs -r -P "$JOBS" -n 20 clang-format --dry-run -Werror
+  tracked '*.cpp' '*.h' | xargs -r -P "$JOBS" -n 20 clang-format --dry-run -Werror 2>&1
 }
 
 check_clang_tidy() {

@@ -61,11 +61,13 @@ void TestOrderWindowPolicy::moves_data()
         << false << true << true << wave << 0 << 0 << 1 << false;
     QTest::newRow("both: forward, then minimised after the last answer")
         << true << true << true << wave << 1 << 0 << 1 << false;
-    QTest::newRow("no desktop window: nothing moves") << true << true << false << wave << 0 << 0 << 0 << false;
+    QTest::newRow("no desktop window: nothing moves")
+        << true << true << false << wave << 0 << 0 << 0 << false;
     QTest::newRow("answers while others wait keep the window")
         << true << true << true << QStringList { "new", "answered, more wait" } << 1 << 0 << 0 << true;
     QTest::newRow("each wave of new orders brings it forward again")
-        << true << true << true << QStringList { "new", "answered", "new", "answered" } << 2 << 0 << 2 << false;
+        << true << true << true << QStringList { "new", "answered", "new", "answered" } << 2 << 0 << 2
+        << false;
     QTest::newRow("served without an answer here (expired): let go and minimised")
         << true << true << true << QStringList { "new", "serviced" } << 1 << 1 << 1 << false;
 }
