@@ -192,11 +192,12 @@ Page {
             const p = details.presenter
             if (type === "orderActionResponseEvent") {
                 details.spinnerShown = false
-                if (payload.status === "SUCCESS") {
+                const next = OrderActions.afterAnswer(payload.status, false)
+                if (next.stopFollowing) {
                     details.hideAllButtons()
                     details.buttonRowRoom = false
                     details.removeEventListening()
-                } else {
+                } else if (next.buttonsBack) {
                     details.fill()
                 }
             } else if (type === "StatusChanged") {

@@ -140,7 +140,9 @@ Item {
             if (type === "orderActionResponseEvent") {
                 if (!entry.subscribed)
                     return
-                if (payload.status === "SUCCESS")
+                // The entry's buttons come back with the busy display's end; the screen
+                // itself shows a lost connection.
+                if (OrderActions.afterAnswer(payload.status, false).stopFollowing)
                     entry.subscribed = false
                 entry.enableProcessing(false)
             } else if (type === "orderExpiredEvent") {

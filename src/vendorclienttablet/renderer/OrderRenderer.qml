@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vendorclienttablet
+import "../components/OrderActions.js" as OrderActions
 
 // An order as a tile: number, item count, customer and age on the order's background
 // gradient, which fades in when the order's age alerts fire. While the order is new the tile
@@ -173,13 +174,15 @@ Item {
                 tile.fadeIn()
                 tile.endSubscriptions()
                 break
-            case "orderActionResponseEvent":
+            case "orderActionResponseEvent": {
+                const next = OrderActions.afterAnswer(payload.status, tile.connectionDown)
                 tile.processing = false
-                if (!tile.connectionDown)
+                if (next.buttonsBack)
                     tile.setButtonsEnabled(true)
-                if (payload.status === "SUCCESS")
+                if (next.stopFollowing)
                     tile.endSubscriptions()
                 break
+            }
             case "connectionLostEvent":
                 tile.connectionDown = true
                 tile.processing = false
