@@ -33,7 +33,8 @@ const TestCertificates *TestCertificates::get(QString *error)
     return made.get();
 }
 
-TlsTestServer::Reply TlsTestServer::Reply::answer(int status, const QByteArray &body, const HttpHeaders &headers)
+TlsTestServer::Reply TlsTestServer::Reply::answer(
+    int status, const QByteArray &body, const HttpHeaders &headers)
 {
     Reply r;
     r.status = status;
