@@ -19,8 +19,8 @@ ChoicePopup {
     subtitle: qsTr("How long until it is ready?")
 
     function choose(index) {
-        selectedTimeMins = timeList[index].value
-        raise("AcceptWithTime")
+        selectedTimeMins = timeList[index].value;
+        raise("AcceptWithTime");
     }
 
     Repeater {

@@ -17,28 +17,38 @@ Popup {
 
     // Log out goes to the orders screen's own sign-out, which confirms pending actions;
     // without an orders screen to call, it is announced instead.
-    signal logoutRequested()
+    signal logoutRequested
 
-    readonly property var entries: [
-        { name: "closeEntry", text: qsTr("Close") },
-        { name: "dashboardEntry", text: qsTr("Dashboard") },
-        { name: "reportsEntry", text: qsTr("Reports") },
-        { name: "settingsEntry", text: qsTr("Settings") },
-        { name: "logoutEntry", text: qsTr("Log out") }
-    ]
+    readonly property var entries: [{
+            "name": "closeEntry",
+            "text": qsTr("Close")
+        }, {
+            "name": "dashboardEntry",
+            "text": qsTr("Dashboard")
+        }, {
+            "name": "reportsEntry",
+            "text": qsTr("Reports")
+        }, {
+            "name": "settingsEntry",
+            "text": qsTr("Settings")
+        }, {
+            "name": "logoutEntry",
+            "text": qsTr("Log out")
+        }]
 
     readonly property var screens: ({
-        dashboardEntry: Qt.resolvedUrl("../view/DashboardView.qml"),
-        reportsEntry: Qt.resolvedUrl("../view/ReportsView.qml"),
-        settingsEntry: Qt.resolvedUrl("../view/SettingsView.qml")
-    })
+            "dashboardEntry": Qt.resolvedUrl("../view/DashboardView.qml"),
+            "reportsEntry": Qt.resolvedUrl("../view/ReportsView.qml"),
+            "settingsEntry": Qt.resolvedUrl("../view/SettingsView.qml")
+        })
 
     parent: Overlay.overlay
     modal: true
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Item {}
+    background: Item {
+    }
     width: panelWidth
     height: panel.implicitHeight
 
@@ -46,36 +56,36 @@ Popup {
 
     function targetNavigator() {
         if (navigator)
-            return navigator
-        return parentView && parentView.StackView ? parentView.StackView.view : null
+            return navigator;
+        return parentView && parentView.StackView ? parentView.StackView.view : null;
     }
 
     function activate(name) {
-        close()
+        close();
         if (name === "logoutEntry") {
             if (parentView && typeof parentView.logout === "function")
-                parentView.logout()
+                parentView.logout();
             else
-                logoutRequested()
-            return
+                logoutRequested();
+            return;
         }
-        const url = screens[name]
-        const nav = targetNavigator()
+        const url = screens[name];
+        const nav = targetNavigator();
         if (url && nav)
-            nav.push(url)
+            nav.push(url);
     }
 
     function recentre() {
         if (!parent)
-            return
-        x = Math.round((parent.width - width) / 2)
-        y = Math.round((parent.height - height) / 2)
+            return;
+        x = Math.round((parent.width - width) / 2);
+        y = Math.round((parent.height - height) / 2);
     }
 
     // The variant follows the window's shape when the menu is made, not later turns.
     Component.onCompleted: {
-        _versionText = SupportInfo.versionText()
-        state = DeviceInfo.aspectRatio()
+        _versionText = SupportInfo.versionText();
+        state = DeviceInfo.aspectRatio();
     }
     onStateChanged: recentre()
     onWidthChanged: recentre()
@@ -89,15 +99,33 @@ Popup {
         states: [
             State {
                 name: "portrait"
-                PropertyChanges { target: menu; panelWidth: 300 }
-                PropertyChanges { target: portraitEntries; visible: true }
-                PropertyChanges { target: landscapeEntries; visible: false }
+                PropertyChanges {
+                    target: menu
+                    panelWidth: 300
+                }
+                PropertyChanges {
+                    target: portraitEntries
+                    visible: true
+                }
+                PropertyChanges {
+                    target: landscapeEntries
+                    visible: false
+                }
             },
             State {
                 name: "landscape"
-                PropertyChanges { target: menu; panelWidth: 460 }
-                PropertyChanges { target: portraitEntries; visible: false }
-                PropertyChanges { target: landscapeEntries; visible: true }
+                PropertyChanges {
+                    target: menu
+                    panelWidth: 460
+                }
+                PropertyChanges {
+                    target: portraitEntries
+                    visible: false
+                }
+                PropertyChanges {
+                    target: landscapeEntries
+                    visible: true
+                }
             }
         ]
     }

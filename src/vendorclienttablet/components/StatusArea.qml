@@ -39,12 +39,20 @@ Item {
                 color: warning ? "#FFF3D6" : "#ECEFF1"
                 Rectangle {
                     // The warning's edge, the first thing the eye finds.
-                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                    anchors {
+                        left: parent.left
+                        top: parent.top
+                        bottom: parent.bottom
+                    }
                     width: 6
                     color: notice.warning ? "#B25E00" : "#78909C"
                 }
                 Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    anchors {
+                        left: parent.left
+                        right: parent.right
+                        bottom: parent.bottom
+                    }
                     height: 1
                     color: "#CFD8DC"
                 }

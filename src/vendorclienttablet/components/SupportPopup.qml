@@ -22,16 +22,17 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Item {}
+    background: Item {
+    }
     width: panelWidth
     height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0)
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
 
     Component.onCompleted: {
-        _versionText = SupportInfo.versionText()
+        _versionText = SupportInfo.versionText();
         if (state === "")
-            state = DeviceInfo.currentDevice()
+            state = DeviceInfo.currentDevice();
     }
 
     // A pop-up is no item: its variants live in a state group of their own.
@@ -125,7 +126,9 @@ Popup {
             // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
             // component, though QML resolves them there.
             // qmllint disable unqualified
-            sourceComponent: DiagnosticsSection { compact: support.state === "phone" }
+            sourceComponent: DiagnosticsSection {
+                compact: support.state === "phone"
+            }
             // qmllint enable unqualified
         }
 

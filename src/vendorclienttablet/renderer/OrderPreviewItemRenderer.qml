@@ -51,67 +51,66 @@ Item {
     Component.onCompleted: takeOrder()
 
     function takeOrder() {
-        vendorSettings = StoredSettings.fetch()
+        vendorSettings = StoredSettings.fetch();
         if (!presenter) {
-            subscribed = false
-            processing = false
-            return
+            subscribed = false;
+            processing = false;
+            return;
         }
-        subscribed = presenter.isNewOrder()
+        subscribed = presenter.isNewOrder();
         // An entry made again for an order (scrolled back into view) shows an action still on
         // its way.
-        processing = presenter.isNewOrder() && presenter.isProcessingAction
+        processing = presenter.isNewOrder() && presenter.isProcessingAction;
     }
 
     function statusShown(variant, showReadyButton) {
         if (variant === "accepted")
-            return !showReadyButton
-        return ["new", "topup", "warning", "danger"].indexOf(variant) < 0
+            return !showReadyButton;
+        return ["new", "topup", "warning", "danger"].indexOf(variant) < 0;
     }
 
     function enableProcessing(on) {
-        processing = on
+        processing = on;
     }
 
     function acceptPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        vendorSettings = StoredSettings.fetch()
-        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
-                                                 vendorSettings.globalWaitTimeMins)
+            return;
+        vendorSettings = StoredSettings.fetch();
+        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode, vendorSettings.globalWaitTimeMins);
         if (action.kind === "send") {
-            presenter.sendOrderAccept(action.minutes)
-            enableProcessing(true)
+            presenter.sendOrderAccept(action.minutes);
+            enableProcessing(true);
         } else if (action.kind === "popup" && choices) {
-            choices.askAcceptTime(presenter)
+            choices.askAcceptTime(presenter);
         }
     }
 
     function rejectPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        vendorSettings = StoredSettings.fetch()
-        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
+            return;
+        vendorSettings = StoredSettings.fetch();
+        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode);
         if (action.kind === "send") {
             // No busy display: the buttons stay usable.
-            presenter.sendOrderReject()
+            presenter.sendOrderReject();
         } else if (action.kind === "popup" && choices) {
-            choices.askRejectReason(presenter)
+            choices.askRejectReason(presenter);
         }
     }
 
     function cashPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        presenter.sendTopupAccept()
-        enableProcessing(true)
+            return;
+        presenter.sendTopupAccept();
+        enableProcessing(true);
     }
 
     function readyPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        presenter.sendOrderReady()
-        enableProcessing(true)
+            return;
+        presenter.sendOrderReady();
+        enableProcessing(true);
     }
 
     // The texts over the entry's background, in the text colour of its state.
@@ -129,7 +128,7 @@ Item {
         ignoreUnknownSignals: true
         function onChosen(orderPresenter) {
             if (orderPresenter === entry.presenter)
-                entry.enableProcessing(true)
+                entry.enableProcessing(true);
         }
     }
 
@@ -139,15 +138,15 @@ Item {
         function onEventDispatched(type, payload) {
             if (type === "orderActionResponseEvent") {
                 if (!entry.subscribed)
-                    return
+                    return;
                 // The entry's buttons come back with the busy display's end; the screen
                 // itself shows a lost connection.
                 if (OrderActions.afterAnswer(payload.status, false).stopFollowing)
-                    entry.subscribed = false
-                entry.enableProcessing(false)
+                    entry.subscribed = false;
+                entry.enableProcessing(false);
             } else if (type === "orderExpiredEvent") {
                 if (entry.subscribed)
-                    entry.enableProcessing(false)
+                    entry.enableProcessing(false);
             }
         }
     }
@@ -159,7 +158,11 @@ Item {
         color: entry.bgColor
     }
     Rectangle {
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
         height: 1
         color: "#CFD8DC"
     }
@@ -171,10 +174,10 @@ Item {
         anchors.fill: parent
         // Presses on the button row stop there, even on a button that is disabled.
         onClicked: mouse => {
-            const inRow = tapArea.mapToItem(btnGroup, mouse.x, mouse.y)
+            const inRow = tapArea.mapToItem(btnGroup, mouse.x, mouse.y);
             if (btnGroup.contains(inRow))
-                return
-            entry.itemClicked(entry.presenter)
+                return;
+            entry.itemClicked(entry.presenter);
         }
     }
 
@@ -307,7 +310,9 @@ Item {
             Layout.preferredHeight: entry.isTabletMode ? 65 : 48
             spacing: 8
 
-            Item { Layout.fillWidth: true }
+            Item {
+                Layout.fillWidth: true
+            }
             BusyIndicator {
                 id: spinner
                 objectName: "spinner"
@@ -374,43 +379,95 @@ Item {
     states: [
         State {
             name: "new"
-            PropertyChanges { target: acceptButton; visible: true }
-            PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#FFFFFF" }
+            PropertyChanges {
+                target: acceptButton
+                visible: true
+            }
+            PropertyChanges {
+                target: rejectButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: "#FFFFFF"
+            }
         },
         State {
             name: "warning"
-            PropertyChanges { target: acceptButton; visible: true }
-            PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: StateColorModel.alertFill; textColor: StateColorModel.alertText; colouredBackground: true }
+            PropertyChanges {
+                target: acceptButton
+                visible: true
+            }
+            PropertyChanges {
+                target: rejectButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: StateColorModel.alertFill
+                textColor: StateColorModel.alertText
+                colouredBackground: true
+            }
         },
         State {
             name: "danger"
-            PropertyChanges { target: acceptButton; visible: true }
-            PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: StateColorModel.urgentFill; textColor: StateColorModel.urgentText; colouredBackground: true }
+            PropertyChanges {
+                target: acceptButton
+                visible: true
+            }
+            PropertyChanges {
+                target: rejectButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: StateColorModel.urgentFill
+                textColor: StateColorModel.urgentText
+                colouredBackground: true
+            }
         },
         State {
             name: "topup"
-            PropertyChanges { target: cashButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#FFFFFF" }
+            PropertyChanges {
+                target: cashButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: "#FFFFFF"
+            }
         },
         State {
             name: "accepted"
-            PropertyChanges { target: readyButton; visible: entry.showReady }
-            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
+            PropertyChanges {
+                target: readyButton
+                visible: entry.showReady
+            }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.acceptedText
+            }
         },
         State {
             name: "ready"
-            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.acceptedText
+            }
         },
         State {
             name: "rejected"
-            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedText }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.rejectedText
+            }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedTimeoutText }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.rejectedTimeoutText
+            }
         },
         State {
             name: "unknown"

@@ -11,21 +11,28 @@ Rectangle {
     property ProductSummaryPresenter summaryPresenter: null
     // The area that holds the rows; its shape decides the variant and the row's width.
     property Item rowArea: ListView.view ? ListView.view : parent
-    readonly property string styleName: DeviceInfo.isTablet() ? "defaultCenteredLabelStyle"
-                                                               : "defaultCenteredLabelStylePhone"
+    readonly property string styleName: DeviceInfo.isTablet() ? "defaultCenteredLabelStyle" : "defaultCenteredLabelStylePhone"
     readonly property bool isTotal: descriptionText.indexOf("Total") !== -1
     readonly property string descriptionText: summaryPresenter ? summaryPresenter.productDescription : ""
     readonly property color textColor: isTotal ? "#222222" : "#555555"
     property int fontSize: styleName === "defaultCenteredLabelStyle" ? 18 : 14
 
     // Quantity in its shortest form (3, 2.5); amount with exactly two decimals, no sign.
-    function quantityText(count) { return String(count) }
-    function amountText(total) { return Number(total).toFixed(2) }
+    function quantityText(count) {
+        return String(count);
+    }
+    function amountText(total) {
+        return Number(total).toFixed(2);
+    }
 
     state: rowArea && rowArea.width > rowArea.height ? "horizontal" : "vertical"
     states: [
-        State { name: "horizontal" },
-        State { name: "vertical" }
+        State {
+            name: "horizontal"
+        },
+        State {
+            name: "vertical"
+        }
     ]
 
     width: Math.max(80, rowArea ? rowArea.width : 0)
@@ -46,8 +53,8 @@ Rectangle {
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
-    // qmllint enable unqualified
 
+    // qmllint enable unqualified
     Field {
         id: productDescLabel
         objectName: "productDescLabel"
