@@ -10,4 +10,8 @@ if [ "${1:-}" = "--check" ]; then
   exec "$ROOT/scripts/check.sh" clang-format qmlformat
 fi
 git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format -i
-git ls-files -z 'src/*.qml' | xargs -0 -r -n 1 "$QT_BIN/qmlformat" -i
+# Qt 6.4's qmlformat keeps the old text beside the file as "<name>~", with no option to
+# leave it out.
+git ls-files -z 'src/*.qml' | while IFS= read -r -d '' f; do
+  "$QT_BIN/qmlformat" -i "$f" && rm -f "$f~"
+done
