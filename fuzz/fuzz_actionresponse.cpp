@@ -8,7 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::init();
     const QString text = FuzzSupport::text(data, size);
-    (void)ActionResponseModel::isJsonObject(text);
     (void)ActionResponseModel::fromJSON(text).isEmpty();
     (void)VendorModel::fromJSON(text);
     return 0;

@@ -19,5 +19,7 @@ export CORVELLA_CHAOS_SECONDS="${CORVELLA_CHAOS_SECONDS:-240}"
 export QT_QPA_PLATFORM=offscreen
 # QtTest stops a test function after 5 minutes unless told otherwise.
 export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-3600000}"
-# The client's debug log stays in the test; only the run's own lines and a failure show.
-"$BUILD/tests/e2e/e2e_tst_chaos" | grep -v ' log: '
+# The client's own log lines stay in the test; only the run's lines and a failure show.
+# QtTest stops printing after 2,000 messages of a test function, and the faults make more
+# than that before the figures come: -maxwarnings 0 keeps the figures.
+"$BUILD/tests/e2e/e2e_tst_chaos" -maxwarnings 0 | grep -vE ' (log|corvella\.[a-z.]+): '

@@ -8,19 +8,22 @@
 #include "PersistenceService.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
+#include "SoundPlayer.h"
 #include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QSysInfo>
 #include <QWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -49,6 +52,16 @@ int endWith(const QString &why)
 {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, qPrintable(why));
     return 2;
+}
+
+// Where the client's own plugins are (the dashboard's QML module, the sound player): the
+// installed tree keeps them in a folder of their own under the library folder, the build
+// tree next to the executable.
+QString pluginFolder()
+{
+    const QDir executable(QCoreApplication::applicationDirPath());
+    const QString installed = executable.absoluteFilePath(QStringLiteral(CORVELLA_PLUGIN_RELDIR));
+    return QFileInfo(installed).isDir() ? QDir::cleanPath(installed) : executable.absolutePath();
 }
 
 // The answer to a second start on this settings folder.
@@ -89,8 +102,10 @@ int CorvellaMobile::run(int argc, char *argv[])
     MessageLog log(MessageLog::folderFor(options.configDir));
     MessageLog::install(&log);
 
-    // The web engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    // The web engine, loaded with the dashboard's module when the dashboard first opens,
+    // needs contexts that share their resources, and that is set before the application
+    // object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     // The installed desktop entry, so the session shows the window with its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvella.vendor"));
@@ -155,6 +170,9 @@ int CorvellaMobile::run(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The dashboard's module and the sound plugin load from the client's plugin folder.
+    const QString plugins = pluginFolder();
+    engine.addImportPath(plugins);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
@@ -162,6 +180,17 @@ int CorvellaMobile::run(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     QObject::connect(&channel, &InstanceChannel::showRequested, &app, [&engine] { bringForward(engine); });
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        // Start-up is measured to the first frame of the login screen (bench/bench_startup):
+        // the process ends right there, before anything else runs.
+        if (qEnvironmentVariableIsSet("CORVELLA_EXIT_AT_FIRST_FRAME"))
+            QObject::connect(window, &QQuickWindow::frameSwapped, [] { std::_Exit(0); });
+        // The sound plugin (and Qt Multimedia with it) loads once the login screen is on
+        // screen: out of the way of start-up, and long before the first order can arrive.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app, [plugins] { SoundPlayer::loadBackend(plugins); },
+            Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+    }
     const int result = app.exec();
     ActionJournal::setInstance(nullptr);
     PersistenceService::setInstance(nullptr);

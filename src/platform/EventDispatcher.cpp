@@ -1,5 +1,6 @@
 #include "EventDispatcher.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 
 EventDispatcher::~EventDispatcher()
@@ -27,6 +28,17 @@ bool EventDispatcher::hasEventListener(const QString &type) const
         _listeners.begin(), _listeners.end(), [&type](const Listener &l) { return l.type == type; });
 }
 
+bool EventDispatcher::isEventDispatchedConnected() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&EventDispatcher::eventDispatched);
+    return isSignalConnected(signal);
+}
+
+bool EventDispatcher::isListenedTo(const QString &type) const
+{
+    return isEventDispatchedConnected() || hasEventListener(type);
+}
+
 bool EventDispatcher::isRegistered(Handle handle) const
 {
     return std::any_of(
@@ -35,6 +47,8 @@ bool EventDispatcher::isRegistered(Handle handle) const
 
 void EventDispatcher::dispatchEvent(const Event &event)
 {
+    if (_listeners.empty() && !isEventDispatchedConnected())
+        return;
     // Work on a snapshot: handlers may change the listener list under us.
     std::vector<std::pair<Handle, Handler>> due;
     for (const Listener &l : _listeners) {
@@ -48,7 +62,7 @@ void EventDispatcher::dispatchEvent(const Event &event)
         if (isRegistered(handle))
             handler(event);
     }
-    if (alive)
+    if (alive && isEventDispatchedConnected())
         emit eventDispatched(event.type(), event.toVariantMap());
 }
 

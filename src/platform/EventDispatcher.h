@@ -27,6 +27,9 @@ public:
     Handle addEventListener(const QString &type, Handler handler);
     void removeEventListener(Handle handle);
     bool hasEventListener(const QString &type) const;
+    // Whether an event of `type` would reach anyone, C++ listener or QML: a source can then
+    // skip building an event that nobody hears.
+    bool isListenedTo(const QString &type) const;
     void dispatchEvent(const Event &event);
 
     // Listeners subscribed on every dispatcher of the process (one event thread), so a
@@ -34,7 +37,8 @@ public:
     static qsizetype liveListenerCount() { return s_liveListeners; }
 
 signals:
-    // Emitted after the C++ listeners for every dispatched event.
+    // Emitted after the C++ listeners for every dispatched event; its payload is built only
+    // while something is connected.
     void eventDispatched(const QString &type, const QVariantMap &payload);
 
 private:
@@ -45,6 +49,7 @@ private:
         Handler handler;
     };
     bool isRegistered(Handle handle) const;
+    bool isEventDispatchedConnected() const;
 
     std::vector<Listener> _listeners;
     Handle _nextHandle = 1;

@@ -1,79 +1,64 @@
 #include "SoundPlayer.h"
 #include "Logging.h"
 
-#include <QAudioDevice>
-#include <QCoreApplication>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QDir>
+#include <QPluginLoader>
 
 namespace {
-SoundPlayer *g_installed = nullptr;
-}
 
-struct EffectSoundPlayer::Impl
+SoundPlayer *g_installed = nullptr;
+
+// The player while no sound plugin is loaded.
+class NoOutputSoundPlayer : public SoundPlayer
 {
-    EffectSoundPlayer::OutputCheck hasAudioOutput;
-    // Owned by the application object, so that it goes with the application and never
-    // outlives the multimedia backend (the real player is a static that is destroyed
-    // after the application).
-    QPointer<QSoundEffect> effect;
-    bool warned = false;
+public:
+    void play() override
+    {
+        if (!_warned)
+            qCWarning(lcPlatform).noquote() << NO_OUTPUT_MESSAGE;
+        _warned = true;
+    }
+    bool hasOutput() const override { return false; }
+
+private:
+    bool _warned = false;
 };
 
-EffectSoundPlayer::EffectSoundPlayer(OutputCheck hasAudioOutput)
-    : _d(new Impl)
+std::unique_ptr<SoundPlayer> &backend()
 {
-    _d->hasAudioOutput = hasAudioOutput
-        ? std::move(hasAudioOutput)
-        : OutputCheck([] { return !QMediaDevices::audioOutputs().isEmpty(); });
+    static std::unique_ptr<SoundPlayer> player;
+    return player;
 }
 
-EffectSoundPlayer::~EffectSoundPlayer()
-{
-    if (_d->effect && !_d->effect->parent())
-        delete _d->effect.data();
-}
-
-QSoundEffect *EffectSoundPlayer::effect() const
-{
-    return _d->effect.data();
-}
-
-bool EffectSoundPlayer::hasOutput() const
-{
-    return _d->hasAudioOutput();
-}
-
-void EffectSoundPlayer::play()
-{
-    if (!hasOutput()) {
-        if (!_d->warned)
-            qCWarning(lcPlatform).noquote() << NO_OUTPUT_MESSAGE;
-        _d->warned = true;
-        return;
-    }
-    if (!_d->effect) {
-        _d->effect = new QSoundEffect(QCoreApplication::instance());
-        _d->effect->setSource(QUrl(CLIP));
-    }
-    // Restart rather than stack: the clip is shorter than any alert interval, and a
-    // player that never reports its end (no audio server) is reused, not replaced.
-    _d->effect->stop();
-    _d->effect->play();
-}
+} // namespace
 
 SoundPlayer *SoundPlayer::instance()
 {
-    if (!g_installed) {
-        static EffectSoundPlayer real;
-        return &real;
-    }
-    return g_installed;
+    if (g_installed)
+        return g_installed;
+    if (backend())
+        return backend().get();
+    static NoOutputSoundPlayer silent;
+    return &silent;
 }
 
 void SoundPlayer::setInstance(SoundPlayer *player)
 {
     g_installed = player;
+}
+
+bool SoundPlayer::loadBackend(const QString &folder)
+{
+    if (backend())
+        return true;
+    // Never unloaded: its player lives until the process ends.
+    QPluginLoader loader(QDir(folder).filePath(QStringLiteral("corvella-sound")));
+    auto *factory = qobject_cast<SoundPlayerFactory *>(loader.instance());
+    if (!factory) {
+        qCWarning(lcPlatform).noquote()
+            << "Sound plugin not loaded, the new-order alert is silent: " + loader.errorString();
+        return false;
+    }
+    backend() = factory->createPlayer();
+    return true;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <QtPlugin>
 #include <memory>
 
-class QSoundEffect;
-
-// Plays the embedded new-order alert. One player is reused for every play, so repeated
-// alerts never pile up players (with no audio server, Qt's sound effect reports itself
-// playing forever). Without an audio output a play does nothing and says so once.
+// Plays the embedded new-order alert. The real player lives in a plugin (src/sound) that
+// `loadBackend` loads once the first frame is on screen, so Qt Multimedia stays out of the
+// client's start-up and is ready before any order can arrive. Until then, or when the
+// plugin cannot be loaded, the alert has no output: a play does nothing and says so once.
 class SoundPlayer
 {
 public:
+    static inline const QString NO_OUTPUT_MESSAGE
+        = QStringLiteral("No audio output: the new-order alert is silent.");
+
     virtual ~SoundPlayer() = default;
     virtual void play() = 0;
     // Whether a play can be heard: the machine has an audio output now.
@@ -20,28 +22,17 @@ public:
     static SoundPlayer *instance();
     // Installs `player` (not owned); nullptr restores the real one.
     static void setInstance(SoundPlayer *player);
+    // Loads the sound plugin from `folder` and makes its player the real one. False, with
+    // the reason logged, when it cannot be loaded.
+    static bool loadBackend(const QString &folder);
 };
 
-class EffectSoundPlayer : public SoundPlayer
+// What the sound plugin offers.
+class SoundPlayerFactory
 {
 public:
-    static inline const QString CLIP = QStringLiteral("qrc:/sounds/new-order.wav");
-    static inline const QString NO_OUTPUT_MESSAGE
-        = QStringLiteral("No audio output: the new-order alert is silent.");
-
-    // Whether an audio output exists now; by default asks Qt Multimedia at every play, so
-    // an output plugged in later is used.
-    using OutputCheck = std::function<bool()>;
-
-    explicit EffectSoundPlayer(OutputCheck hasAudioOutput = {});
-    ~EffectSoundPlayer() override;
-    void play() override;
-    bool hasOutput() const override;
-
-    // The one sound effect that every play reuses; none before the first audible play.
-    QSoundEffect *effect() const;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> _d;
+    virtual ~SoundPlayerFactory() = default;
+    virtual std::unique_ptr<SoundPlayer> createPlayer() = 0;
 };
+#define CORVELLA_SOUND_PLAYER_FACTORY_IID "com.corvella.vendor.SoundPlayerFactory/1.0"
+Q_DECLARE_INTERFACE(SoundPlayerFactory, CORVELLA_SOUND_PLAYER_FACTORY_IID)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# install-tree.sh BUILD_DIR PREFIX VERSION
+# install-tree.sh BUILD_DIR PREFIX VERSION PLUGIN_DIR
 # Installs both components into a scratch folder and checks what a tablet gets: the three
 # commands answering --help and --version, a valid desktop entry, icon and metainfo, the
 # systemd user unit that restarts a crashed client, and the autostart switch.
 set -euo pipefail
-build="$1" prefix="$2" version="$3"
+build="$1" prefix="$2" version="$3" plugin_dir="$4"
 dest="$(mktemp -d)"
 trap 'rm -rf "$dest"' EXIT
 fail() { echo "install-tree: $*" >&2; exit 1; }
@@ -12,6 +12,13 @@ fail() { echo "install-tree: $*" >&2; exit 1; }
 DESTDIR="$dest" cmake --install "$build" --component client >/dev/null
 DESTDIR="$dest" cmake --install "$build" --component simulator >/dev/null
 root="$dest$prefix"
+
+# The client's own plugins, which it loads after start (sound) or with the dashboard.
+plugins="$root/$plugin_dir"
+[ -f "$plugins/corvella-sound.so" ] || fail "the sound plugin is not installed"
+for f in qmldir libvendorclientdashboard.so; do
+  [ -f "$plugins/vendorclientdashboard/$f" ] || fail "the dashboard module's $f is not installed"
+done
 
 for cmd in corvella-vendor corvella-vendor-config corvella-docket-preview corvella-vendor-autostart \
     corvella-service-sim corvella-docket-print; do
@@ -32,9 +39,18 @@ for _ in $(seq 1 600); do
   kill -0 "$client" 2>/dev/null || break
   sleep 0.1
 done
+# Right after its first frame the client loads its sound plugin from its plugin folder.
+sound=no
+for _ in $(seq 1 100); do
+  grep -q "Frame rendered" "$frames" || break
+  grep -q "/corvella-vendor/corvella-sound.so" "/proc/$client/maps" 2>/dev/null && { sound=yes; break; }
+  kill -0 "$client" 2>/dev/null || break
+  sleep 0.1
+done
 kill "$client" 2>/dev/null || true
 wait "$client" 2>/dev/null || true
 grep -q "Frame rendered" "$frames" || { cat "$frames" >&2; fail "the installed client drew no frame"; }
+[ "$sound" = yes ] || { cat "$frames" >&2; fail "the installed client did not load its sound plugin"; }
 grep -q "corvella.platform: corvella-vendor $version starting" "$dest/profile/logs/corvella-vendor.log" \
   || fail "the installed client wrote no log file"
 

@@ -113,6 +113,44 @@ Item {
             verify(!area.visible)
         }
 
+        // A docket that cannot be written is counted in one notice naming the last order;
+        // the accept itself goes to the service as usual.
+        function test_docketNotWritten_data() {
+            return [
+                { tag: "tablet", version: "LNX 6.4.2", width: 1280, height: 800 },
+                { tag: "phone", version: "AND 6.4.2", width: 360, height: 740 }
+            ]
+        }
+        function test_docketNotWritten(data) {
+            root.width = data.width
+            root.height = data.height
+            TestDriver.setDevice(data.version, data.width, data.height)
+            const settings = TestDriver.settings()
+            settings.posIntegrationMode = 1
+            settings.posIntegrationOutputDir = TestDriver.screenshotDir() + "/no-such-folder/dockets"
+            const view = signIn(true)
+            poll([Fx.order("5201", "PENDING", 1), Fx.order("5202", "PENDING", 2)], true)
+            AppModel.ordersListPresenter.getPresenterForOrderId("5201").sendOrderAccept(10)
+            AppModel.ordersListPresenter.getPresenterForOrderId("5202").sendOrderAccept(5)
+            waitForRendering(view)
+            const text = noticeText(view, "docket")
+            // Staff know the order by the number the list shows.
+            compare(text, "Dockets not written: 2, last for order 202: the docket folder does not exist")
+            verify(notice(view, "docket").warning)
+            TestDriver.advance(2000)
+            verify(TestDriver.requests().some(r => r.path.indexOf("/orders/accept/5201") >= 0), "the accept was sent")
+            shoot("status-area-docket-" + data.tag)
+
+            // Closing the notice starts the count again.
+            mouseClick(findChild(notice(view, "docket"), "dismiss_docket"))
+            tryVerify(() => notice(view, "docket") === null)
+            poll([Fx.order("5203", "PENDING", 1)], true)
+            AppModel.ordersListPresenter.getPresenterForOrderId("5203").sendOrderAccept(5)
+            waitForRendering(view)
+            compare(noticeText(view, "docket"), "Dockets not written: 1, last for order 203: the docket folder does not exist")
+            mouseClick(findChild(notice(view, "docket"), "dismiss_docket"))
+        }
+
         // Other sources post their own notices; the area shows them without knowing them.
         function test_postedNoticeCanBeDismissed() {
             const view = signIn(true)

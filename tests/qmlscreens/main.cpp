@@ -35,6 +35,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The dashboard's module is the client's plugin, loaded as the client loads it.
+        engine->addImportPath(QStringLiteral(CORVELLA_DASHBOARD_IMPORT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("Driver"), _driver.get());
         engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
     }

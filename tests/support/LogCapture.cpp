@@ -16,8 +16,11 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
         return;
     }
     g_lines->append(message);
-    // A warning still reaches the test's own handler, so QTest::ignoreMessage sees it.
-    if (type == QtWarningMsg && g_previous)
+    // A warning still reaches the test's own handler, so QTest::ignoreMessage sees it; so
+    // does every line of the test's own (outside the client's categories), such as figures
+    // it prints.
+    const bool clientLine = context.category && qstrncmp(context.category, "corvella.", 9) == 0;
+    if ((type == QtWarningMsg || !clientLine) && g_previous)
         g_previous(type, context, message);
 }
 } // namespace

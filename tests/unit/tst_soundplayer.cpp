@@ -1,5 +1,5 @@
+#include "EffectSoundPlayer.h"
 #include "LogCapture.h"
-#include "SoundPlayer.h"
 
 #include <QCoreApplication>
 #include <QFile>

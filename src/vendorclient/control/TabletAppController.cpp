@@ -10,6 +10,7 @@
 #include "event/StatusActionRequestEvent.h"
 #include "model/AppModel.h"
 #include "model/OrderModel.h"
+#include "model/OrdersAnswerModel.h"
 #include "model/ProductSummaryModel.h"
 #include "model/VendorModel.h"
 #include "presenter/DocketFailureNotice.h"
@@ -272,18 +273,17 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
 {
     if (_loggingOut)
         return;
-    // One parse of the answer serves both the orders and the vendor's state.
-    QJsonParseError parseError;
-    const QJsonDocument answer = QJsonDocument::fromJson(event.dataText().toUtf8(), &parseError);
-    QString error = parseError.errorString();
-    const std::optional<QList<OrderModelPtr>> orders
-        = parseError.error == QJsonParseError::NoError ? OrderModel::fromJSON(answer, &error) : std::nullopt;
+    // The polling manager has read the answer once, for the orders and the vendor's state.
+    const std::shared_ptr<const OrdersAnswerModel> answer = event.ordersAnswer
+        ? event.ordersAnswer
+        : std::make_shared<const OrdersAnswerModel>(OrdersAnswerModel::read(event.data.toByteArray()));
     // Only an answer that reads as an orders list signs in; a captive portal's page does not.
-    if (!orders) {
-        qCWarning(lcService).noquote() << "Ignoring an orders answer that is not an orders list: " + error;
+    if (!answer->isRead()) {
+        qCWarning(lcService).noquote()
+            << "Ignoring an orders answer that is not an orders list: " + answer->error;
         return;
     }
-    qCInfo(lcOrders).noquote() << QStringLiteral("Orders answer: %1 orders").arg(orders->size());
+    qCInfo(lcOrders).noquote() << QStringLiteral("Orders answer: %1 orders").arg(answer->orders.size());
     _lastAnswerTime = QDateTime::currentDateTimeUtc();
     if (!_loggedIn) {
         qCInfo(lcService) << "Signed in";
@@ -295,13 +295,12 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         if (_loggingOut)
             return; // a listener signed out at once
     }
-    const VendorModel vendor = VendorModel::fromJSON(answer.object());
-    _vendorService->setIsOpen(vendor.is_open);
-    _statusNotices->outletStateReported(vendor.is_open);
-    _vendorService->setVendorId(vendor.vendor_id);
+    _vendorService->setIsOpen(answer->vendor.is_open);
+    _statusNotices->outletStateReported(answer->vendor.is_open);
+    _vendorService->setVendorId(answer->vendor.vendor_id);
 
     _orders->beginOrderUpdates();
-    for (const OrderModelPtr &order : *orders)
+    for (const OrderModelPtr &order : answer->orders)
         _orders->addOrder(order);
     _orders->endOrderUpdates();
     _signedInOnce = true;

@@ -22,4 +22,20 @@ public:
     static bool containsTopup(const QString &status);
     // Whether `status` is one of the seven strings above.
     static bool isKnown(const QString &status);
+
+    // What a status means for the display, read once when the status is set: `Pending` is any
+    // other status holding "PENDING", `Other` anything that is neither pending nor one of
+    // the strings above.
+    enum class Kind : quint8 {
+        Other,
+        Pending,
+        TopupPending,
+        Accepted,
+        Ready,
+        RejectedVendor,
+        RejectedTimeout,
+        PaymentReceived,
+    };
+    static Kind kindOf(const QString &status);
+    static bool isPending(Kind kind) { return kind == Kind::Pending || kind == Kind::TopupPending; }
 };

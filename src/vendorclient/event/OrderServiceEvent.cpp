@@ -33,6 +33,7 @@ OrderServiceEvent::OrderServiceEvent(const OrderServiceEvent &other)
     , data(other.data)
     , orderId(other.orderId)
     , message(other.message)
+    , ordersAnswer(other.ordersAnswer)
     , action(other.action)
 {
     readActionResponse();
@@ -45,6 +46,7 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
         data = other.data;
         orderId = other.orderId;
         message = other.message;
+        ordersAnswer = other.ordersAnswer;
         action = other.action;
         readActionResponse();
     }
@@ -53,14 +55,19 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
 
 void OrderServiceEvent::readActionResponse()
 {
-    // Only text that is a JSON object is an action answer; a failure text, a list or no
-    // data at all leaves an empty record that still names the event's order.
-    const bool isText
-        = data.metaType().id() == QMetaType::QString || data.metaType().id() == QMetaType::QByteArray;
+    // Only the data of an action answer is read as one (an orders answer of 6 MB is not):
+    // the answer to an action, or the refusal of one that tells the order's status. Only
+    // text that is a JSON object is an action answer: a failure text, a list or no data at
+    // all leaves an empty record that still names the event's order.
+    const bool carriesAnswer = type() == ACTION_RESPONSE_RECEIVED || type() == ORDER_STATUS_REPORTED_EVENT
+        || type() == ACTION_REFUSED_EVENT;
+    const bool isText = carriesAnswer
+        && (data.metaType().id() == QMetaType::QString || data.metaType().id() == QMetaType::QByteArray);
     const QString text = isText ? data.toString() : QString();
     bool isObject = false;
     if (!text.isEmpty())
         actionResponseModel = ActionResponseModel::fromJSON(text, &isObject);
+    _carriesActionAnswer = isObject;
     if (!isObject) {
         actionResponseModel = ActionResponseModel();
         actionResponseModel.so_id = orderId;

@@ -3,13 +3,18 @@
 #include "Event.h"
 #include "model/ActionResponseModel.h"
 
+#include <memory>
+
 #include <QString>
 #include <QVariant>
 
 // What the service connection tells the rest of the client: sign-in results, connection
 // changes, and the answers of the orders, wait-time, action and report requests. The data
-// is in practice the answer's body as text (or a failure text); the action answer is read
-// from it when the event is made, and read again by every copy.
+// is in practice the answer's body (or a failure text); an action answer is read from it
+// when the event is made, and read again by every copy. An orders answer comes with the
+// records read from it, so that the answer is parsed once.
+class OrdersAnswerModel;
+
 class OrderServiceEvent : public Event
 {
 public:
@@ -42,6 +47,9 @@ public:
 
     QVariantMap toVariantMap() const override;
 
+    // Whether the data was read as an action answer (a JSON object).
+    bool carriesActionAnswer() const { return _carriesActionAnswer; }
+
     // The data as text ("" when there is none).
     QString dataText() const { return data.toString(); }
 
@@ -49,9 +57,13 @@ public:
     QString orderId;
     ActionResponseModel actionResponseModel;
     QString message;
+    // With "orderDataRetrievedEvent": the answer as read by the polling manager.
+    std::shared_ptr<const OrdersAnswerModel> ordersAnswer;
     // The order action an event of the action queue concerns ("accept", "reject", ...).
     QString action;
 
 private:
     void readActionResponse();
+
+    bool _carriesActionAnswer = false;
 };

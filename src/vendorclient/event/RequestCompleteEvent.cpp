@@ -8,7 +8,7 @@ QVariantMap RequestCompleteEvent::toVariantMap() const
     return {
         { "statusDescription", statusDescription },
         { "status", status },
-        { "responseData", responseData },
+        { "responseData", QString::fromUtf8(responseData) },
         { "httpStatus", httpStatus },
         { "securityErrorId", securityErrorId },
         { "securityErrorText", securityErrorText },

@@ -40,7 +40,8 @@ public:
 
     QString statusDescription = QStringLiteral("");
     qint32 status = 0;
-    QString responseData = QStringLiteral("");
+    // The body as it arrived, UTF-8.
+    QByteArray responseData = QByteArray("");
     qint32 httpStatus = 0;
     qint32 securityErrorId = 0;
     QString securityErrorText = QStringLiteral("");

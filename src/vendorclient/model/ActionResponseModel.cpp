@@ -4,13 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-bool ActionResponseModel::isJsonObject(const QString &json)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
-    return error.error == QJsonParseError::NoError && doc.isObject();
-}
-
 ActionResponseModel ActionResponseModel::fromJSON(const QString &json, bool *isObject)
 {
     ActionResponseModel model;

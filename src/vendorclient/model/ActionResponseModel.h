@@ -13,8 +13,6 @@ public:
     // a JSON object gives an empty record.
     // `isObject`, when given, tells whether the text was a JSON object at all.
     static ActionResponseModel fromJSON(const QString &json, bool *isObject = nullptr);
-    // Whether `json` is the text of a JSON object.
-    static bool isJsonObject(const QString &json);
 
     bool isEmpty() const;
 

@@ -3,6 +3,7 @@
 #include "DiscountModel.h"
 #include "EventDispatcher.h"
 #include "ProductModel.h"
+#include "enum/OrderStatusEnum.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class OrderModel;
+class OrdersAnswerModel;
 // Records are shared: the queue's presenter and the docket writer may hold the same order,
 // and neither outlives the other's use of it.
 using OrderModelPtr = std::shared_ptr<OrderModel>;
@@ -38,7 +40,7 @@ public:
     // missing: "items" or "discounts" that is not an array, a line or discount that is not an
     // object (skipped), a text member that is an object or an array.
     static std::optional<QList<OrderModelPtr>> fromJSON(const QString &json, QString *error = nullptr);
-    // The same for a payload already parsed.
+    // The same for a payload already parsed by Qt's reader.
     static std::optional<QList<OrderModelPtr>> fromJSON(const QJsonDocument &doc, QString *error = nullptr);
 
     QString so_id = QStringLiteral("");
@@ -61,6 +63,10 @@ public:
 
     const QString &status() const { return _status; }
     void setStatus(const QString &value);
+    // What the status means (whether it contains "PENDING": the order is new), kept with the
+    // status, since every display tick asks it of every order.
+    OrderStatusEnum::Kind statusKind() const { return _statusKind; }
+    bool isPending() const { return OrderStatusEnum::isPending(_statusKind); }
     const QString &age_human() const { return _age_human; }
     void setAge_human(const QString &value);
 
@@ -69,6 +75,9 @@ signals:
     void age_humanChanged();
 
 private:
+    static std::optional<QList<OrderModelPtr>> fromAnswer(OrdersAnswerModel answer, QString *error);
+
     QString _status = QStringLiteral("");
+    OrderStatusEnum::Kind _statusKind = OrderStatusEnum::Kind::Other;
     QString _age_human = QStringLiteral("");
 };

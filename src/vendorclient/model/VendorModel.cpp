@@ -1,8 +1,6 @@
 #include "VendorModel.h"
-#include "JsonText.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
 VendorModel VendorModel::fromJSON(const QString &json)
 {
@@ -13,12 +11,7 @@ VendorModel VendorModel::fromJSON(const QString &json)
 VendorModel VendorModel::fromJSON(const QJsonObject &o)
 {
     VendorModel model;
-    model.user_id = JsonText::toText(o.value("user_id"));
-    model.vendor_id = JsonText::toText(o.value("vendor_id"));
-    model.business_name = JsonText::toText(o.value("business_name"));
-    if (o.contains("is_open")) {
-        const QJsonValue open = o.value("is_open");
-        model.is_open = open.isString() && open.toString() == QLatin1String("true");
-    }
+    JsonMembers::QtValue(o).forEachMember(
+        [&model](const QString &key, const JsonMembers::QtValue &value) { model.applyMember(key, value); });
     return model;
 }

@@ -27,6 +27,7 @@ void OrderPresenter::setSo_id(const QString &value)
         return;
     _order->so_id = value;
     emit so_idChanged();
+    tellRow(OrderRowWatcher::SoIdField);
 }
 
 QString OrderPresenter::orderId_display() const
@@ -45,15 +46,17 @@ void OrderPresenter::setCustomer_name(const QString &value)
         return;
     _order->customer_name = value;
     emit customer_nameChanged();
+    tellRow(OrderRowWatcher::CustomerNameField);
 }
 
 void OrderPresenter::setAge(int value)
 {
     if (_order->age == value)
         return;
-    const QString before = getOrderStatus();
+    const QString &before = currentDisplayState();
     _order->age = value;
     emit ageChanged();
+    tellRow(OrderRowWatcher::AgeField);
     announceDisplayState(before);
 }
 
@@ -64,7 +67,9 @@ void OrderPresenter::setAge_human(const QString &value)
         return;
     _order->setAge_human(value);
     emit age_humanChanged();
-    dispatchEvent(PropertyChangeEvent(QStringLiteral("age_human"), old, value));
+    tellRow(OrderRowWatcher::AgeHumanField);
+    if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
+        dispatchEvent(PropertyChangeEvent(QStringLiteral("age_human"), old, value));
 }
 
 QString OrderPresenter::status() const
@@ -78,7 +83,7 @@ void OrderPresenter::setStatus(const QString &value)
     const QString oldReading = status();
     if (value == oldReading)
         return;
-    const QString before = getOrderStatus();
+    const QString &before = currentDisplayState();
     const QString oldStatus = _order->status();
     _order->setStatus(value);
     if (!OrderStatusEnum::isPending(value)) {
@@ -88,7 +93,9 @@ void OrderPresenter::setStatus(const QString &value)
     if (oldStatus != value)
         dispatchEvent(StatusChangedEvent(oldStatus, value, this));
     emit statusChanged();
-    dispatchEvent(PropertyChangeEvent(QStringLiteral("status"), oldReading, value));
+    tellRow(OrderRowWatcher::StatusField);
+    if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
+        dispatchEvent(PropertyChangeEvent(QStringLiteral("status"), oldReading, value));
     announceDisplayState(before);
 }
 
@@ -123,8 +130,10 @@ void OrderPresenter::setProducts(const QList<ProductModel> &value)
     const QList<ProductModel> old = _order->products;
     _order->products = value;
     emit productsChanged();
-    dispatchEvent(PropertyChangeEvent(
-        QStringLiteral("products"), QVariant::fromValue(old), QVariant::fromValue(value)));
+    tellRow(OrderRowWatcher::ProductsField);
+    if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
+        dispatchEvent(PropertyChangeEvent(
+            QStringLiteral("products"), QVariant::fromValue(old), QVariant::fromValue(value)));
 }
 
 ProductModel OrderPresenter::productAt(int index) const
@@ -199,23 +208,13 @@ QVariantList OrderPresenter::previousBgColorsList() const
     return StateColorModel::toVariantList(_previousBgColors);
 }
 
-OrderPresenter::AgeStage OrderPresenter::ageStage(int age)
+const QString &OrderPresenter::displayStateFor(int age) const
 {
-    if (age >= TIMER_EXPIRED_AMOUNT)
-        return AgeStage::Expired;
-    if (age >= TIMER_URGENT_AMOUNT)
-        return AgeStage::Urgent;
-    if (age >= TIMER_ATTENTION_AMOUNT)
-        return AgeStage::Attention;
-    return AgeStage::Fresh;
-}
-
-QString OrderPresenter::displayStateFor(int age) const
-{
-    const QString &s = _order->status();
-    if (OrderStatusEnum::isPending(s)) {
-        if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
-            return STATE_TOPUP;
+    using Kind = OrderStatusEnum::Kind;
+    switch (_order->statusKind()) {
+    case Kind::TopupPending:
+        return STATE_TOPUP;
+    case Kind::Pending:
         switch (ageStage(age)) {
         case AgeStage::Fresh:
             return STATE_NEW;
@@ -224,23 +223,30 @@ QString OrderPresenter::displayStateFor(int age) const
         // No state of its own past the expiry age: a pending order stays "danger".
         case AgeStage::Urgent:
         case AgeStage::Expired:
-            return STATE_DANGER;
+            break;
         }
-    }
-    if (s == OrderStatusEnum::ORDER_READY)
+        return STATE_DANGER;
+    case Kind::Ready:
+    case Kind::PaymentReceived:
         return STATE_READY;
-    if (s == OrderStatusEnum::ORDER_ACCEPTED)
+    case Kind::Accepted:
         return _order->is_ready ? STATE_READY : STATE_ACCEPTED;
-    if (s == OrderStatusEnum::ORDER_REJECTED_VENDOR)
+    case Kind::RejectedVendor:
         return STATE_REJECTED;
-    if (s == OrderStatusEnum::ORDER_REJECTED_TIMEOUT)
+    case Kind::RejectedTimeout:
         return STATE_REJECTED_TIMEOUT;
-    if (s == OrderStatusEnum::ORDER_PAYMENT_RECEIVED)
-        return STATE_READY;
+    case Kind::Other:
+        break;
+    }
     return STATE_ACCEPTED;
 }
 
 QString OrderPresenter::getOrderStatus()
+{
+    return currentDisplayState();
+}
+
+const QString &OrderPresenter::currentDisplayState()
 {
     _orderAge = _order->age;
     return displayStateFor(_orderAge);
@@ -248,19 +254,21 @@ QString OrderPresenter::getOrderStatus()
 
 void OrderPresenter::announceDisplayState(const QString &before)
 {
-    if (displayStateFor(_order->age) != before)
+    if (displayStateFor(_order->age) != before) {
         emit displayStateChanged();
+        tellRow(OrderRowWatcher::DisplayStateField);
+    }
 }
 
 bool OrderPresenter::isNewOrder() const
 {
-    return OrderStatusEnum::isPending(_order->status());
+    return _order->isPending();
 }
 
 bool OrderPresenter::isTopupOrder() const
 {
-    const QString &s = _order->status();
-    return s == OrderStatusEnum::ORDER_TOPUP_PENDING || s == OrderStatusEnum::ORDER_PAYMENT_RECEIVED;
+    const OrderStatusEnum::Kind kind = _order->statusKind();
+    return kind == OrderStatusEnum::Kind::TopupPending || kind == OrderStatusEnum::Kind::PaymentReceived;
 }
 
 bool OrderPresenter::showReadyButton() const
@@ -271,10 +279,9 @@ bool OrderPresenter::showReadyButton() const
 void OrderPresenter::setBackgroundFromAge(int age)
 {
     _orderAge = age;
-    const QString &s = _order->status();
     BackgroundState state = defaultState;
-    if (OrderStatusEnum::isPending(s)) {
-        if (s == OrderStatusEnum::ORDER_TOPUP_PENDING)
+    if (_order->isPending()) {
+        if (_order->statusKind() == OrderStatusEnum::Kind::TopupPending)
             state = topupState;
         else if (const AgeStage stage = ageStage(age); stage == AgeStage::Urgent)
             state = urgentState;
@@ -366,13 +373,18 @@ void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &respons
 
 QString OrderPresenter::formatAge(int seconds)
 {
-    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(qint64(seconds) * 1000, Qt::UTC);
-    return instant.toString(QStringLiteral("HH:mm:ss"));
+    // The time of day, in UTC, of the instant `seconds` after the epoch, by arithmetic: the
+    // tick formats every order's age, and a date-time formatter per order is most of its cost.
+    const int s = int((qint64(seconds) % 86400 + 86400) % 86400);
+    const char16_t text[8]
+        = { char16_t(u'0' + s / 36000), char16_t(u'0' + s / 3600 % 10), u':', char16_t(u'0' + s % 3600 / 600),
+              char16_t(u'0' + s % 600 / 60), u':', char16_t(u'0' + s % 60 / 10), char16_t(u'0' + s % 10) };
+    return QString(reinterpret_cast<const QChar *>(text), 8);
 }
 
 void OrderPresenter::updateAge()
 {
-    const QString before = getOrderStatus();
+    const QString &before = currentDisplayState();
     // 64-bit throughout: the receipt time and the clock both outgrow 32 bits within a month.
     const qint64 elapsed = Clock::now() - _order->recv_timestamp_millis;
     const int age = int(qBound(
@@ -384,15 +396,19 @@ void OrderPresenter::updateAge()
     const QString oldText = _order->age_human();
     _order->setAge_human(formatAge(age));
     setBackgroundFromAge(age);
-    if (ageChangedNow)
+    if (ageChangedNow) {
         emit ageChanged();
-    if (oldText != _order->age_human())
+        tellRow(OrderRowWatcher::AgeField);
+    }
+    if (oldText != _order->age_human()) {
         emit age_humanChanged();
+        tellRow(OrderRowWatcher::AgeHumanField);
+    }
     announceDisplayState(before);
 
     // Attention and urgency are announced once each, at the first refresh that finds the
     // age past the threshold; top-ups are grey at every age and get neither.
-    if (isNewOrder() && _order->status() != OrderStatusEnum::ORDER_TOPUP_PENDING) {
+    if (_order->statusKind() == OrderStatusEnum::Kind::Pending) {
         const AgeStage stage = ageStage(age);
         if (!_attentionRaised && stage >= AgeStage::Attention) {
             _attentionRaised = true;
@@ -405,7 +421,8 @@ void OrderPresenter::updateAge()
                 Alert(TIMER_URGENT_AMOUNT * 1000.0, Alert::URGENT), _order->so_id));
         }
     }
-    dispatchEvent(Event(TIMER_EVENT));
+    if (isListenedTo(TIMER_EVENT))
+        dispatchEvent(Event(TIMER_EVENT));
 }
 
 void OrderPresenter::sendConnectSuccessNotice(const Event &event)

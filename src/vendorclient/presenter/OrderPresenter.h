@@ -9,6 +9,30 @@
 #include <QList>
 #include <QVariantList>
 
+class OrderPresenter;
+
+// Whoever shows an order as a row (the orders list model), told of each change of the
+// fields a row shows. A direct call rather than a signal connection per field: at a busy
+// day's queue those connections took more heap than the orders, and a display refresh went
+// through two of them per order.
+class OrderRowWatcher
+{
+public:
+    enum Field : quint32 {
+        SoIdField = 1 << 0,
+        CustomerNameField = 1 << 1,
+        AgeField = 1 << 2,
+        AgeHumanField = 1 << 3,
+        StatusField = 1 << 4,
+        DisplayStateField = 1 << 5,
+        ProductsField = 1 << 6,
+    };
+    virtual void orderFieldsChanged(OrderPresenter *order, quint32 fields) = 0;
+
+protected:
+    ~OrderRowWatcher() = default;
+};
+
 // One order in the queue as the views see it: its short number, status words, display state,
 // background colours for its age, product summary and age text. It turns staff actions into
 // action requests (raised as events, which the queue forwards) and applies the service's
@@ -54,7 +78,16 @@ public:
     // Where an age stands against those thresholds: the display state, the background and the
     // alerts all read it from here, so that they cannot disagree on an order's age.
     enum class AgeStage { Fresh, Attention, Urgent, Expired };
-    static AgeStage ageStage(int age);
+    static constexpr AgeStage ageStage(int age)
+    {
+        if (age >= TIMER_EXPIRED_AMOUNT)
+            return AgeStage::Expired;
+        if (age >= TIMER_URGENT_AMOUNT)
+            return AgeStage::Urgent;
+        if (age >= TIMER_ATTENTION_AMOUNT)
+            return AgeStage::Attention;
+        return AgeStage::Fresh;
+    }
     // Period of the queue's display refresh between polls.
     static constexpr int DISPLAY_UPDATE_INTERVAL = 5000;
 
@@ -139,8 +172,18 @@ public:
     // so that a local expiry has one well-defined path if it is ever wanted.
     void handleExpiry();
 
-    // "HH:mm:ss" of `seconds` after midnight, the hours starting again after 23.
+    // "HH:mm:ss" of `seconds` after midnight, the hours starting again after 23 (and a
+    // negative age counting back from midnight).
     static QString formatAge(int seconds);
+
+    // The one row watcher of this order (not owned), or none; each field change is told to
+    // it right after the field's signal.
+    void setRowWatcher(OrderRowWatcher *watcher) { _rowWatcher = watcher; }
+    OrderRowWatcher *rowWatcher() const { return _rowWatcher; }
+    // A word of the watcher's own kept with the order (the list model's changes held back for
+    // announcement), so that the watcher needs no table keyed by order.
+    quint32 rowMark() const { return _rowMark; }
+    void setRowMark(quint32 mark) { _rowMark = mark; }
 
 signals:
     void so_idChanged();
@@ -159,7 +202,7 @@ private:
     QVariantList productsList() const;
     QVariantList bgColorsList() const;
     QVariantList previousBgColorsList() const;
-    QString displayStateFor(int age) const;
+    const QString &displayStateFor(int age) const;
     void setBackgroundFromAge(int age);
     void setCurrentState(BackgroundState state);
     void setProcessing(bool value);
@@ -169,6 +212,8 @@ private:
     void requestAction(
         const QString &type, const QString &action, const QString &target, int value, const QString &message);
     void announceDisplayState(const QString &before);
+    // The display state, as getOrderStatus() gives it (one of the STATE_ constants).
+    const QString &currentDisplayState();
 
     const OrderModelPtr _order;
     QString _newStatus;
@@ -180,4 +225,12 @@ private:
     QString _cachedProductsString;
     bool _attentionRaised = false;
     bool _urgentRaised = false;
+    OrderRowWatcher *_rowWatcher = nullptr;
+    quint32 _rowMark = 0;
+
+    void tellRow(quint32 fields)
+    {
+        if (_rowWatcher)
+            _rowWatcher->orderFieldsChanged(this, fields);
+    }
 };

@@ -1,5 +1,4 @@
 #include "OrdersListModel.h"
-#include "OrderPresenter.h"
 
 #include <QSet>
 #include <algorithm>
@@ -109,42 +108,60 @@ OrderPresenter *OrdersListModel::get(int row) const
     return row >= 0 && row < _rows.size() ? _rows.at(row) : nullptr;
 }
 
+OrdersListModel::~OrdersListModel()
+{
+    for (OrderPresenter *p : std::as_const(_rows))
+        untrack(p);
+}
+
 void OrdersListModel::track(OrderPresenter *p)
 {
-    auto on = [this, p](auto signal, quint32 roles) {
-        connect(p, signal, this, [this, p, roles] { fieldsChanged(p, roles); });
-    };
-    on(&OrderPresenter::so_idChanged, bit(SoIdRole) | bit(OrderIdDisplayRole));
-    on(&OrderPresenter::customer_nameChanged, bit(CustomerNameRole));
-    on(&OrderPresenter::ageChanged, bit(AgeRole));
-    on(&OrderPresenter::age_humanChanged, bit(AgeHumanRole));
-    on(&OrderPresenter::statusChanged, bit(StatusRole));
-    on(&OrderPresenter::displayStateChanged, bit(DisplayStateRole));
-    on(&OrderPresenter::productsChanged, bit(ProductsRole));
+    p->setRowWatcher(this);
 }
 
 void OrdersListModel::untrack(OrderPresenter *p)
 {
-    disconnect(p, nullptr, this, nullptr);
-    _held.remove(p);
+    if (p->rowWatcher() == this)
+        p->setRowWatcher(nullptr);
+    p->setRowMark(0);
+}
+
+void OrdersListModel::orderFieldsChanged(OrderPresenter *p, quint32 fields)
+{
+    quint32 roles = 0;
+    if (fields & SoIdField)
+        roles |= bit(SoIdRole) | bit(OrderIdDisplayRole);
+    if (fields & CustomerNameField)
+        roles |= bit(CustomerNameRole);
+    if (fields & AgeField)
+        roles |= bit(AgeRole);
+    if (fields & AgeHumanField)
+        roles |= bit(AgeHumanRole);
+    if (fields & StatusField)
+        roles |= bit(StatusRole);
+    if (fields & DisplayStateField)
+        roles |= bit(DisplayStateRole);
+    if (fields & ProductsField)
+        roles |= bit(ProductsRole);
+    fieldsChanged(p, roles);
 }
 
 void OrdersListModel::fieldsChanged(OrderPresenter *p, quint32 roles)
 {
     if (_holding) {
-        _held[p] |= roles;
+        p->setRowMark(p->rowMark() | roles);
         return;
     }
-    announce({ { p, roles } });
-}
-
-void OrdersListModel::announce(const QHash<OrderPresenter *, quint32> &changes)
-{
-    if (changes.isEmpty())
+    const qsizetype row = _rows.indexOf(p);
+    if (row < 0)
         return;
     QList<quint32> changed(_rows.size(), 0);
-    for (qsizetype row = 0; row < _rows.size(); ++row)
-        changed[row] = changes.value(_rows.at(row), 0);
+    changed[row] = roles;
+    announce(changed);
+}
+
+void OrdersListModel::announce(const QList<quint32> &changed)
+{
     for (const quint32 kind : CHANGE_KINDS) {
         qsizetype row = 0;
         while (row < changed.size()) {
@@ -168,12 +185,25 @@ void OrdersListModel::holdChanges()
 
 void OrdersListModel::takeOver(const QList<OrderPresenter *> &rows)
 {
-    removeMissing(rows);
-    moveIntoOrder(rows);
-    insertNew(rows);
+    // A display refresh, and a poll that brings nothing new, leave the row order as it is:
+    // then there is nothing to remove, move or insert, and no need to index the rows.
+    // std::equal, since QList's own comparison hands memcmp the null data of empty lists.
+    if (!std::equal(rows.cbegin(), rows.cend(), _rows.cbegin(), _rows.cend())) {
+        removeMissing(rows);
+        moveIntoOrder(rows);
+        insertNew(rows);
+    }
     _holding = false;
-    const QHash<OrderPresenter *, quint32> held = std::exchange(_held, {});
-    announce(held);
+    QList<quint32> changed(_rows.size(), 0);
+    bool any = false;
+    for (qsizetype row = 0; row < _rows.size(); ++row) {
+        OrderPresenter *p = _rows.at(row);
+        changed[row] = p->rowMark();
+        any = any || changed.at(row);
+        p->setRowMark(0);
+    }
+    if (any)
+        announce(changed);
     emit changesDelivered();
 }
 
@@ -254,10 +284,9 @@ void OrdersListModel::insertNew(const QList<OrderPresenter *> &rows)
 void OrdersListModel::clear()
 {
     _holding = false;
-    _held.clear();
     beginResetModel();
     for (OrderPresenter *p : std::as_const(_rows))
-        disconnect(p, nullptr, this, nullptr);
+        untrack(p);
     _rows.clear();
     endResetModel();
     emit changesDelivered();

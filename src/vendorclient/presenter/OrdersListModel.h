@@ -1,10 +1,10 @@
 #pragma once
 
+#include "OrderPresenter.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
-
-class OrderPresenter;
 
 // The queue of orders as a Qt list model for the orders screen. It holds its own copy of the
 // row order and tells the view each step exactly as it happened: a new order is an inserted
@@ -20,7 +20,7 @@ class OrderPresenter;
 //
 // The "presenter" role hands out the OrderPresenter of a row; the other roles are shortcuts
 // for simple delegates.
-class OrdersListModel : public QAbstractListModel
+class OrdersListModel : public QAbstractListModel, private OrderRowWatcher
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -39,6 +39,7 @@ public:
     Q_ENUM(Roles)
 
     explicit OrdersListModel(QObject *parent = nullptr);
+    ~OrdersListModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -64,14 +65,16 @@ signals:
 private:
     void track(OrderPresenter *presenter);
     void untrack(OrderPresenter *presenter);
+    void orderFieldsChanged(OrderPresenter *presenter, quint32 fields) override;
     void fieldsChanged(OrderPresenter *presenter, quint32 roles);
-    void announce(const QHash<OrderPresenter *, quint32> &changes);
+    // `changed`: the roles changed per row, as bits counted from PresenterRole.
+    void announce(const QList<quint32> &changed);
     void removeMissing(const QList<OrderPresenter *> &rows);
     void moveIntoOrder(const QList<OrderPresenter *> &rows);
     void insertNew(const QList<OrderPresenter *> &rows);
 
     QList<OrderPresenter *> _rows;
+    // While holding, the roles changed per row since holdChanges are kept in each row's
+    // presenter (its row mark), as bits counted from PresenterRole.
     bool _holding = false;
-    // Roles changed per row since holdChanges, as bits counted from PresenterRole.
-    QHash<OrderPresenter *, quint32> _held;
 };

@@ -140,12 +140,14 @@ void OrderActionRequestManager::onRequestComplete(
 
     // A 200 whose body is no JSON object (a captive portal's page, a proxy's notice) is
     // not the service's answer: delivering it as one would lose the action for good.
-    const bool answered = event.isSuccess() && ActionResponseModel::isJsonObject(event.responseData);
+    // The answer is read once, by the event that carries it.
+    const OrderServiceEvent answer(
+        OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId);
+    const bool answered = event.isSuccess() && answer.carriesActionAnswer();
     if (answered) {
         qCInfo(lcService).noquote() << QStringLiteral("Request ") + path
                 + QStringLiteral(" completed successfuly.");
-        dispatchEvent(OrderServiceEvent(
-            OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId));
+        dispatchEvent(answer);
         qCDebug(lcService).noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ")
                 + event.orderId;
         emit recordFinished(record);

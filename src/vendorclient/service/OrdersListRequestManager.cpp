@@ -3,8 +3,8 @@
 #include "Logging.h"
 #include "Timer.h"
 #include "event/OrderServiceEvent.h"
-#include "model/ActionResponseModel.h"
 #include "model/AppModel.h"
+#include "model/OrdersAnswerModel.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
@@ -117,7 +117,7 @@ OrdersListRequestManager::Answers OrdersListRequestManager::answersTo(const Requ
     return Answers::Orders;
 }
 
-void OrdersListRequestManager::emitEvent(const QString &type, const QString &data)
+void OrdersListRequestManager::emitEvent(const QString &type, const QByteArray &data)
 {
     dispatchEvent(data.isNull() ? OrderServiceEvent(type) : OrderServiceEvent(type, data));
 }
@@ -129,14 +129,18 @@ void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &eve
             + QString::number(event.status);
     const Answers kind = answersTo(event);
     if (event.isSuccess()) {
-        if (kind == Answers::Orders && !ActionResponseModel::isJsonObject(event.responseData)) {
+        // The orders answer is read here, once; the controller gets the records with it.
+        std::shared_ptr<const OrdersAnswerModel> answer;
+        if (kind == Answers::Orders)
+            answer = std::make_shared<const OrdersAnswerModel>(OrdersAnswerModel::read(event.responseData));
+        if (answer && answer->outcome == OrdersAnswerModel::Outcome::NotAnObject) {
             // A captive portal's page or similar: not the service's answer, so it neither
             // signs anyone in nor tells anything about the connection. Polling goes on.
             qCWarning(lcService).noquote()
                 << QStringLiteral("Orders answer is not a JSON object, ignoring it");
             _orderRequestComplete = true;
         } else {
-            handleSuccess(event, kind);
+            handleSuccess(event, kind, answer);
         }
     } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_LOGIN_ERROR) {
         qCWarning(lcService).noquote()
@@ -158,7 +162,8 @@ void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &eve
     }
 }
 
-void OrdersListRequestManager::handleSuccess(const RequestCompleteEvent &event, Answers kind)
+void OrdersListRequestManager::handleSuccess(
+    const RequestCompleteEvent &event, Answers kind, const std::shared_ptr<const OrdersAnswerModel> &answer)
 {
     if (!isConnected_) {
         isConnected_ = true;
@@ -168,10 +173,13 @@ void OrdersListRequestManager::handleSuccess(const RequestCompleteEvent &event, 
     case Answers::WaitTimeRead:
         emitEvent(OrderServiceEvent::WAIT_TIME_DATA_RETRIEVED_EVENT, event.responseData);
         break;
-    case Answers::Orders:
-        emitEvent(OrderServiceEvent::ORDER_DATA_RETRIEVED_EVENT, event.responseData);
+    case Answers::Orders: {
+        OrderServiceEvent orders(OrderServiceEvent::ORDER_DATA_RETRIEVED_EVENT, event.responseData);
+        orders.ordersAnswer = answer;
+        dispatchEvent(orders);
         _orderRequestComplete = true;
         break;
+    } break;
     case Answers::WaitTimeChange:
         // It shows the connection works; its body is neither an orders list nor a read.
         break;

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class OrdersAnswerModel;
 
 class OrdersListRequest;
 class Timer;
@@ -53,10 +56,11 @@ private:
     void getOrders();
     void getGlobalWaitTime();
     void onRequestComplete(const RequestCompleteEvent &event);
-    void handleSuccess(const RequestCompleteEvent &event, Answers kind);
+    void handleSuccess(const RequestCompleteEvent &event, Answers kind,
+        const std::shared_ptr<const OrdersAnswerModel> &answer);
     void handleFailure(const RequestCompleteEvent &event);
     static Answers answersTo(const RequestCompleteEvent &event);
-    void emitEvent(const QString &type, const QString &data = QString());
+    void emitEvent(const QString &type, const QByteArray &data = QByteArray());
 
     QString _userName;
     QString _password;

@@ -3,6 +3,8 @@
 #include "RuntimeConfig.h"
 #include "VendorIdValidator.h"
 
+#include <QSslCertificate>
+
 QString DashboardAddress::forVendor(const QString &webBase, const QString &vendorId)
 {
     if (!VendorIdValidator::isPlainIdentifier(vendorId))
@@ -13,4 +15,12 @@ QString DashboardAddress::forVendor(const QString &webBase, const QString &vendo
 QString DashboardAddress::url(const QString &vendorId) const
 {
     return forVendor(RuntimeConfig::webBase(), vendorId);
+}
+
+QByteArrayList DashboardAddress::trustedCertificates() const
+{
+    QByteArrayList pem;
+    for (const QSslCertificate &certificate : RuntimeConfig::extraCaCertificates())
+        pem.append(certificate.toPem());
+    return pem;
 }

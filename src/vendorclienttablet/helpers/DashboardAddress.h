@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -15,4 +16,7 @@ public:
     // that nothing is loaded for it.
     static QString forVendor(const QString &webBase, const QString &vendorId);
     Q_INVOKABLE QString url(const QString &vendorId) const;
+    // The CA certificates the run was told to trust, as PEM, for the dashboard's certificate
+    // check.
+    Q_INVOKABLE QByteArrayList trustedCertificates() const;
 };

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import QtWebEngine
 import vendorclienttablet
+import vendorclientdashboard
 
 // The vendor's dashboard page from the public web site. The browser is drawn over the
 // whole window, outside this screen's layout, and is taken away before the screen goes.
@@ -110,7 +111,7 @@ Page {
                     dashboardView.busy = false;
             }
             onCertificateError: function (error) {
-                if (CertificateChainCheck.accepts(error))
+                if (CertificateChainCheck.accepts(error, DashboardAddress.trustedCertificates()))
                     error.acceptCertificate();
                 else
                     error.rejectCertificate();

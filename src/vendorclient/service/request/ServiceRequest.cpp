@@ -136,12 +136,12 @@ void ServiceRequest::onCompleted(quint64 id, const QByteArray &body)
         return;
     RequestCompleteEvent &outcome = it->second.outcome;
     try {
-        const QString text = QString::fromUtf8(body);
         // The body only where it is asked for: it carries customer data and can be megabytes.
+        // It stays UTF-8 bytes: the orders reader takes them as they are.
         qCDebug(lcService).noquote() << QStringLiteral("\tserver response: %1 bytes").arg(body.size());
-        qCDebug(lcServiceBodies).noquote() << QStringLiteral("\tserver response: ") + text;
-        outcome.responseData = text;
-        if (outcome.httpStatus == 200 && !text.isEmpty()) {
+        qCDebug(lcServiceBodies).noquote() << QStringLiteral("\tserver response: ") + QString::fromUtf8(body);
+        outcome.responseData = body;
+        if (outcome.httpStatus == 200 && !body.isEmpty()) {
             outcome.statusDescription = RequestCompleteEvent::RESPONSE_SUCCESS;
             outcome.status = RequestCompleteEvent::RESPONSE_STATUS_CODE_SUCCESS;
         }

@@ -8,7 +8,10 @@
 
 // The web engine checks certificates itself and knows nothing of the CA that the run was
 // told to trust. A certificate error is accepted only when the server's chain verifies up
-// to that CA for the page's host; every other certificate error is refused.
+// to that CA for the page's host; every other certificate error is refused. It lives in the
+// dashboard's own module, so the web engine's libraries load only when the dashboard opens;
+// the CA comes from the caller (DashboardAddress.trustedCertificates()), since the module
+// shares nothing else with the client.
 class CertificateChainCheck : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,7 @@ public:
     static bool chainEndsAt(
         const QList<QSslCertificate> &chain, const QString &hostName, const QList<QSslCertificate> &trusted);
 
-    // The decision for one error of the web engine, against the run's configured CA.
-    Q_INVOKABLE bool accepts(const QWebEngineCertificateError &error) const;
+    // The decision for one error of the web engine, against the run's configured CA given
+    // as PEM texts.
+    Q_INVOKABLE bool accepts(const QWebEngineCertificateError &error, const QByteArrayList &trustedPem) const;
 };

@@ -1,7 +1,5 @@
 #include "CertificateChainCheck.h"
 
-#include "RuntimeConfig.h"
-
 #include <QSslConfiguration>
 #include <QSslError>
 
@@ -22,11 +20,15 @@ bool CertificateChainCheck::chainEndsAt(
     return errors.isEmpty();
 }
 
-bool CertificateChainCheck::accepts(const QWebEngineCertificateError &error) const
+bool CertificateChainCheck::accepts(
+    const QWebEngineCertificateError &error, const QByteArrayList &trustedPem) const
 {
     // An unknown authority is the one error that the configured CA can answer; an expired
     // or misnamed certificate stays refused whoever signed it.
     if (error.type() != QWebEngineCertificateError::CertificateAuthorityInvalid)
         return false;
-    return chainEndsAt(error.certificateChain(), error.url().host(), RuntimeConfig::extraCaCertificates());
+    QList<QSslCertificate> trusted;
+    for (const QByteArray &pem : trustedPem)
+        trusted += QSslCertificate::fromData(pem, QSsl::Pem);
+    return chainEndsAt(error.certificateChain(), error.url().host(), trusted);
 }

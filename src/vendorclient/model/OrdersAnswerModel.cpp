@@ -1,0 +1,330 @@
+#include "OrdersAnswerModel.h"
+
+#include "LeadingNumber.h"
+
+#include <QJsonDocument>
+#include <optional>
+#include <simdjson.h>
+
+namespace {
+
+using JsonMembers::keyIs;
+using JsonText::Value;
+
+// The value's text read as a decimal integer from its start ("42.9" gives 42); a text
+// without a leading number gives 0.
+int leadingInteger(const Value &value)
+{
+    return LeadingNumber::clampedInt(JsonText::toText(value)).value_or(0);
+}
+
+// A boolean as the service's loose clients wrote it: non-booleans count by truthiness.
+bool truthy(const Value &value)
+{
+    switch (value.kind) {
+    case Value::Kind::Bool:
+        return value.boolean;
+    case Value::Kind::Number:
+        return value.number != 0.0;
+    case Value::Kind::String:
+        return !value.string.isEmpty();
+    case Value::Kind::Array:
+    case Value::Kind::Object:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether an ISO 8601 date-and-time text (with "T" at 10) ends in an offset or "Z".
+bool hasOffset(const QString &iso)
+{
+    for (qsizetype i = iso.size() - 1; i > 10; --i) {
+        const QChar c = iso.at(i);
+        if (c == u'Z' || c == u'z' || c == u'+' || c == u'-')
+            return true;
+        if (c == u'T')
+            break;
+    }
+    return false;
+}
+
+// Accepted forms: ISO 8601 with or without milliseconds and offset, the same with a blank
+// for the "T", and RFC 2822. A text without an offset is UTC: it is read as UTC at once, so
+// no order ever consults the local time zone (a look-up per order per poll, and a local
+// daylight-saving gap would have made a valid UTC time unreadable). Nothing reads the field
+// back, so an unreadable text just leaves it invalid.
+QDateTime parseSubmitted(const Value &value)
+{
+    const QString text = JsonText::toText(value).trimmed();
+    if (text.isEmpty())
+        return {};
+    QString iso = text;
+    if (iso.size() > 10 && iso.at(10) == u' ')
+        iso[10] = u'T';
+    QDateTime dt;
+    if (iso.size() > 10 && iso.at(10) == u'T' && !hasOffset(iso))
+        dt = QDateTime::fromString(iso + u'Z', Qt::ISODateWithMs);
+    else if (iso.size() == 10)
+        dt = QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0), Qt::UTC);
+    else
+        dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, Qt::RFC2822Date);
+    if (!dt.isValid())
+        return {};
+    if (dt.timeSpec() == Qt::LocalTime)
+        dt.setTimeSpec(Qt::UTC);
+    return dt;
+}
+
+template <class V> QString text(const V &value)
+{
+    return JsonText::toText(value.scalar());
+}
+
+// An observable text starts as "", and a null does not change it: so a null stays "", even
+// where a repeated key brings it after another value.
+template <class V> QString observableText(const V &value)
+{
+    const QString t = text(value);
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+template <class V> ProductModel readLine(const V &object)
+{
+    ProductModel line;
+    object.forEachMember([&line](const auto &key, const V &value) {
+        if (keyIs(key, "soi_id"))
+            line.productId = text(value);
+        else if (keyIs(key, "product"))
+            line.productName = text(value);
+        else if (keyIs(key, "item_total"))
+            line.productCostString = text(value);
+        else if (keyIs(key, "options"))
+            line.productOptionsString = text(value);
+    });
+    return line;
+}
+
+template <class V> DiscountModel readDiscount(const V &object)
+{
+    DiscountModel discount;
+    object.forEachMember([&discount](const auto &key, const V &value) {
+        if (keyIs(key, "discount_message"))
+            discount.discountMessage = text(value);
+        else if (keyIs(key, "discount_amount"))
+            discount.discountAmount = text(value);
+    });
+    return discount;
+}
+
+// The member table of an order object. A missing member keeps the record's default; a null
+// one is stored as absent text; a member of the wrong kind counts as missing ("items" or
+// "discounts" that is not an array, a line or discount that is not an object).
+template <class K, class V> void applyOrderMember(OrderModel &order, const K &key, const V &value)
+{
+    if (keyIs(key, "so_id"))
+        order.so_id = text(value);
+    else if (keyIs(key, "status"))
+        order.setStatus(observableText(value));
+    else if (keyIs(key, "age"))
+        order.age = leadingInteger(value.scalar());
+    else if (keyIs(key, "customer_name"))
+        order.customer_name = text(value);
+    else if (keyIs(key, "note"))
+        order.note = text(value);
+    else if (keyIs(key, "age_human"))
+        order.setAge_human(observableText(value));
+    else if (keyIs(key, "subtotal"))
+        order.subtotalString = text(value);
+    else if (keyIs(key, "discount_total"))
+        order.discountTotalString = text(value);
+    else if (keyIs(key, "order_total"))
+        order.orderTotalString = text(value);
+    else if (keyIs(key, "total_inc_gst"))
+        order.totalIncGstString = text(value);
+    else if (keyIs(key, "items")) {
+        order.products.clear();
+        if (value.isArray()) {
+            value.forEachElement([&order](const V &item) {
+                if (item.isObject())
+                    order.products.append(readLine(item));
+            });
+        }
+    } else if (keyIs(key, "discounts")) {
+        order.discounts.clear();
+        if (value.isArray()) {
+            value.forEachElement([&order](const V &d) {
+                if (d.isObject())
+                    order.discounts.append(readDiscount(d));
+            });
+        }
+    } else if (keyIs(key, "is_ready"))
+        order.is_ready = truthy(value.scalar());
+    else if (keyIs(key, "submitted"))
+        order.date_submitted = parseSubmitted(value.scalar());
+}
+
+template <class V> OrderModelPtr readOrder(const V &object)
+{
+    auto order = std::make_shared<OrderModel>();
+    object.forEachMember([&order](const auto &key, const V &value) { applyOrderMember(*order, key, value); });
+    // Every record has at least one line, so an order without items counts as one item.
+    if (order->products.isEmpty()) {
+        ProductModel blank;
+        blank.productId = QStringLiteral("");
+        blank.productName = QStringLiteral("");
+        blank.productOptionsString = QStringLiteral("");
+        order->products.append(blank);
+    }
+    return order;
+}
+
+// The root of an answer already known to be an object.
+template <class V> void readRoot(const V &root, OrdersAnswerModel &answer)
+{
+    std::optional<V> orders;
+    root.forEachMember([&](const auto &key, const V &value) {
+        if (keyIs(key, "order"))
+            orders = value;
+        else
+            answer.vendor.applyMember(key, value);
+    });
+    answer.outcome = OrdersAnswerModel::Outcome::Read;
+    if (!orders || orders->scalar().kind == Value::Kind::Null)
+        return;
+    auto refuse = [&answer](const QString &why) {
+        answer.outcome = OrdersAnswerModel::Outcome::NotAnOrdersList;
+        answer.error = why;
+        answer.orders.clear();
+    };
+    if (!orders->isArray())
+        return refuse(QStringLiteral("\"order\" of the orders payload is not an array"));
+    qsizetype index = 0;
+    bool malformed = false;
+    orders->forEachElement([&](const V &element) {
+        if (malformed)
+            return;
+        if (!element.isObject()) {
+            malformed = true;
+            refuse(QStringLiteral("element %1 of \"order\" is not an object").arg(index));
+            return;
+        }
+        answer.orders.append(readOrder(element));
+        ++index;
+    });
+}
+
+// simdjson's DOM, which validates the whole text before anything is read from it.
+class SimdValue
+{
+public:
+    explicit SimdValue(simdjson::dom::element element)
+        : _element(element)
+    {
+    }
+    Value scalar() const
+    {
+        using simdjson::dom::element_type;
+        Value v;
+        switch (_element.type()) {
+        case element_type::STRING: {
+            const std::string_view s = _element.get_string().value_unsafe();
+            v.kind = Value::Kind::String;
+            v.string = QString::fromUtf8(s.data(), qsizetype(s.size()));
+            break;
+        }
+        // Qt reads every number as a double; so does the member table.
+        case element_type::INT64:
+            v.kind = Value::Kind::Number;
+            v.number = double(_element.get_int64().value_unsafe());
+            break;
+        case element_type::UINT64:
+            v.kind = Value::Kind::Number;
+            v.number = double(_element.get_uint64().value_unsafe());
+            break;
+        case element_type::DOUBLE:
+            v.kind = Value::Kind::Number;
+            v.number = _element.get_double().value_unsafe();
+            break;
+        case element_type::BOOL:
+            v.kind = Value::Kind::Bool;
+            v.boolean = _element.get_bool().value_unsafe();
+            break;
+        case element_type::NULL_VALUE:
+            v.kind = Value::Kind::Null;
+            break;
+        case element_type::ARRAY:
+            v.kind = Value::Kind::Array;
+            break;
+        case element_type::OBJECT:
+            v.kind = Value::Kind::Object;
+            break;
+        }
+        return v;
+    }
+    bool isArray() const { return _element.is_array(); }
+    bool isObject() const { return _element.is_object(); }
+    template <class F> void forEachElement(F &&f) const
+    {
+        // Held here: a range over the temporary result would outlive it.
+        const simdjson::dom::array array = _element.get_array().value_unsafe();
+        for (simdjson::dom::element child : array)
+            f(SimdValue(child));
+    }
+    template <class F> void forEachMember(F &&f) const
+    {
+        const simdjson::dom::object object = _element.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair field : object)
+            f(field.key, SimdValue(field.value));
+    }
+
+private:
+    simdjson::dom::element _element;
+};
+
+// Deeper answers go to Qt's reader, whose nesting limit then decides.
+constexpr size_t SIMD_MAX_DEPTH = 512;
+
+} // namespace
+
+OrdersAnswerModel OrdersAnswerModel::read(const QByteArray &utf8)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.allocate(size_t(utf8.size()), SIMD_MAX_DEPTH) != simdjson::SUCCESS
+        || parser.parse(utf8.constData(), size_t(utf8.size())).get(root) != simdjson::SUCCESS
+        || !root.is_object())
+        return readWithQt(utf8);
+    OrdersAnswerModel answer;
+    readRoot(SimdValue(root), answer);
+    return answer;
+}
+
+OrdersAnswerModel OrdersAnswerModel::readWithQt(const QByteArray &utf8)
+{
+    // As the answer was always read: decoded to text first, so invalid UTF-8 becomes
+    // replacement characters rather than a refusal.
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromUtf8(utf8).toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        OrdersAnswerModel answer;
+        answer.error = QStringLiteral("orders payload is not JSON: %1 at offset %2")
+                           .arg(parseError.errorString())
+                           .arg(parseError.offset);
+        return answer;
+    }
+    return readWithQt(doc);
+}
+
+OrdersAnswerModel OrdersAnswerModel::readWithQt(const QJsonDocument &doc)
+{
+    OrdersAnswerModel answer;
+    if (!doc.isObject()) {
+        answer.error = QStringLiteral("orders payload is not a JSON object");
+        return answer;
+    }
+    readRoot(JsonMembers::QtValue(doc.object()), answer);
+    return answer;
+}

@@ -1,0 +1,96 @@
+#include "OrdersAnswerDump.h"
+#include "model/OrdersAnswerModel.h"
+
+#include <QTest>
+
+// The client's reader of the orders answer (simdjson, Qt's reader for what it refuses)
+// against Qt's reader alone: the same outcome and the same records for the inputs where
+// the two parsers are known to part ways. fuzz/fuzz_ordersreader searches for more.
+class TestOrdersAnswer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readersAgree_data();
+    void readersAgree();
+};
+
+namespace {
+constexpr int AS_QT_DECIDES = -1;
+
+QByteArray nested(int depth)
+{
+    return R"({"order":[],"x":)" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + "}";
+}
+} // namespace
+
+void TestOrdersAnswer::readersAgree_data()
+{
+    using O = OrdersAnswerModel::Outcome;
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("shows");
+
+    const int read = int(O::Read), notObject = int(O::NotAnObject), notList = int(O::NotAnOrdersList);
+    QTest::newRow("plain") << QByteArray(
+        R"({"vendor_id":5,"is_open":"true","order":[{"so_id":12,"age":"7"}]})")
+                           << read << R"(order "12" "" 7)";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"order\":[{\"so_id\":\"1\"}]}") << read
+                                     << R"(order "1")";
+    QTest::newRow("lone surrogate escape") << QByteArray(R"({"order":[{"note":"a\ud800b"}]})") << read << "";
+    QTest::newRow("unescaped control character")
+        << QByteArray("{\"order\":[{\"note\":\"a\x01b\"}]}") << read << "";
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"order\":[{\"note\":\"caf\xe9\"}]}") << read << "";
+    QTest::newRow("duplicate key, last wins")
+        << QByteArray(R"({"order":[{"so_id":"1","so_id":"2"}]})") << read << R"(order "2")";
+    QTest::newRow("status repeated, null last") << QByteArray(
+        R"({"order":[{"so_id":"4","status":"PENDING","status":null,"age_human":"x","age_human":null}]})")
+                                                << read << R"(order "4" "" 0 "" "" "")";
+    QTest::newRow("duplicate order list")
+        << QByteArray(R"({"order":"x","order":[{"so_id":"3"}]})") << read << R"(order "3")";
+    QTest::newRow("items twice, the last not an array")
+        << QByteArray(R"({"order":[{"items":[{"product":"A"}],"items":5}]})") << read << R"(line "" "" "")";
+    QTest::newRow("integer beyond 64 bits")
+        << QByteArray(R"({"order":[{"so_id":100000000000000000000000000000}]})") << read << "1e+29";
+    QTest::newRow("integer beyond 2^53")
+        << QByteArray(R"({"order":[{"so_id":9007199254740993}]})") << read << "";
+    QTest::newRow("negative zero") << QByteArray(R"({"order":[{"so_id":-0,"age":-0.0}]})") << read
+                                   << R"(order "0")";
+    QTest::newRow("fraction and exponent")
+        << QByteArray(R"({"order":[{"subtotal":1.10,"order_total":2.5e3,"age":42.9}]})") << read << "2500";
+    QTest::newRow("number out of range") << QByteArray(R"({"order":[{"age":1e400}]})") << notObject << "";
+    QTest::newRow("leading zero") << QByteArray(R"({"order":[{"age":01}]})") << notObject << "";
+    QTest::newRow("trailing text") << QByteArray(R"({"order":[]} x)") << notObject << "";
+    QTest::newRow("cut body") << QByteArray(R"({"order":[{"so_id":"1")") << notObject << "";
+    QTest::newRow("NUL after the object") << QByteArray("{\"order\":[]}\0", 13) << notObject << "";
+    QTest::newRow("blank after the object") << QByteArray("{\"order\":[]} \n") << read << "";
+    QTest::newRow("root array") << QByteArray("[1]") << notObject << "";
+    QTest::newRow("root string") << QByteArray(R"("order")") << notObject << "";
+    QTest::newRow("empty") << QByteArray("") << notObject << "";
+    QTest::newRow("order is an object") << QByteArray(R"({"order":{}})") << notList << "";
+    QTest::newRow("element not an object") << QByteArray(R"({"order":[{},1]})") << notList << "";
+    QTest::newRow("order null") << QByteArray(R"({"order":null,"business_name":"Café"})") << read
+                                << R"("Café")";
+    QTest::newRow("nested 500 deep") << nested(500) << read << "";
+    QTest::newRow("nested 1024 deep") << nested(1024) << AS_QT_DECIDES << "";
+    QTest::newRow("nested 1025 deep") << nested(1025) << AS_QT_DECIDES << "";
+    QTest::newRow("nested 2000 deep") << nested(2000) << notObject << "";
+}
+
+void TestOrdersAnswer::readersAgree()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, outcome);
+    QFETCH(QString, shows);
+    const OrdersAnswerModel fast = OrdersAnswerModel::read(answer);
+    const OrdersAnswerModel reference = OrdersAnswerModel::readWithQt(answer);
+    QCOMPARE(dumpOrdersAnswer(fast), dumpOrdersAnswer(reference));
+    QCOMPARE(fast.error, reference.error);
+    if (outcome != AS_QT_DECIDES)
+        QCOMPARE(int(fast.outcome), outcome);
+    QVERIFY2(dumpOrdersAnswer(fast).contains(shows), qPrintable(dumpOrdersAnswer(fast)));
+    if (!fast.isRead())
+        QVERIFY(fast.orders.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestOrdersAnswer)
+#include "tst_ordersanswer.moc"
