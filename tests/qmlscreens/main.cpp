@@ -1,7 +1,7 @@
 #include "ContrastProbe.h"
 #include "TestDriver.h"
 
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
 #include "settings/VendorSettings.h"
 

@@ -19,7 +19,7 @@ ServiceStatusNotices::ServiceStatusNotices(
 
 QString ServiceStatusNotices::alertText(qint64 periodMs)
 {
-    return QStringLiteral("alert every %1 s").arg(QString::number(periodMs / 1000.0));
+    return QStringLiteral("alert every %1 s").arg(QString::number(double(periodMs) / 1000.0));
 }
 
 void ServiceStatusNotices::signedIn()

@@ -15,11 +15,15 @@ T.Button {
     // the pressed and hovered looks too.
     property string styleName: "greenButton"
     readonly property var styleTints: ({
-        greenButton: "#17692F", greenButtonPhone: "#17692F",
-        redButton: "#A8342C", redButtonPhone: "#A8342C",
-        greyButton: "#535860", greyButtonPhone: "#535860",
-        blueButton: "#275C96", blueButtonPhone: "#275C96"
-    })
+            "greenButton": "#17692F",
+            "greenButtonPhone": "#17692F",
+            "redButton": "#A8342C",
+            "redButtonPhone": "#A8342C",
+            "greyButton": "#535860",
+            "greyButtonPhone": "#535860",
+            "blueButton": "#275C96",
+            "blueButtonPhone": "#275C96"
+        })
     property color tintColor: styleTints[styleName] !== undefined ? styleTints[styleName] : styleTints.greyButton
     readonly property color labelColor: "#FFFFFF"
 
@@ -42,7 +46,8 @@ T.Button {
     topInset: Math.max(0, (height - visualHeight) / 2)
     bottomInset: topInset
 
-    contentItem: Item {}
+    contentItem: Item {
+    }
     background: ActionButtonSkin {
         control: control
         implicitWidth: control.visualWidth

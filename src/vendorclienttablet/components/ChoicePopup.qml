@@ -27,11 +27,12 @@ Popup {
     height: parent ? Math.min(parent.height * 0.9, frame.implicitHeight) : 400
 
     // Escape closes it as the close button does.
-    onClosed: if (!finished) raise("RemovePopup")
+    onClosed: if (!finished)
+        raise("RemovePopup")
 
     function raise(type) {
         if (!finished)
-            popupEvent(type)
+            popupEvent(type);
     }
 
     background: Rectangle {
@@ -75,7 +76,11 @@ Popup {
                 onClicked: popup.raise("RemovePopup")
             }
         }
-        Rectangle { Layout.fillWidth: true; height: 1; color: "#CFD8DC" }
+        Rectangle {
+            Layout.fillWidth: true
+            height: 1
+            color: "#CFD8DC"
+        }
         ScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -16,10 +16,11 @@ T.Button {
     Accessible.name: qsTr("Close")
 
     function skinState() {
-        return !enabled ? "disabled" : pressed ? "down" : hovered ? "over" : "up"
+        return !enabled ? "disabled" : pressed ? "down" : hovered ? "over" : "up";
     }
 
-    contentItem: Item {}
+    contentItem: Item {
+    }
     background: Item {
         Loader {
             anchors.centerIn: parent
@@ -29,6 +30,14 @@ T.Button {
             onLoaded: item.state = Qt.binding(control.skinState)
         }
     }
-    Component { id: largeSkin; CloseButtonSkin {} }
-    Component { id: smallSkin; CloseButtonSkinSmall {} }
+    Component {
+        id: largeSkin
+        CloseButtonSkin {
+        }
+    }
+    Component {
+        id: smallSkin
+        CloseButtonSkinSmall {
+        }
+    }
 }

@@ -18,16 +18,19 @@ Item {
 
     function loadData(ordersPresenter) {
         if (ordersPresenter)
-            presenter = ordersPresenter
+            presenter = ordersPresenter;
     }
 
     function tileClicked(orderPresenter) {
-        const settings = StoredSettings.fetch()
+        const settings = StoredSettings.fetch();
         if (settings && OrderActions.opensDetailsOnTap(settings.popupOnNewOrderMode) && orderPresenter)
-            AppModel.publishOrderDetails(orderPresenter, null)
+            AppModel.publishOrderDetails(orderPresenter, null);
     }
 
-    Rectangle { anchors.fill: parent; color: "#F5F5F5" }
+    Rectangle {
+        anchors.fill: parent
+        color: "#F5F5F5"
+    }
 
     ListView {
         id: itemList
@@ -37,8 +40,10 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: strip.presenter ? strip.presenter.ordersList : null
-        ScrollBar.horizontal: ScrollBar {}
+        ScrollBar.horizontal: ScrollBar {
+        }
         delegate: OrderMiniPreviewRenderer {
+            required property var model
             height: ListView.view.height
             presenter: model.presenter
             onItemClicked: orderPresenter => strip.tileClicked(orderPresenter)

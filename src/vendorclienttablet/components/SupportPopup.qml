@@ -22,16 +22,17 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Item {}
+    background: Item {
+    }
     width: panelWidth
     height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0)
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
 
     Component.onCompleted: {
-        _versionText = SupportInfo.versionText()
+        _versionText = SupportInfo.versionText();
         if (state === "")
-            state = DeviceInfo.currentDevice()
+            state = DeviceInfo.currentDevice();
     }
 
     // A pop-up is no item: its variants live in a state group of their own.
@@ -62,6 +63,9 @@ Popup {
         ]
     }
 
+    // The pop-up's parts carry ids that its states and functions use, which makes Qt build
+    // them at once instead of deferring them; a pop-up that is made once pays nothing for it.
+    // qmllint disable deferred-property-id
     contentItem: Rectangle {
         objectName: "supportPanel"
         color: "#FFFFFF"
@@ -78,7 +82,12 @@ Popup {
                 spacing: support.state === "phone" ? 4 : 10
                 Repeater {
                     model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
+                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                    // component, though QML resolves them there.
+                    // qmllint disable unqualified
                     Label {
+                        required property int index
+                        required property string modelData
                         objectName: "supportLine" + index
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: modelData
@@ -86,6 +95,7 @@ Popup {
                         font.bold: index === 0
                         color: index === 0 ? "#0584B4" : "#333333"
                     }
+                    // qmllint enable unqualified
                 }
             }
             Button {
@@ -113,7 +123,13 @@ Popup {
             anchors.right: parent.right
             anchors.margins: support.state === "phone" ? 8 : 16
             anchors.topMargin: 0
-            sourceComponent: DiagnosticsSection { compact: support.state === "phone" }
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
+            sourceComponent: DiagnosticsSection {
+                compact: support.state === "phone"
+            }
+            // qmllint enable unqualified
         }
 
         CloseButton {

@@ -12,13 +12,17 @@ Slider {
     implicitHeight: 56
     signal releasedByUser(real value)
 
-    onPressedChanged: if (!pressed) releasedByUser(value)
+    onPressedChanged: if (!pressed)
+        releasedByUser(value)
 
     function minutesText(v) {
-        const m = Math.round(v)
-        return m === 0 ? qsTr("ASAP") : qsTr("%1 min").arg(m)
+        const m = Math.round(v);
+        return m === 0 ? qsTr("ASAP") : qsTr("%1 min").arg(m);
     }
 
+    // The handle carries an id that the slider's parts use, which makes Qt build it at once
+    // instead of deferring it; a slider that is made once pays nothing for it.
+    // qmllint disable deferred-property-id
     handle: Rectangle {
         x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
         y: slider.topPadding + slider.availableHeight / 2 - height / 2
