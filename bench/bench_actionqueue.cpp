@@ -1,5 +1,5 @@
 #include "HttpTransport.h"
-#include "PersistenceService.h"
+#include "MemoryPersistenceService.h"
 #include "RuntimeConfig.h"
 #include "ScriptedHttpTransport.h"
 #include "VirtualScheduler.h"

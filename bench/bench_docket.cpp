@@ -1,6 +1,6 @@
 // How long an accept spends laying out and writing its docket, which happens on the event
 // thread while staff wait for the order to leave the queue.
-#include "PersistenceService.h"
+#include "MemoryPersistenceService.h"
 #include "model/OrderModel.h"
 #include "service/CorvellaPOSService.h"
 #include "settings/VendorSettings.h"

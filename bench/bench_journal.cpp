@@ -1,4 +1,4 @@
-#include "PersistenceService.h"
+#include "MemoryPersistenceService.h"
 #include "RuntimeConfig.h"
 #include "VirtualScheduler.h"
 #include "service/ActionJournal.h"

@@ -2,7 +2,7 @@
 // same work can cost. Each benchmark alternates the client and the floor in one run and
 // reports both medians and their ratio (the "ratio" counter is what the table shows).
 #include "BenchSupport.h"
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"

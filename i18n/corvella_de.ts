@@ -22,7 +22,7 @@
 <context>
     <name>ActionButton</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+39"/>
+        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+40"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -38,7 +38,7 @@
 <context>
     <name>DashboardView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/DashboardView.qml" line="+126"/>
+        <location filename="../src/vendorclienttablet/view/DashboardView.qml" line="+143"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
@@ -115,7 +115,7 @@
         <translation>Zum Anmelden wird eine Netzverbindung gebraucht.</translation>
     </message>
     <message>
-        <location line="+176"/>
+        <location line="+237"/>
         <source>Orders at your counter</source>
         <translation>Bestellungen an Ihrer Theke</translation>
     </message>
@@ -135,12 +135,12 @@
         <translation>sie@beispiel.de</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Password</source>
         <translation>Passwort</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+36"/>
         <source>Sign in</source>
         <translation>Anmelden</translation>
     </message>
@@ -166,27 +166,27 @@
 <context>
     <name>MenuPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/MenuPopup.qml" line="+23"/>
+        <location filename="../src/vendorclienttablet/components/MenuPopup.qml" line="+24"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Dashboard</source>
         <translation>Dashboard</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Reports</source>
         <translation>Berichte</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Log out</source>
         <translation>Abmelden</translation>
     </message>
@@ -202,7 +202,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+88"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+90"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -210,7 +210,7 @@
         </translation>
     </message>
     <message>
-        <location line="+151"/>
+        <location line="+155"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -225,7 +225,7 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+98"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -273,7 +273,7 @@
 <context>
     <name>OrderDetailsPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+229"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+254"/>
         <source>Older</source>
         <translation>Ältere</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-322"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-335"/>
         <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+166"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
@@ -310,12 +310,12 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+242"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+252"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
     <message>
-        <location line="+124"/>
+        <location line="+126"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -358,7 +358,7 @@
 <context>
     <name>OrderRenderer</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+67"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+66"/>
         <source>%n item(s)</source>
         <translation>
             <numerusform>%n Artikel</numerusform>
@@ -366,7 +366,7 @@
         </translation>
     </message>
     <message>
-        <location line="+287"/>
+        <location line="+326"/>
         <source>accept</source>
         <translation>annehmen</translation>
     </message>
@@ -518,7 +518,7 @@
 <context>
     <name>OrdersList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+143"/>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+153"/>
         <source>Order</source>
         <translation>Bestellung</translation>
     </message>
@@ -528,22 +528,22 @@
         <translation>Bestellungen, neueste zuerst</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Customer and items</source>
         <translation>Kunde und Artikel</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Waiting</source>
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Newest first</source>
         <translation>Neueste zuerst</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+55"/>
         <source>No orders yet. New orders show up here.</source>
         <translation>Noch keine Bestellungen. Neue Bestellungen erscheinen hier.</translation>
     </message>
@@ -551,7 +551,7 @@
 <context>
     <name>OrdersListMini</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+55"/>
+        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+63"/>
         <source>No orders yet.</source>
         <translation>Noch keine Bestellungen.</translation>
     </message>
@@ -559,42 +559,42 @@
 <context>
     <name>OrdersView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+34"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+32"/>
         <source>Unable to connect to Corvella.  Please check your internet connection.</source>
         <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Not Connected</source>
         <translation>Nicht verbunden</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Corvella refused this account. Orders can&apos;t come in: sign out and sign in again.</source>
         <translation>Corvella hat dieses Konto abgelehnt. Es kommen keine Bestellungen an: abmelden und neu anmelden.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Connection lost. Retrying by itself; new orders and actions wait until it&apos;s back.</source>
         <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+26"/>
         <source>Connecting to Corvella…</source>
         <translation>Verbinde mit Corvella…</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+123"/>
         <source>New order: %1</source>
         <translation>Neue Bestellung: %1</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location line="+211"/>
         <source>No new order is waiting.</source>
         <translation>Keine neue Bestellung wartet.</translation>
     </message>
     <message numerus="yes">
-        <location line="+1"/>
+        <location line="+0"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
@@ -602,12 +602,12 @@
         </translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+7"/>
         <source>No order action is waiting to reach Corvella.</source>
         <translation>Keine Bestellaktion wartet darauf, Corvella zu erreichen.</translation>
     </message>
     <message numerus="yes">
-        <location line="+1"/>
+        <location line="+0"/>
         <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
         <translation>
             <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, geht sie verloren.</numerusform>
@@ -615,7 +615,7 @@
         </translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Stay signed in</source>
         <translation>Angemeldet bleiben</translation>
     </message>
@@ -625,32 +625,32 @@
         <translation>Trotzdem abmelden</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+99"/>
         <source>Dashboard</source>
         <translation>Dashboard</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+6"/>
         <source>Reports</source>
         <translation>Berichte</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+6"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+6"/>
         <source>Support</source>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+6"/>
         <source>Sign out</source>
         <translation>Abmelden</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <location line="+1"/>
         <source>Menu</source>
         <translation>Menü</translation>
@@ -674,7 +674,7 @@
         <translation>Warum geht es nicht?</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>No reasons are set up. Add them in Settings.</source>
         <translation>Keine Gründe eingerichtet. Bitte in den Einstellungen anlegen.</translation>
     </message>
@@ -682,7 +682,7 @@
 <context>
     <name>ReportsList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/ReportsList.qml" line="+57"/>
+        <location filename="../src/vendorclienttablet/components/ReportsList.qml" line="+62"/>
         <source>Product</source>
         <translation>Artikel</translation>
     </message>
@@ -700,29 +700,29 @@
 <context>
     <name>ReportsView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+125"/>
+        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+160"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
     <message>
-        <location line="+80"/>
-        <location line="+43"/>
+        <location line="+96"/>
+        <location line="+62"/>
         <source>Today</source>
         <translation>Heute</translation>
     </message>
     <message>
-        <location line="-42"/>
-        <location line="+43"/>
+        <location line="-57"/>
+        <location line="+64"/>
         <source>Yesterday</source>
         <translation>Gestern</translation>
     </message>
     <message>
-        <location line="-42"/>
+        <location line="-59"/>
         <source>Since last payment</source>
         <translation>Seit der letzten Auszahlung</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+66"/>
         <source>Since payment</source>
         <translation>Seit Auszahlung</translation>
     </message>
@@ -748,7 +748,7 @@
 <context>
     <name>SettingsEditor</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/SettingsEditor.cpp" line="+89"/>
+        <location filename="../src/vendorclienttablet/helpers/SettingsEditor.cpp" line="+75"/>
         <source>Out of stock</source>
         <translation>Nicht vorrätig</translation>
     </message>
@@ -771,87 +771,87 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+236"/>
+        <location line="+269"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+65"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>Show order details by themselves</source>
         <translation>Bestelldetails von selbst zeigen</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Never</source>
         <translation>Nie</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>When an order is selected</source>
         <translation>Wenn eine Bestellung gewählt wird</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Also when new orders arrive</source>
         <translation>Auch bei neuen Bestellungen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>When accepting an order</source>
         <translation>Beim Annehmen einer Bestellung</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Accept without a time</source>
         <translation>Ohne Zeit annehmen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Use the global wait time</source>
         <translation>Allgemeine Wartezeit nehmen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Ask for a wait time</source>
         <translation>Nach der Wartezeit fragen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>When rejecting an order</source>
         <translation>Beim Ablehnen einer Bestellung</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Reject without a reason</source>
         <translation>Ohne Grund ablehnen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Ask for a reason</source>
         <translation>Nach dem Grund fragen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>Point-of-sale integration</source>
         <translation>Kassenanbindung</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>None</source>
         <translation>Keine</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Write dockets (IMPOS)</source>
         <translation>Bons schreiben (IMPOS)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>NUPOS</source>
         <translation>NUPOS</translation>
     </message>
@@ -861,44 +861,44 @@
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>Preset wait times (minutes)</source>
         <translation>Vorgegebene Wartezeiten (Minuten)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Minutes</source>
         <translation>Minuten</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location line="+44"/>
+        <location line="+54"/>
         <source>Add</source>
         <translation>Hinzufügen</translation>
     </message>
     <message>
-        <location line="-43"/>
+        <location line="-53"/>
         <source>Add the wait time</source>
         <translation>Wartezeit hinzufügen</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location line="+47"/>
+        <location line="+57"/>
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-56"/>
         <source>Delete the selected wait time</source>
         <translation>Gewählte Wartezeit löschen</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+34"/>
         <source>Reject reasons</source>
         <translation>Ablehnungsgründe</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Reason</source>
         <translation>Grund</translation>
     </message>
@@ -936,7 +936,7 @@
 <context>
     <name>StatusArea</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+81"/>
+        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+94"/>
         <source>Close this notice</source>
         <translation>Diesen Hinweis schließen</translation>
     </message>
@@ -978,7 +978,7 @@
 <context>
     <name>SupportPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/SupportPopup.qml" line="+102"/>
+        <location filename="../src/vendorclienttablet/components/SupportPopup.qml" line="+113"/>
         <source>Hide keyboard shortcuts</source>
         <translation>Tastenkürzel ausblenden</translation>
     </message>
@@ -988,7 +988,7 @@
         <translation>Tastenkürzel</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>Hide diagnostics</source>
         <translation>Diagnose ausblenden</translation>
     </message>
@@ -998,67 +998,67 @@
         <translation>Diagnose</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+42"/>
         <source>Move to the next or the previous control</source>
         <translation>Zum nächsten oder vorigen Bedienelement</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>Tab, Shift+Tab</source>
         <comment>key names</comment>
         <translation>Tab, Umschalt+Tab</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>Choose an order in the list</source>
         <translation>Eine Bestellung in der Liste wählen</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>Up, Down</source>
         <comment>key names</comment>
         <translation>Pfeil hoch, Pfeil runter</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>Show the chosen order&apos;s details</source>
         <translation>Details der gewählten Bestellung zeigen</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>Enter</source>
         <comment>key name</comment>
         <translation>Eingabe</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>Accept the chosen order</source>
         <translation>Die gewählte Bestellung annehmen</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>A</source>
         <comment>key name</comment>
         <translation>A</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>Reject the chosen order</source>
         <translation>Die gewählte Bestellung ablehnen</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>R</source>
         <comment>key name</comment>
         <translation>R</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>Close the pop-up</source>
         <translation>Das Fenster schließen</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>Escape</source>
         <comment>key name</comment>
         <translation>Esc</translation>
@@ -1127,7 +1127,7 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+392"/>
+        <location line="+393"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>
@@ -1143,7 +1143,7 @@
 <context>
     <name>WaitTimeSlider</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/WaitTimeSlider.qml" line="+18"/>
+        <location filename="../src/vendorclienttablet/components/WaitTimeSlider.qml" line="+20"/>
         <source>Global wait time: %1</source>
         <translation>Allgemeine Wartezeit: %1</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+88"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+90"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n item)</numerusform>
@@ -15,7 +15,7 @@
 <context>
     <name>OrderRenderer</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+67"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+66"/>
         <source>%n item(s)</source>
         <translation>
             <numerusform>%n item</numerusform>
@@ -54,7 +54,7 @@
 <context>
     <name>OrdersView</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+377"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+394"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>
@@ -62,7 +62,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+10"/>
+        <location line="+7"/>
         <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
         <translation>
             <numerusform>%n order action has not reached Corvella yet. If you sign out now, it will be lost.</numerusform>
@@ -84,7 +84,7 @@
 <context>
     <name>WaitTimeSlider</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/WaitTimeSlider.qml" line="+22"/>
+        <location filename="../src/vendorclienttablet/components/WaitTimeSlider.qml" line="+24"/>
         <source>%n min</source>
         <translation>
             <numerusform>%n min</numerusform>

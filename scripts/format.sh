@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Formats the C++ sources with the project's .clang-format; `--check` only reports the
-# files that differ (exit 1 when any does).
+# Lays out the C++ sources with the project's .clang-format and the QML files of src/ with
+# qmlformat. `--check` changes nothing and names every file and line that differs
+# (scripts/check.sh clang-format qmlformat; exit 1 when any does).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QT_BIN="${QT_BIN:-/usr/lib/qt6/bin}"
 cd "$ROOT"
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
-  status=0
-  for f in "${files[@]}"; do
-    clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || { echo "$f"; status=1; }
-  done
-  exit $status
+  exec "$ROOT/scripts/check.sh" clang-format qmlformat
 fi
-clang-format -i "${files[@]}"
+git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format -i
+# Qt 6.4's qmlformat keeps the old text beside the file as "<name>~", with no option to
+# leave it out.
+git ls-files -z 'src/*.qml' | while IFS= read -r -d '' f; do
+  "$QT_BIN/qmlformat" -i "$f" && rm -f "$f~"
+done

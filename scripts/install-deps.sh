@@ -16,7 +16,7 @@ PACKAGES=(
   qml6-module-qttest qml6-module-qtmultimedia qml6-module-qtwebengine
   qml6-module-qtwebchannel qml6-module-qtquick-shapes
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb at-spi2-core sox openssl
-  libbenchmark-dev clang libclang-rt-14-dev libsimdjson-dev jq
+  libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy libsimdjson-dev jq
   dpkg-dev desktop-file-utils appstream fonts-dejavu-core libarchive-dev
 )
 

@@ -294,6 +294,9 @@ HttpAction Simulator::handle(const HttpRequest &request)
     case HttpAction::Kind::Hang:
         extra.insert("outcome", "hung");
         break;
+    case HttpAction::Kind::HeadersOnly:
+        extra.insert("outcome", "headers only");
+        break;
     }
     log(request, extra);
     return action;

@@ -12,7 +12,7 @@ class RegularFile
 {
 public:
     // 1 MB: far beyond any certificate bundle or docket template.
-    static constexpr qint64 MAX_SMALL_FILE_SIZE = 1024 * 1024;
+    static constexpr qint64 MAX_SMALL_FILE_SIZE = qint64(1024) * 1024;
 
     // What tells one version of a file from the next without reading it.
     struct Identity

@@ -80,3 +80,10 @@ void RuntimeInfo::setAppSize(const QSizeF &size)
 {
     facts().appSize = size;
 }
+
+bool RuntimeInfo::isMobilePlatform()
+{
+    const QString code = versionText().left(3);
+    return code == QLatin1String("AND") || code == QLatin1String("IOS")
+        || osName().contains(QLatin1String("iPhone"));
+}

@@ -12,6 +12,9 @@ public:
     static QString versionText();
     static QString osName();
     static QString appVersion();
+    // Whether these facts name a phone or tablet operating system (Android, iOS, an iPhone),
+    // where there is no desktop window.
+    static bool isMobilePlatform();
     // The application's current size in layout units.
     static QSizeF appSize();
 

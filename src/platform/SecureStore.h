@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <map>
 
 // The platform's encrypted store for secrets. Every operation is asynchronous and ends in
 // exactly one call of its callback; nothing here ever falls back to storing in the clear.
@@ -40,22 +39,4 @@ public:
     void read(const QString &key, ReadCallback done) override;
     void write(const QString &key, const QString &value, WriteCallback done) override;
     void remove(const QString &key, WriteCallback done) override;
-};
-
-// Secrets in memory, answering at once; for unit tests.
-class MemorySecureStore : public SecureStore
-{
-public:
-    void read(const QString &key, ReadCallback done) override;
-    void write(const QString &key, const QString &value, WriteCallback done) override;
-    void remove(const QString &key, WriteCallback done) override;
-
-    void setAvailable(bool available) { _available = available; }
-    int writes() const { return _writes; }
-    const std::map<QString, QString> &secrets() const { return _secrets; }
-
-private:
-    std::map<QString, QString> _secrets;
-    bool _available = true;
-    int _writes = 0;
 };

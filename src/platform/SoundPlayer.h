@@ -36,13 +36,3 @@ public:
 };
 #define CORVELLA_SOUND_PLAYER_FACTORY_IID "com.corvella.vendor.SoundPlayerFactory/1.0"
 Q_DECLARE_INTERFACE(SoundPlayerFactory, CORVELLA_SOUND_PLAYER_FACTORY_IID)
-
-// Counts plays; for tests, which also say whether it has an output.
-class CountingSoundPlayer : public SoundPlayer
-{
-public:
-    void play() override { ++plays; }
-    bool hasOutput() const override { return output; }
-    int plays = 0;
-    bool output = true;
-};

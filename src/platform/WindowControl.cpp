@@ -1,6 +1,6 @@
 #include "WindowControl.h"
 
-#include "DeviceInfo.h"
+#include "RuntimeInfo.h"
 
 #include <QGuiApplication>
 
@@ -34,7 +34,7 @@ QWindow *QtWindowControl::window() const
 
 bool QtWindowControl::hasDesktopWindow() const
 {
-    return !DeviceInfo::isMobile() && window() != nullptr;
+    return !RuntimeInfo::isMobilePlatform() && window() != nullptr;
 }
 
 void QtWindowControl::setStaysOnTop(QWindow *window, bool onTop)
@@ -75,36 +75,4 @@ void QtWindowControl::sendToBack()
     QWindow *w = window();
     setStaysOnTop(w, false);
     w->showMinimized();
-}
-
-void RecordingWindowControl::bringToFront()
-{
-    if (!desktop)
-        return;
-    ++fronts;
-    keptInFront = true;
-    minimised = false;
-}
-
-void RecordingWindowControl::releaseFront()
-{
-    if (!desktop)
-        return;
-    ++releases;
-    keptInFront = false;
-}
-
-void RecordingWindowControl::sendToBack()
-{
-    if (!desktop)
-        return;
-    ++backs;
-    keptInFront = false;
-    minimised = true;
-}
-
-void RecordingWindowControl::reset()
-{
-    keptInFront = minimised = false;
-    fronts = releases = backs = 0;
 }

@@ -2,10 +2,10 @@
 
 #include <QAudioDevice>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
-#include <QLoggingCategory>
 #include <QUrl>
 
 namespace {

@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -176,7 +177,12 @@ int main(int argc, char *argv[])
     const QString folder = QDir(parser.value(out)).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(FAILED, QStringLiteral("cannot make the folder %1").arg(folder));
-    MemoryPersistenceService persistence;
+    // The settings live in a folder of this run's own, so the user's stored settings are
+    // never read or changed by a preview.
+    QTemporaryDir settingsFolder;
+    if (!settingsFolder.isValid())
+        return fail(FAILED, QStringLiteral("cannot make a folder for the preview's settings"));
+    SettingsPersistenceService persistence(settingsFolder.path());
     PersistenceService::setInstance(&persistence);
     VendorSettings *settings = VendorSettings::loadOrCreate();
     settings->setPosIntegrationMode(VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);

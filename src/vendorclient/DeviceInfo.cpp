@@ -12,9 +12,7 @@ void DeviceInfo::checkPlatform()
 {
     if (_sysChecked)
         return;
-    const QString code = RuntimeInfo::versionText().left(3);
-    _isMobile = code == QLatin1String("AND") || code == QLatin1String("IOS")
-        || RuntimeInfo::osName().contains(QLatin1String("iPhone"));
+    _isMobile = RuntimeInfo::isMobilePlatform();
     _sysChecked = true;
 }
 

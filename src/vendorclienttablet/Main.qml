@@ -18,17 +18,17 @@ ApplicationWindow {
     onWidthChanged: DeviceInfo.setApplicationSize(width, height)
     onHeightChanged: DeviceInfo.setApplicationSize(width, height)
     Component.onCompleted: {
-        DeviceInfo.setApplicationSize(width, height)
-        WindowControl.setWindow(window)
+        DeviceInfo.setApplicationSize(width, height);
+        WindowControl.setWindow(window);
     }
 
     // Closing the window while new orders or order actions still wait would lose them as
     // signing out does: the orders screen asks first, and closes the window once staff confirm.
     onClosing: close => {
-        const orders = navigator.find(item => item.objectName === "ordersView")
+        const orders = navigator.find(item => item.objectName === "ordersView");
         if (orders && orders.signOutNeedsConfirmation()) {
-            close.accepted = false
-            orders.logout(true)
+            close.accepted = false;
+            orders.logout(true);
         }
     }
 
@@ -36,10 +36,23 @@ ApplicationWindow {
         id: navigator
         objectName: "navigator"
         anchors.fill: parent
-        initialItem: LoginView {}
+        initialItem: LoginView {
+        }
 
         // Cross-fades between the screens.
-        replaceEnter: Transition { OpacityAnimator { from: 0; to: 1; duration: 250 } }
-        replaceExit: Transition { OpacityAnimator { from: 1; to: 0; duration: 250 } }
+        replaceEnter: Transition {
+            OpacityAnimator {
+                from: 0
+                to: 1
+                duration: 250
+            }
+        }
+        replaceExit: Transition {
+            OpacityAnimator {
+                from: 1
+                to: 0
+                duration: 250
+            }
+        }
     }
 }

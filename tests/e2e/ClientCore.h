@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CountingSoundPlayer.h"
 #include "HttpTransport.h"
 #include "LogCapture.h"
+#include "MemorySecureStore.h"
 #include "NetworkHttpTransport.h"
 #include "PersistenceService.h"
-#include "SecureStore.h"
-#include "SoundPlayer.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -88,9 +88,9 @@ struct Decision
     {
         const qint64 n = soId.toLongLong();
         if (topup)
-            return { QStringLiteral("topup") };
+            return { QStringLiteral("topup"), -1, {}, false };
         if (n % 5 == 0)
-            return { QStringLiteral("reject"), -1, REJECT_REASONS[n % REJECT_REASONS.size()] };
+            return { QStringLiteral("reject"), -1, REJECT_REASONS[n % REJECT_REASONS.size()], false };
         return { QStringLiteral("accept"), int(1 + n % 30), {}, n % 3 != 0 };
     }
 };
@@ -110,11 +110,11 @@ public:
                     || status == OrderStatusEnum::ORDER_TOPUP_PENDING)) {
                 const Decision d = Decision::forOrder(id, status == OrderStatusEnum::ORDER_TOPUP_PENDING);
                 decided.insert(id, d);
-                take(p, { id, d.kind, d.eta, d.reason });
+                take(p, { id, d.kind, d.eta, d.reason, {} });
             } else if (status == OrderStatusEnum::ORDER_ACCEPTED && decided.value(id).thenReady
                 && !readied.contains(id)) {
                 readied << id;
-                take(p, { id, QStringLiteral("ready") });
+                take(p, { id, QStringLiteral("ready"), -1, {}, {} });
             }
         }
     }

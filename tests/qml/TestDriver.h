@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PersistenceService.h"
+#include "CountingSoundPlayer.h"
+#include "MemoryPersistenceService.h"
+#include "MemorySecureStore.h"
+#include "RecordingWindowControl.h"
 #include "ScriptedHttpTransport.h"
-#include "SecureStore.h"
-#include "SoundPlayer.h"
 #include "VirtualScheduler.h"
-#include "WindowControl.h"
 
 #include <QObject>
 #include <QVariantList>

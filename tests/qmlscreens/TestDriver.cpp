@@ -1,7 +1,9 @@
 #include "TestDriver.h"
 
-#include "TestHttpsServer.h"
 #include "TestPlatform.h"
+
+#include "CertificateStore.h"
+#include "HttpServer.h"
 
 #include "DeviceInfo.h"
 #include "Logging.h"
@@ -23,52 +25,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
-
-namespace {
-
-bool run(const QString &dir, const QStringList &args)
-{
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.start(QStringLiteral("openssl"), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << "openssl" << args << p.readAllStandardError();
-        return false;
-    }
-    return true;
-}
-
-bool makeCa(const QString &dir, const QString &name)
-{
-    return run(dir,
-        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".pem",
-            "-days", "3", "-subj", "/CN=" + name, "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-            "keyUsage=critical,keyCertSign,cRLSign" });
-}
-
-bool makeServer(const QString &dir, const QString &ca, const QString &name)
-{
-    QFile ext(dir + "/" + name + ".ext");
-    if (!ext.open(QIODevice::WriteOnly))
-        return false;
-    ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n"
-              "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature,keyEncipherment\n");
-    ext.close();
-    return run(dir,
-               { "req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr",
-                   "-subj", "/CN=127.0.0.1" })
-        && run(dir,
-            { "x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key",
-                "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext" });
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TestDriver::TestDriver(TestPlatform *platform)
     : _platform(platform)
@@ -218,11 +174,8 @@ QString TestDriver::screenshotPath(const QString &name) const
 
 bool TestDriver::makeCertificates()
 {
-    if (_certsMade)
-        return true;
-    const QString dir = _certDir.path();
-    _certsMade = makeCa(dir, "trusted-ca") && makeServer(dir, "trusted-ca", "trusted-server")
-        && makeCa(dir, "other-ca") && makeServer(dir, "other-ca", "other-server");
+    if (!_certsMade)
+        _certsMade = CertificateStore(_certDir.path()).ensure();
     return _certsMade;
 }
 
@@ -230,26 +183,52 @@ QString TestDriver::startHttps(bool trusted)
 {
     if (!makeCertificates())
         return QString();
-    const QString dir = _certDir.path();
-    const QString server = trusted ? "trusted-server" : "other-server";
-    const QString ca = trusted ? "trusted-ca" : "other-ca";
+    const CertificateStore store(_certDir.path());
     // The simulator may have made its own CA the trusted one earlier in the run.
     if (trusted)
-        RuntimeConfig::setCaFile(dir + "/trusted-ca.pem");
-    auto https = std::make_unique<TestHttpsServer>(QSslCertificate(readAll(dir + "/" + server + ".pem")),
-        QSslCertificate::fromData(readAll(dir + "/" + ca + ".pem")),
-        QSslKey(readAll(dir + "/" + server + ".key"), QSsl::Rsa));
-    const quint16 port = https->start();
+        RuntimeConfig::setCaFile(store.caFile());
+    QSslConfiguration tls = trusted ? store.trustedConfiguration() : store.untrustedConfiguration();
+    // The trusted server hands out its CA too, as a real site hands out its chain.
+    if (trusted)
+        tls.setLocalCertificateChain(
+            QList<QSslCertificate> { tls.localCertificate() } + QSslCertificate::fromPath(store.caFile()));
+    auto https = std::make_unique<HttpServer>();
+    https->setTlsConfiguration(tls);
+    https->setHandler([this](const HttpRequest &request) { return dashboardAnswer(request); });
+    if (!https->listen(QHostAddress::LocalHost, 0))
+        return QString();
+    const quint16 port = https->serverPort();
     _servers.push_back(std::move(https));
     return QStringLiteral("https://127.0.0.1:%1").arg(port);
 }
 
+// "/vendor-dashboard/<id>" gives a small page, anything else 404; every request is recorded.
+HttpAction TestDriver::dashboardAnswer(const HttpRequest &request)
+{
+    QVariantMap headers;
+    for (const auto &[name, value] : request.headers)
+        headers.insert(QString::fromLatin1(name.toLower()), QString::fromLatin1(value));
+    _httpsRequests.append(QVariantMap { { "method", QString::fromLatin1(request.method) },
+        { "path", QString::fromLatin1(request.target) }, { "headers", headers },
+        { "body", QString::fromLatin1(request.body) } });
+    const QString prefix = QStringLiteral("/vendor-dashboard/");
+    if (!request.path.startsWith(prefix)) {
+        HttpResponse missing = HttpResponse::text(404, "not here");
+        missing.setHeader("Connection", "close");
+        return HttpAction::respond(missing);
+    }
+    const QByteArray id = request.path.mid(prefix.size()).toLatin1();
+    HttpResponse page = HttpResponse::text(200,
+        "<html><head><title>Dashboard " + id + "</title></head><body style='font-family:sans-serif'>"
+            + "<h1>Vendor dashboard " + id + "</h1><input id='search' autofocus></body></html>",
+        "text/html");
+    page.setHeader("Connection", "close");
+    return HttpAction::respond(page);
+}
+
 QVariantList TestDriver::httpsRequests() const
 {
-    QVariantList all;
-    for (const auto &server : _servers)
-        all += server->requests();
-    return all;
+    return _httpsRequests;
 }
 
 QString TestDriver::deadBase() const

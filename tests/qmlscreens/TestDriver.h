@@ -7,7 +7,9 @@
 #include <memory>
 
 class MessageLog;
-class TestHttpsServer;
+class HttpServer;
+struct HttpAction;
+struct HttpRequest;
 struct TestPlatform;
 
 // What the QML tests reach of the world around the screens: the device profile, the
@@ -73,11 +75,13 @@ public:
 
 private:
     bool makeCertificates();
+    HttpAction dashboardAnswer(const HttpRequest &request);
 
     TestPlatform *_platform;
     QTemporaryDir _certDir;
     bool _certsMade = false;
-    std::vector<std::unique_ptr<TestHttpsServer>> _servers;
+    std::vector<std::unique_ptr<HttpServer>> _servers;
+    QVariantList _httpsRequests;
     std::unique_ptr<QProcess> _sim;
     QTemporaryDir _simDir;
     QString _simBase;

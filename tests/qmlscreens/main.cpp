@@ -2,7 +2,7 @@
 #include "TestDriver.h"
 #include "Translation.h"
 
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
 #include "settings/VendorSettings.h"
 

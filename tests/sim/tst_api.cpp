@@ -53,8 +53,8 @@ private slots:
         QFETCH(QByteArray, authorization);
         QFETCH(int, status);
         SimFixture f;
-        for (const QString &path :
-            { "/1.0/orders/menu", "/1.0/vendors/wait-time", "/1.0/orders/accrued/today" }) {
+        for (const QString &path : { QStringLiteral("/1.0/orders/menu"),
+                 QStringLiteral("/1.0/vendors/wait-time"), QStringLiteral("/1.0/orders/accrued/today") }) {
             const HttpResponse r = f.call(apiRequest("GET", path, {}, authorization));
             QCOMPARE(r.status, status);
             if (status == 401)
@@ -303,7 +303,7 @@ private slots:
             expected[i.product].first += i.quantity;
             expected[i.product].second += i.totalCents;
         }
-        for (const QString &which : { "today", "since-last-payment" }) {
+        for (const QString &which : { QStringLiteral("today"), QStringLiteral("since-last-payment") }) {
             const HttpResponse r = f.call(apiRequest("GET", "/1.0/orders/accrued/" + which));
             QCOMPARE(r.status, 200);
             const QJsonArray rows = jsonOf(r).value("row").toArray();

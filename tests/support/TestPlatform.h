@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PersistenceService.h"
+#include "MemoryPersistenceService.h"
+#include "MemorySecureStore.h"
 #include "ScriptedHttpTransport.h"
-#include "SecureStore.h"
 #include "VirtualScheduler.h"
 
 // The platform of a unit test: virtual time, a scripted network and in-memory storage,

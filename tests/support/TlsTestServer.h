@@ -1,21 +1,15 @@
 #pragma once
 
-#include "HttpTransport.h"
+#include "HttpServer.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QTcpServer>
+#include <QSslConfiguration>
 #include <functional>
-#include <memory>
 
-class QSslSocket;
-
-// Certificates made for this test run with the openssl command line, in a temporary
-// folder that goes with the process: a CA, a server certificate for 127.0.0.1 signed by
-// it, and a self-signed one that nothing trusts. No private key is ever committed.
+// The certificates of this test run, made once per process by the project's one certificate
+// recipe (CertificateStore) in a temporary folder that goes with the process: a CA, a server
+// certificate for 127.0.0.1 signed by it, and a self-signed one that nothing trusts.
 class TestCertificates
 {
 public:
@@ -23,27 +17,17 @@ public:
     static const TestCertificates *get(QString *error = nullptr);
 
     QString caFile;
-    QSslCertificate serverCertificate;
-    QSslKey serverKey;
-    QSslCertificate untrustedCertificate;
-    QSslKey untrustedKey;
+    QSslConfiguration trusted;
+    QSslConfiguration untrusted;
 };
 
-// A small HTTPS/1.1 server on loopback that answers each request as the test scripts it,
-// and records what it was sent.
-class TlsTestServer : public QTcpServer
+// The project's HTTPS server (HttpServer) on loopback, answering each request as the test
+// scripts it and recording what it was sent.
+class TlsTestServer : public QObject
 {
     Q_OBJECT
 public:
-    struct Request
-    {
-        QByteArray method;
-        QByteArray target; // path and query as sent
-        HttpHeaders headers;
-        QByteArray body;
-        bool hasHeader(const QByteArray &name) const;
-        QByteArray header(const QByteArray &name) const;
-    };
+    using Request = HttpRequest;
 
     struct Reply
     {
@@ -66,32 +50,26 @@ public:
     enum class Identity { Trusted, Untrusted };
 
     explicit TlsTestServer(Identity identity = Identity::Trusted, QObject *parent = nullptr);
-    ~TlsTestServer() override;
 
     // Listens on 127.0.0.1 at a free port; false when certificates or the port failed.
     bool start(QString *error = nullptr);
     // "127.0.0.1:<port>", for RuntimeConfig::setApiHost.
     QString hostAndPort() const;
+    quint16 serverPort() const { return _server.serverPort(); }
 
     void setHandler(Handler handler) { _handler = std::move(handler); }
     const QList<Request> &requests() const { return _requests; }
     // Writes more of the body on every connection that a HeadersOnly reply left open.
-    void sendMore(const QByteArray &data);
-    // TLS handshakes that failed on the server's side (a client refusing the certificate).
-    int failedHandshakes() const { return _failedHandshakes; }
+    void sendMore(const QByteArray &data) { _server.sendMore(data); }
 
 signals:
     void requestReceived();
 
-protected:
-    void incomingConnection(qintptr socketDescriptor) override;
-
 private:
-    void onReadyRead(QSslSocket *socket);
+    HttpAction act(const Request &request);
 
     Identity _identity;
+    HttpServer _server;
     Handler _handler;
     QList<Request> _requests;
-    int _failedHandshakes = 0;
-    QList<QPointer<QSslSocket>> _unfinished;
 };

@@ -1,4 +1,4 @@
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "event/OrderDetailsReadyEvent.h"

@@ -3,9 +3,9 @@
 // cannot be used never holds a tap back. The whole core runs against a scripted service in
 // virtual time; the journal is the real SQLite file in a temporary folder.
 
+#include "CountingSoundPlayer.h"
 #include "LogCapture.h"
 #include "RuntimeConfig.h"
-#include "SoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"

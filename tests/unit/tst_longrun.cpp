@@ -9,7 +9,7 @@
 // deterministic, so the figures are too; no time is measured. The bounds are generous:
 // they catch growth per poll or per order that compounds, not a few bytes of noise.
 
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "enum/OrderStatusEnum.h"

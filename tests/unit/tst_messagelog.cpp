@@ -1,6 +1,6 @@
+#include "CountingSoundPlayer.h"
 #include "Logging.h"
 #include "MessageLog.h"
-#include "SoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"

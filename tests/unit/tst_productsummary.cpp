@@ -48,8 +48,6 @@ private slots:
     void fromJSONReadsRows();
     void textThatIsNotJsonGivesNoList();
     void topLevelMemberNamesAreLogged();
-    void leadingReal_data();
-    void leadingReal();
 
     void listSortsByRowOrderThenDescription();
     void assigningReplacesRowsInTheSameList();
@@ -119,51 +117,6 @@ void TestProductSummary::topLevelMemberNamesAreLogged()
     const auto result = ProductSummaryModel::fromJSON(
         QStringLiteral(R"({"vendor_id": "v1", "row": [{"product_code": "Pie", "product_count": 1}]})"));
     QCOMPARE(result->size(), 2);
-}
-
-void TestProductSummary::leadingReal_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "12.50"
-                           << "12.5";
-    QTest::newRow("leading blanks, trailing junk") << " \t 4.5kg"
-                                                   << "4.5";
-    QTest::newRow("sign") << "-3"
-                          << "-3";
-    QTest::newRow("plus sign") << "+7"
-                               << "7";
-    QTest::newRow("fraction only") << ".5"
-                                   << "0.5";
-    QTest::newRow("negative fraction only") << "-.5"
-                                            << "-0.5";
-    QTest::newRow("exponent") << "1e3x"
-                              << "1000";
-    QTest::newRow("exponent without digits") << "2e"
-                                             << "2";
-    QTest::newRow("signed exponent without digits") << "2e+"
-                                                    << "2";
-    QTest::newRow("second point ends it") << "1.2.3"
-                                          << "1.2";
-    QTest::newRow("comma ends it") << "1,5"
-                                   << "1";
-    QTest::newRow("point alone") << "."
-                                 << "nan";
-    QTest::newRow("sign alone") << "-"
-                                << "nan";
-    QTest::newRow("letters") << "abc"
-                             << "nan";
-    QTest::newRow("empty") << ""
-                           << "nan";
-    QTest::newRow("overflow") << "1e999"
-                              << "inf";
-}
-
-void TestProductSummary::leadingReal()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, value);
-    QCOMPARE(num(ProductSummaryModel::leadingReal(text)), value);
 }
 
 void TestProductSummary::listSortsByRowOrderThenDescription()

@@ -1,4 +1,4 @@
-#include "SoundPlayer.h"
+#include "CountingSoundPlayer.h"
 #include "control/ServiceStatusNotices.h"
 #include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"

@@ -1,6 +1,6 @@
+#include "CountingSoundPlayer.h"
 #include "LogCapture.h"
 #include "PrivateMount.h"
-#include "SoundPlayer.h"
 #include "TestPlatform.h"
 #include "control/TabletAppController.h"
 #include "event/OnNewServerDataReadyEvent.h"

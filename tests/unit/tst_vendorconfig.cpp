@@ -1,6 +1,6 @@
 #include "InstanceLock.h"
+#include "MemorySecureStore.h"
 #include "PersistenceService.h"
-#include "SecureStore.h"
 #include "settings/SettingsFieldEditor.h"
 #include "settings/VendorSettings.h"
 

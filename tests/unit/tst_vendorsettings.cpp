@@ -1,5 +1,5 @@
+#include "MemorySecureStore.h"
 #include "PersistenceService.h"
-#include "SecureStore.h"
 #include "TestPlatform.h"
 #include "settings/VendorSettings.h"
 

@@ -21,7 +21,7 @@ ServiceStatusNotices::ServiceStatusNotices(
 
 QString ServiceStatusNotices::alertText(qint64 periodMs)
 {
-    return tr("alert every %1 s").arg(QLocale().toString(periodMs / 1000.0));
+    return tr("alert every %1 s").arg(QLocale().toString(double(periodMs) / 1000.0));
 }
 
 void ServiceStatusNotices::signedIn()

@@ -280,7 +280,8 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         : std::make_shared<const OrdersAnswerModel>(OrdersAnswerModel::read(event.data.toByteArray()));
     // Only an answer that reads as an orders list signs in; a captive portal's page does not.
     if (!answer->isRead()) {
-        qCWarning(lcService).noquote() << "Ignoring an orders answer that is not an orders list: " + answer->error;
+        qCWarning(lcService).noquote()
+            << "Ignoring an orders answer that is not an orders list: " + answer->error;
         return;
     }
     qCInfo(lcOrders).noquote() << QStringLiteral("Orders answer: %1 orders").arg(answer->orders.size());

@@ -42,7 +42,7 @@ public:
     template <class F> void forEachElement(F &&f) const
     {
         const QJsonArray array = _value.toArray();
-        for (const QJsonValue &element : array)
+        for (const QJsonValue element : array)
             f(QtValue(element));
     }
     template <class F> void forEachMember(F &&f) const

@@ -1,7 +1,8 @@
 #include "OrdersAnswerModel.h"
 
+#include "LeadingNumber.h"
+
 #include <QJsonDocument>
-#include <limits>
 #include <optional>
 #include <simdjson.h>
 
@@ -10,31 +11,11 @@ namespace {
 using JsonMembers::keyIs;
 using JsonText::Value;
 
-// The value's text read as a decimal integer from its start: leading blanks and a sign are
-// allowed, reading stops at the first non-digit (so "42.9" gives 42), and a text without a
-// leading number gives 0. Out of range clamps rather than wraps.
+// The value's text read as a decimal integer from its start ("42.9" gives 42); a text
+// without a leading number gives 0.
 int leadingInteger(const Value &value)
 {
-    const QString text = JsonText::toText(value);
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    qint64 result = 0;
-    constexpr qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        result = result * 10 + (text.at(i).unicode() - u'0');
-        if (result > limit)
-            result = limit;
-    }
-    if (negative)
-        result = -result;
-    return int(
-        qBound(qint64(std::numeric_limits<int>::min()), result, qint64(std::numeric_limits<int>::max())));
+    return LeadingNumber::clampedInt(JsonText::toText(value)).value_or(0);
 }
 
 // A boolean as the service's loose clients wrote it: non-booleans count by truthiness.

@@ -1,6 +1,7 @@
 #include "ProductSummaryModel.h"
 
 #include "JsonText.h"
+#include "LeadingNumber.h"
 #include "Logging.h"
 
 #include <QJsonArray>
@@ -9,26 +10,9 @@
 
 namespace {
 
-// Length of the run of ASCII digits that starts at `i`.
-qsizetype digitRun(const QString &text, qsizetype i)
-{
-    qsizetype n = 0;
-    while (i + n < text.size() && text.at(i + n) >= u'0' && text.at(i + n) <= u'9')
-        ++n;
-    return n;
-}
-
-qsizetype skipSpace(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return i;
-}
-
 // A number member of a row: a JSON number as it is, a string by its leading part; any
 // other JSON value is no number.
-double realMember(const QJsonValue &value, double (*fromText)(const QString &))
+double realMember(const QJsonValue &value, double (*fromText)(QStringView))
 {
     if (value.isDouble())
         return value.toDouble();
@@ -41,7 +25,7 @@ double truncatedNumber(const QJsonValue &value)
 {
     if (value.isDouble())
         return std::trunc(value.toDouble());
-    return realMember(value, &ProductSummaryModel::leadingInteger);
+    return realMember(value, &LeadingNumber::integer);
 }
 
 ProductSummaryModel rowFromObject(const QJsonObject &row, double &countTotal, double &salesTotal)
@@ -52,10 +36,10 @@ ProductSummaryModel rowFromObject(const QJsonObject &row, double &countTotal, do
         if (key == QLatin1String("product_code")) {
             model.productDescription = JsonText::toText(it.value());
         } else if (key == QLatin1String("product_count")) {
-            model.productCount = realMember(it.value(), &ProductSummaryModel::leadingReal);
+            model.productCount = realMember(it.value(), &LeadingNumber::real);
             countTotal += model.productCount;
         } else if (key == QLatin1String("product_total")) {
-            model.totalSales = realMember(it.value(), &ProductSummaryModel::leadingReal);
+            model.totalSales = realMember(it.value(), &LeadingNumber::real);
             salesTotal += model.totalSales;
         } else if (key == QLatin1String("row_order")) {
             model.rowOrder = truncatedNumber(it.value());
@@ -67,48 +51,6 @@ ProductSummaryModel rowFromObject(const QJsonObject &row, double &countTotal, do
 }
 
 } // namespace
-
-double ProductSummaryModel::leadingReal(const QString &text)
-{
-    const qsizetype start = skipSpace(text);
-    qsizetype i = start;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    const qsizetype whole = digitRun(text, i);
-    i += whole;
-    qsizetype fraction = 0;
-    if (i < text.size() && text.at(i) == u'.') {
-        fraction = digitRun(text, i + 1);
-        if (whole > 0 || fraction > 0)
-            i += 1 + fraction;
-    }
-    if (whole == 0 && fraction == 0)
-        return std::nan("");
-    // An exponent counts only when digits follow it; "2e" reads as 2.
-    if (i < text.size() && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        qsizetype j = i + 1;
-        if (j < text.size() && (text.at(j) == u'+' || text.at(j) == u'-'))
-            ++j;
-        const qsizetype exponent = digitRun(text, j);
-        if (exponent > 0)
-            i = j + exponent;
-    }
-    // Out of range, toDouble still gives the signed infinity or zero that the text names.
-    return text.mid(start, i - start).toDouble();
-}
-
-double ProductSummaryModel::leadingInteger(const QString &text)
-{
-    const qsizetype start = skipSpace(text);
-    qsizetype i = start;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    const qsizetype digits = digitRun(text, i);
-    if (digits == 0)
-        return std::nan("");
-    // Read as a real so that long digit runs do not overflow an integer type.
-    return text.mid(start, i + digits - start).toDouble();
-}
 
 std::optional<QList<ProductSummaryModel>> ProductSummaryModel::fromJSON(const QString &json)
 {
@@ -134,7 +76,7 @@ std::optional<QList<ProductSummaryModel>> ProductSummaryModel::fromJSON(const QS
             for (auto row = byName.begin(); row != byName.end(); ++row)
                 rows.append(row.value());
         }
-        for (const QJsonValue &row : rows) {
+        for (const QJsonValue row : rows) {
             if (row.isObject())
                 result.append(rowFromObject(row.toObject(), countTotal, salesTotal));
         }

@@ -26,11 +26,6 @@ public:
     // the text is not JSON at all.
     static std::optional<QList<ProductSummaryModel>> fromJSON(const QString &json);
 
-    // A decimal real from the start of a text, after leading white space; NaN without one.
-    static double leadingReal(const QString &text);
-    // The leading whole number of a text, after leading white space; NaN without one.
-    static double leadingInteger(const QString &text);
-
     QString productId;
     QString productDescription;
     double productCount = std::nan("");

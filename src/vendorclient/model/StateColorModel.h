@@ -26,6 +26,10 @@ class StateColorModel : public QObject
     Q_PROPERTY(QVariantList topupBg READ topupBgList CONSTANT)
     Q_PROPERTY(QList<int> defaultRatio READ defaultRatio CONSTANT)
     Q_PROPERTY(QList<qreal> defaultAlphas READ defaultAlphas CONSTANT)
+    Q_PROPERTY(QColor alertFill READ alertFill CONSTANT)
+    Q_PROPERTY(QColor urgentFill READ urgentFill CONSTANT)
+    Q_PROPERTY(QColor rejectedBox READ rejectedBox CONSTANT)
+    Q_PROPERTY(QColor rejectedTimeoutBox READ rejectedTimeoutBox CONSTANT)
     Q_PROPERTY(QColor defaultText READ defaultText CONSTANT)
     Q_PROPERTY(QColor alertText READ alertText CONSTANT)
     Q_PROPERTY(QColor urgentText READ urgentText CONSTANT)
@@ -52,6 +56,17 @@ public:
     // Gradient positions from 0 (top) to 255 (bottom), and opacities (1 = opaque).
     const QList<int> &defaultRatio() const { return _defaultRatio; }
     const QList<qreal> &defaultAlphas() const { return _defaultAlphas; }
+
+    // The flat amber and red of an order entry and of the details view, which paint one
+    // colour where the tile paints the gradient: the amber is the gradient's lower stop; the
+    // red is two steps of green off the gradient's lower stop (0xF75F76 against 0xF77F76), as
+    // the entry and the details view have always shown it.
+    QColor alertFill() const { return _alertBg.last(); }
+    QColor urgentFill() const { return _urgentFill; }
+    // The box around the status words of a rejected order, and of one rejected for want of
+    // an answer.
+    QColor rejectedBox() const { return _rejectedBox; }
+    QColor rejectedTimeoutBox() const { return _rejectedTimeoutBox; }
 
     // Text of the order entries and the details view: on white, on the top-up grey and on
     // the list's own background (white, or the light red of a lost connection).
@@ -83,6 +98,9 @@ private:
     const QList<QColor> _topupBg { QColor(0xDDDDDD), QColor(0xDDDDDD) };
     const QList<int> _defaultRatio { 0, 255 };
     const QList<qreal> _defaultAlphas { 1.0, 1.0 };
+    const QColor _urgentFill { 0xF75F76 };
+    const QColor _rejectedBox { 0xC26161 };
+    const QColor _rejectedTimeoutBox { 0xB354A2 };
     const QColor _defaultText { 0x263238 };
     const QColor _alertText { 0x202020 };
     const QColor _urgentText { 0x202020 };

@@ -215,12 +215,17 @@ const QString &OrderPresenter::displayStateFor(int age) const
     case Kind::TopupPending:
         return STATE_TOPUP;
     case Kind::Pending:
-        // No state of its own past the expiry age: a pending order stays "danger".
-        if (age >= TIMER_URGENT_AMOUNT)
-            return STATE_DANGER;
-        if (age >= TIMER_ATTENTION_AMOUNT)
+        switch (ageStage(age)) {
+        case AgeStage::Fresh:
+            return STATE_NEW;
+        case AgeStage::Attention:
             return STATE_WARNING;
-        return STATE_NEW;
+        // No state of its own past the expiry age: a pending order stays "danger".
+        case AgeStage::Urgent:
+        case AgeStage::Expired:
+            break;
+        }
+        return STATE_DANGER;
     case Kind::Ready:
     case Kind::PaymentReceived:
         return STATE_READY;
@@ -278,11 +283,9 @@ void OrderPresenter::setBackgroundFromAge(int age)
     if (_order->isPending()) {
         if (_order->statusKind() == OrderStatusEnum::Kind::TopupPending)
             state = topupState;
-        else if (age >= TIMER_EXPIRED_AMOUNT)
-            state = defaultState;
-        else if (age >= TIMER_URGENT_AMOUNT)
+        else if (const AgeStage stage = ageStage(age); stage == AgeStage::Urgent)
             state = urgentState;
-        else if (age >= TIMER_ATTENTION_AMOUNT)
+        else if (stage == AgeStage::Attention)
             state = alertState;
     }
     setCurrentState(state);
@@ -406,12 +409,13 @@ void OrderPresenter::updateAge()
     // Attention and urgency are announced once each, at the first refresh that finds the
     // age past the threshold; top-ups are grey at every age and get neither.
     if (_order->statusKind() == OrderStatusEnum::Kind::Pending) {
-        if (!_attentionRaised && age >= TIMER_ATTENTION_AMOUNT) {
+        const AgeStage stage = ageStage(age);
+        if (!_attentionRaised && stage >= AgeStage::Attention) {
             _attentionRaised = true;
             dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_ATTENTION_EVENT,
                 Alert(TIMER_ATTENTION_AMOUNT * 1000.0, Alert::ATTENTION), _order->so_id));
         }
-        if (!_urgentRaised && age >= TIMER_URGENT_AMOUNT) {
+        if (!_urgentRaised && stage >= AgeStage::Urgent) {
             _urgentRaised = true;
             dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_URGENT_EVENT,
                 Alert(TIMER_URGENT_AMOUNT * 1000.0, Alert::URGENT), _order->so_id));

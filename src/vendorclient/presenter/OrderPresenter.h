@@ -75,6 +75,19 @@ public:
     static constexpr int TIMER_ATTENTION_AMOUNT = 30;
     static constexpr int TIMER_URGENT_AMOUNT = 90;
     static constexpr int TIMER_EXPIRED_AMOUNT = 450;
+    // Where an age stands against those thresholds: the display state, the background and the
+    // alerts all read it from here, so that they cannot disagree on an order's age.
+    enum class AgeStage { Fresh, Attention, Urgent, Expired };
+    static constexpr AgeStage ageStage(int age)
+    {
+        if (age >= TIMER_EXPIRED_AMOUNT)
+            return AgeStage::Expired;
+        if (age >= TIMER_URGENT_AMOUNT)
+            return AgeStage::Urgent;
+        if (age >= TIMER_ATTENTION_AMOUNT)
+            return AgeStage::Attention;
+        return AgeStage::Fresh;
+    }
     // Period of the queue's display refresh between polls.
     static constexpr int DISPLAY_UPDATE_INTERVAL = 5000;
 

@@ -43,7 +43,7 @@ class ActionJournal : public QObject
 public:
     static inline const QString FILE_NAME = QStringLiteral("corvella-vendor-journal.sqlite");
     // Older entries are dropped at restore: an order that old is long decided.
-    static constexpr qint64 MAX_ENTRY_AGE_MS = 24 * 60 * 60 * 1000;
+    static constexpr qint64 MAX_ENTRY_AGE_MS = qint64(24) * 60 * 60 * 1000;
 
     explicit ActionJournal(QObject *parent = nullptr);
     ~ActionJournal() override;

@@ -1,6 +1,7 @@
 #include "CorvellaPOSService.h"
 
 #include "Logging.h"
+#include "model/LeadingNumber.h"
 #include "presenter/DocketFailureNotice.h"
 #include "settings/VendorSettings.h"
 
@@ -10,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
-#include <climits>
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -55,27 +55,6 @@ namespace {
 QVariant textEntry(const QString &text)
 {
     return text.isNull() ? QVariant() : QVariant(text);
-}
-
-// The leading whole number of an attribute, after leading white space, held to the int
-// range; nothing when the text does not begin with one.
-std::optional<int> leadingInt(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
-        negative = text.at(i++) == u'-';
-    qint64 value = 0;
-    bool any = false;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        any = true;
-        value = qMin<qint64>(value * 10 + (text.at(i).unicode() - u'0'), qint64(INT_MAX) + 1);
-    }
-    if (!any)
-        return std::nullopt;
-    return int(qBound<qint64>(qint64(INT_MIN), negative ? -value : value, qint64(INT_MAX)));
 }
 
 // The text as the printer gets it, one code point per printed character. Control
@@ -278,9 +257,10 @@ std::optional<QString> CorvellaPOSService::writeReceiptFromTemplate(const OrderM
 
     setOrderData(order);
     const QString cut = root->attribute(QStringLiteral("cutmode")).value_or(QStringLiteral("full"));
-    _docketWidth = qMin(
-        leadingInt(root->attribute(QStringLiteral("width")).value_or(QString())).value_or(DOCKET_WIDTH),
-        MAX_DOCKET_WIDTH);
+    _docketWidth
+        = qMin(LeadingNumber::clampedInt(root->attribute(QStringLiteral("width")).value_or(QString()))
+                   .value_or(DOCKET_WIDTH),
+            MAX_DOCKET_WIDTH);
     const QByteArray content = serialise(cut, buildItems(*root, order));
     return writeFile(docketFileName(order.so_id), content);
 }
@@ -300,9 +280,11 @@ CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(
             const DocketTemplateElement *productLine = element.firstChild(QStringLiteral("productline"));
             if (!productLine)
                 continue;
-            const int spacing = qMin(
-                leadingInt(productLine->attribute(QStringLiteral("spacing")).value_or(QString())).value_or(0),
-                MAX_PRODUCT_SPACING);
+            const int spacing
+                = qMin(LeadingNumber::clampedInt(
+                           productLine->attribute(QStringLiteral("spacing")).value_or(QString()))
+                           .value_or(0),
+                    MAX_PRODUCT_SPACING);
             const DocketTemplateElement *optionLine = element.firstChild(QStringLiteral("optionline"));
             for (const ProductModel &product : order.products) {
                 _templateData.insert(QStringLiteral("product_name"), textEntry(product.productName));

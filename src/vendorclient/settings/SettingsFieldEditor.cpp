@@ -56,7 +56,7 @@ std::optional<QVariantList> presets(const QString &text)
     if (!doc.isArray())
         return std::nullopt;
     QList<int> minutes;
-    for (const QJsonValue &v : doc.array()) {
+    for (const QJsonValue v : doc.array()) {
         if (!v.isDouble() || v.toDouble() != double(v.toInt()) || v.toInt() < 0)
             return std::nullopt;
         minutes.append(v.toInt());
@@ -75,7 +75,7 @@ std::optional<QStringList> reasons(const QString &text)
     if (!doc.isArray())
         return std::nullopt;
     QStringList list;
-    for (const QJsonValue &v : doc.array()) {
+    for (const QJsonValue v : doc.array()) {
         if (!v.isString() || v.toString().trimmed().isEmpty())
             return std::nullopt;
         list.append(v.toString());

@@ -19,18 +19,24 @@ ChoicePopup {
     subtitle: qsTr("How long until it is ready?")
 
     function choose(index) {
-        selectedTimeMins = timeList[index].value
-        raise("AcceptWithTime")
+        selectedTimeMins = timeList[index].value;
+        raise("AcceptWithTime");
     }
 
     Repeater {
         objectName: "timeList"
         model: popup.timeList
+        // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+        // component, though QML resolves them there.
+        // qmllint disable unqualified
         ChoiceButton {
+            required property int index
+            required property var modelData
             objectName: "timeChoice" + index
             text: modelData.label
             emphasised: index === 0
             onClicked: popup.choose(index)
         }
+        // qmllint enable unqualified
     }
 }

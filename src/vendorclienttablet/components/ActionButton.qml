@@ -15,11 +15,15 @@ T.Button {
     // the pressed and hovered looks too.
     property string styleName: "greenButton"
     readonly property var styleTints: ({
-        greenButton: "#17692F", greenButtonPhone: "#17692F",
-        redButton: "#A8342C", redButtonPhone: "#A8342C",
-        greyButton: "#535860", greyButtonPhone: "#535860",
-        blueButton: "#275C96", blueButtonPhone: "#275C96"
-    })
+            "greenButton": "#17692F",
+            "greenButtonPhone": "#17692F",
+            "redButton": "#A8342C",
+            "redButtonPhone": "#A8342C",
+            "greyButton": "#535860",
+            "greyButtonPhone": "#535860",
+            "blueButton": "#275C96",
+            "blueButtonPhone": "#275C96"
+        })
     property color tintColor: styleTints[styleName] !== undefined ? styleTints[styleName] : styleTints.greyButton
     readonly property color labelColor: "#FFFFFF"
 
@@ -31,10 +35,7 @@ T.Button {
     readonly property real minimumTouch: 48
     readonly property real drawnWidth: Math.max(visualWidth, widestWord + 16)
     // Read through the font, so that it follows a change of size as well as of caption.
-    readonly property real widestWord: captionMetrics.font.pixelSize > 0
-                                       ? Math.ceil(Math.max(0, ...text.split(/\s+/).map(
-                                                                word => captionMetrics.advanceWidth(word))))
-                                       : 0
+    readonly property real widestWord: captionMetrics.font.pixelSize > 0 ? Math.ceil(Math.max(0, ...text.split(/\s+/).map(word => captionMetrics.advanceWidth(word)))) : 0
 
     text: qsTr("Accept")
     font.pixelSize: visualHeight < 50 ? 15 : 20
@@ -61,11 +62,15 @@ T.Button {
         font.pixelSize: control.font.pixelSize
         font.bold: true
     }
-    contentItem: Item {}
+    contentItem: Item {
+    }
     background: ActionButtonSkin {
         control: control
         implicitWidth: control.drawnWidth
         implicitHeight: control.visualHeight
     }
-    FocusRing { target: control.background; shown: control.visualFocus }
+    FocusRing {
+        target: control.background
+        shown: control.visualFocus
+    }
 }

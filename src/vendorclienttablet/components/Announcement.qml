@@ -15,7 +15,7 @@ Item {
 
     // The same news again is said again: the name is cleared first.
     function say(news) {
-        text = ""
-        text = news
+        text = "";
+        text = news;
     }
 }

@@ -30,5 +30,8 @@ Button {
         leftPadding: 8
         wrapMode: Text.Wrap
     }
-    FocusRing { target: choice.background; shown: choice.visualFocus }
+    FocusRing {
+        target: choice.background
+        shown: choice.visualFocus
+    }
 }

@@ -27,39 +27,42 @@ Popup {
     height: parent ? Math.min(parent.height * 0.9, frame.implicitHeight) : 400
 
     // Escape closes it as the close button does.
-    onClosed: if (!finished) raise("RemovePopup")
+    onClosed: if (!finished)
+        raise("RemovePopup")
     // The keyboard starts on the first choice (the default time, the first reason): Enter
     // takes it, Up and Down go through the others.
     onOpened: focusChoice(0)
-    KeyboardReturn { popup: popup }
+    KeyboardReturn {
+        popup: popup
+    }
 
     function choiceButtons() {
-        const found = []
+        const found = [];
         for (let i = 0; i < choiceColumn.children.length; ++i) {
-            const item = choiceColumn.children[i]
+            const item = choiceColumn.children[i];
             if (item.visible && item.activeFocusOnTab)
-                found.push(item)
+                found.push(item);
         }
-        return found
+        return found;
     }
     function focusChoice(index) {
-        const buttons = choiceButtons()
+        const buttons = choiceButtons();
         if (buttons.length === 0)
-            return
-        buttons[Math.max(0, Math.min(buttons.length - 1, index))].forceActiveFocus(Qt.TabFocusReason)
+            return;
+        buttons[Math.max(0, Math.min(buttons.length - 1, index))].forceActiveFocus(Qt.TabFocusReason);
     }
     function moveChoice(step) {
-        const buttons = choiceButtons()
-        let at = -1
+        const buttons = choiceButtons();
+        let at = -1;
         for (let i = 0; i < buttons.length; ++i)
             if (buttons[i].activeFocus)
-                at = i
-        focusChoice(at < 0 ? 0 : at + step)
+                at = i;
+        focusChoice(at < 0 ? 0 : at + step);
     }
 
     function raise(type) {
         if (!finished)
-            popupEvent(type)
+            popupEvent(type);
     }
 
     background: Rectangle {
@@ -103,7 +106,11 @@ Popup {
                 onClicked: popup.raise("RemovePopup")
             }
         }
-        Rectangle { Layout.fillWidth: true; height: 1; color: "#CFD8DC" }
+        Rectangle {
+            Layout.fillWidth: true
+            height: 1
+            color: "#CFD8DC"
+        }
         ScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true

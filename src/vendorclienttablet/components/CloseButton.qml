@@ -19,10 +19,11 @@ T.Button {
     Accessible.name: qsTr("Close")
 
     function skinState() {
-        return !enabled ? "disabled" : pressed ? "down" : hovered ? "over" : "up"
+        return !enabled ? "disabled" : pressed ? "down" : hovered ? "over" : "up";
     }
 
-    contentItem: Item {}
+    contentItem: Item {
+    }
     background: Item {
         Loader {
             anchors.centerIn: parent
@@ -43,6 +44,14 @@ T.Button {
         shown: control.visualFocus
         visible: shown
     }
-    Component { id: largeSkin; CloseButtonSkin {} }
-    Component { id: smallSkin; CloseButtonSkinSmall {} }
+    Component {
+        id: largeSkin
+        CloseButtonSkin {
+        }
+    }
+    Component {
+        id: smallSkin
+        CloseButtonSkinSmall {
+        }
+    }
 }

@@ -18,16 +18,16 @@ Column {
     spacing: compact ? 4 : 8
 
     function refresh() {
-        summary = DiagnosticsReport.summary()
+        summary = DiagnosticsReport.summary();
     }
     function copy() {
-        DiagnosticsReport.copyToClipboard()
-        status = qsTr("Copied, with the last %1 log lines.").arg(200)
+        DiagnosticsReport.copyToClipboard();
+        status = qsTr("Copied, with the last %1 log lines.").arg(200);
     }
     function saveTo(folder) {
-        const result = DiagnosticsReport.saveArchive(folder)
-        status = result.ok ? qsTr("Saved %1").arg(result.path) : qsTr("Not saved: %1").arg(result.error)
-        return result
+        const result = DiagnosticsReport.saveArchive(folder);
+        status = result.ok ? qsTr("Saved %1").arg(result.path) : qsTr("Not saved: %1").arg(result.error);
+        return result;
     }
 
     Component.onCompleted: refresh()

@@ -14,16 +14,17 @@ QtObject {
     readonly property Connections watcher: Connections {
         target: back.popup
         function onAboutToShow() {
-            const overlay = back.popup.parent
-            const window = overlay ? overlay.Window.window : null
-            back.item = window ? window.activeFocusItem : null
-            back.shown = back.item !== null && back.item.visualFocus === true
+            const overlay = back.popup.parent;
+            const window = overlay ? overlay.Window.window : null;
+            back.item = window ? window.activeFocusItem : null;
+            // Only controls have `visualFocus`: another item counts as not showing it.
+            back.shown = back.item instanceof Control && (back.item as Control).visualFocus;
         }
         function onClosed() {
-            const item = back.item
-            back.item = null
+            const item = back.item;
+            back.item = null;
             if (item && item.visible && item.enabled)
-                item.forceActiveFocus(back.shown ? Qt.TabFocusReason : Qt.OtherFocusReason)
+                item.forceActiveFocus(back.shown ? Qt.TabFocusReason : Qt.OtherFocusReason);
         }
     }
 }

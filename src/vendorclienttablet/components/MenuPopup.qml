@@ -11,34 +11,44 @@ Popup {
     // The navigator that the screens are pushed on, and the orders screen that opened the
     // menu (its navigator is used when none is given).
     property StackView navigator: null
-    property Item parentView: null
+    property var parentView: null
     readonly property string versionText: _versionText
     property string _versionText: ""
 
     // Log out goes to the orders screen's own sign-out, which confirms pending actions;
     // without an orders screen to call, it is announced instead.
-    signal logoutRequested()
+    signal logoutRequested
 
-    readonly property var entries: [
-        { name: "closeEntry", text: qsTr("Close") },
-        { name: "dashboardEntry", text: qsTr("Dashboard") },
-        { name: "reportsEntry", text: qsTr("Reports") },
-        { name: "settingsEntry", text: qsTr("Settings") },
-        { name: "logoutEntry", text: qsTr("Log out") }
-    ]
+    readonly property var entries: [{
+            "name": "closeEntry",
+            "text": qsTr("Close")
+        }, {
+            "name": "dashboardEntry",
+            "text": qsTr("Dashboard")
+        }, {
+            "name": "reportsEntry",
+            "text": qsTr("Reports")
+        }, {
+            "name": "settingsEntry",
+            "text": qsTr("Settings")
+        }, {
+            "name": "logoutEntry",
+            "text": qsTr("Log out")
+        }]
 
     readonly property var screens: ({
-        dashboardEntry: Qt.resolvedUrl("../view/DashboardView.qml"),
-        reportsEntry: Qt.resolvedUrl("../view/ReportsView.qml"),
-        settingsEntry: Qt.resolvedUrl("../view/SettingsView.qml")
-    })
+            "dashboardEntry": Qt.resolvedUrl("../view/DashboardView.qml"),
+            "reportsEntry": Qt.resolvedUrl("../view/ReportsView.qml"),
+            "settingsEntry": Qt.resolvedUrl("../view/SettingsView.qml")
+        })
 
     parent: Overlay.overlay
     modal: true
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Item {}
+    background: Item {
+    }
     width: panelWidth
     height: panel.implicitHeight
 
@@ -46,42 +56,44 @@ Popup {
 
     function targetNavigator() {
         if (navigator)
-            return navigator
-        return parentView && parentView.StackView ? parentView.StackView.view : null
+            return navigator;
+        return parentView && parentView.StackView ? parentView.StackView.view : null;
     }
 
     function activate(name) {
-        close()
+        close();
         if (name === "logoutEntry") {
             if (parentView && typeof parentView.logout === "function")
-                parentView.logout()
+                parentView.logout();
             else
-                logoutRequested()
-            return
+                logoutRequested();
+            return;
         }
-        const url = screens[name]
-        const nav = targetNavigator()
+        const url = screens[name];
+        const nav = targetNavigator();
         if (url && nav)
-            nav.push(url)
+            nav.push(url);
     }
 
     function recentre() {
         if (!parent)
-            return
-        x = Math.round((parent.width - width) / 2)
-        y = Math.round((parent.height - height) / 2)
+            return;
+        x = Math.round((parent.width - width) / 2);
+        y = Math.round((parent.height - height) / 2);
     }
 
     // The variant follows the window's shape when the menu is made, not later turns.
     Component.onCompleted: {
-        _versionText = SupportInfo.versionText()
-        state = DeviceInfo.aspectRatio()
+        _versionText = SupportInfo.versionText();
+        state = DeviceInfo.aspectRatio();
     }
     onStateChanged: recentre()
     onWidthChanged: recentre()
     onHeightChanged: recentre()
     onAboutToShow: recentre()
-    KeyboardReturn { popup: menu }
+    KeyboardReturn {
+        popup: menu
+    }
 
     // A pop-up is no item: its variants live in a state group of their own.
     property alias state: variants.state
@@ -90,26 +102,53 @@ Popup {
         states: [
             State {
                 name: "portrait"
-                PropertyChanges { target: menu; panelWidth: 300 }
-                PropertyChanges { target: portraitEntries; visible: true }
-                PropertyChanges { target: landscapeEntries; visible: false }
+                PropertyChanges {
+                    target: menu
+                    panelWidth: 300
+                }
+                PropertyChanges {
+                    target: portraitEntries
+                    visible: true
+                }
+                PropertyChanges {
+                    target: landscapeEntries
+                    visible: false
+                }
             },
             State {
                 name: "landscape"
-                PropertyChanges { target: menu; panelWidth: 460 }
-                PropertyChanges { target: portraitEntries; visible: false }
-                PropertyChanges { target: landscapeEntries; visible: true }
+                PropertyChanges {
+                    target: menu
+                    panelWidth: 460
+                }
+                PropertyChanges {
+                    target: portraitEntries
+                    visible: false
+                }
+                PropertyChanges {
+                    target: landscapeEntries
+                    visible: true
+                }
             }
         ]
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component Entry: Button {
+        required property int index
+        required property var modelData
         property string entryName
         objectName: entryName
         font.pixelSize: 18
         onClicked: menu.activate(entryName)
     }
+    // qmllint enable unqualified
 
+    // The pop-up's parts carry ids that its states and functions use, which makes Qt build
+    // them at once instead of deferring them; a pop-up that is made once pays nothing for it.
+    // qmllint disable deferred-property-id
     contentItem: Rectangle {
         id: panel
         color: "#FFFFFF"
@@ -144,6 +183,9 @@ Popup {
                 visible: false
                 Repeater {
                     model: menu.entries
+                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                    // component, though QML resolves them there.
+                    // qmllint disable unqualified
                     Entry {
                         y: index * (portraitEntries.entryHeight + portraitEntries.gap)
                         width: portraitEntries.width
@@ -151,6 +193,7 @@ Popup {
                         entryName: modelData.name
                         text: modelData.text
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -164,6 +207,9 @@ Popup {
                 visible: false
                 Repeater {
                     model: menu.entries
+                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                    // component, though QML resolves them there.
+                    // qmllint disable unqualified
                     Entry {
                         x: index * (landscapeEntries.entryWidth + landscapeEntries.gap)
                         width: landscapeEntries.entryWidth
@@ -173,6 +219,7 @@ Popup {
                         font.pixelSize: 13
                         padding: 2
                     }
+                    // qmllint enable unqualified
                 }
             }
 

@@ -12,16 +12,16 @@ Rectangle {
     // Follows the controller only while its screen is the one shown.
     property bool listening: true
     property bool shown: false
-    signal backToOrders()
+    signal backToOrders
 
     height: visible ? 48 : 0
     visible: shown
     color: "#E8A33D"
 
     Component.onCompleted: {
-        const orders = AppModel.ordersListPresenter
+        const orders = AppModel.ordersListPresenter;
         if (orders && orders.containsNewOrder())
-            shown = true
+            shown = true;
     }
 
     Connections {
@@ -29,7 +29,7 @@ Rectangle {
         enabled: notice.listening
         function onEventDispatched(type, payload) {
             if (type === "newOrderReadyEvent")
-                notice.shown = true
+                notice.shown = true;
         }
     }
 
@@ -57,7 +57,8 @@ Rectangle {
         onClicked: notice.backToOrders()
         // A flat button has no frame of its own to show the focus: the ring goes inside.
         FocusRing {
-            x: 3; y: 3
+            x: 3
+            y: 3
             width: noticeBtn.width - 6
             height: noticeBtn.height - 6
             target: null

@@ -16,6 +16,17 @@ function acceptAction(mode, globalWaitTimeMins) {
     }
 }
 
+// What the service's answer to an order's action does to a view of the order (the entry, the
+// tile, the details view); the busy display ends in every case.
+//   stopFollowing  "SUCCESS": the order has moved on; the view stops following it, and its
+//                  buttons do not come back (the order's new state decides what shows)
+//   buttonsBack    any other answer: the buttons come back so that staff can try again,
+//                  except while the connection is down, when they come back with it
+function afterAnswer(status, connectionDown) {
+    const done = status === "SUCCESS"
+    return { stopFollowing: done, buttonsBack: !done && !connectionDown }
+}
+
 // Whether a tap on an order opens its details under `popupOnNewOrderMode`.
 function opensDetailsOnTap(mode) {
     return mode === 1 || mode === 2

@@ -21,58 +21,62 @@ Item {
     signal chosen(var orderPresenter)
 
     function askAcceptTime(orderPresenter) {
-        return ask(acceptComponent, "AcceptWithTime", orderPresenter)
+        return ask(acceptComponent, "AcceptWithTime", orderPresenter);
     }
     function askRejectReason(orderPresenter) {
-        return ask(rejectComponent, "RejectWithReason", orderPresenter)
+        return ask(rejectComponent, "RejectWithReason", orderPresenter);
     }
 
     // One choice at a time: they are modal, so a second one could only come from code.
     function ask(component, kind, orderPresenter) {
         if (!orderPresenter || popup)
-            return null
-        const bound = choiceComponent.createObject(choices, { order: orderPresenter, kind: kind })
+            return null;
+        const bound = choiceComponent.createObject(choices, {
+                "order": orderPresenter,
+                "kind": kind
+            });
         if (!bound)
-            return null
+            return null;
         if (!bound.open) {
-            bound.destroy()
-            return null
+            bound.destroy();
+            return null;
         }
-        const opened = OrderActions.openPopup(component, Overlay.overlay,
-                                              { orderNumber: orderPresenter.orderId_display }, popupEvent)
+        const opened = OrderActions.openPopup(component, Overlay.overlay, {
+                "orderNumber": orderPresenter.orderId_display
+            }, popupEvent);
         if (!opened) {
-            bound.destroy()
-            return null
+            bound.destroy();
+            return null;
         }
-        choice = bound
-        popup = opened
-        return opened
+        choice = bound;
+        popup = opened;
+        return opened;
     }
 
     function popupEvent(type, from) {
         if (from !== popup)
-            return
-        const bound = choice
-        let sent = false
+            return;
+        const bound = choice;
+        let sent = false;
         if (type === "AcceptWithTime")
-            sent = bound.choose(from.selectedTimeMins)
+            sent = bound.choose(from.selectedTimeMins);
         else if (type === "RejectWithReason")
-            sent = bound.choose(from.selectedReason)
+            sent = bound.choose(from.selectedReason);
         else
-            bound.dismiss()
-        end()
+            bound.dismiss();
+        end();
         if (sent)
-            chosen(bound.order)
+            chosen(bound.order);
     }
 
     function end() {
         if (!popup)
-            return
-        OrderActions.removePopup(popup)
-        popup = null
-        const bound = choice
-        choice = null
-        bound.destroy()
+            return;
+        OrderActions.removePopup(popup);
+        popup = null;
+        const bound = choice;
+        choice = null;
+        bound.destroy();
     }
 
     Component.onDestruction: end()
@@ -81,11 +85,23 @@ Item {
         target: choices.choice
         function onOpenChanged() {
             if (choices.choice && !choices.choice.open)
-                choices.end()
+                choices.end();
         }
     }
 
-    Component { id: choiceComponent; OrderChoice {} }
-    Component { id: acceptComponent; AcceptWithTimePopup {} }
-    Component { id: rejectComponent; RejectWithReasonPopup {} }
+    Component {
+        id: choiceComponent
+        OrderChoice {
+        }
+    }
+    Component {
+        id: acceptComponent
+        AcceptWithTimePopup {
+        }
+    }
+    Component {
+        id: rejectComponent
+        RejectWithReasonPopup {
+        }
+    }
 }

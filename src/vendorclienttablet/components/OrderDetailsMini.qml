@@ -33,7 +33,7 @@ Page {
 
     property color textColor: StateColorModel.defaultText
     // Dark text on the amber or red background.
-    property bool onColour: false
+    property bool colouredBackground: false
     property color viewColor: "#FFFFFF"
     // The box keeps the state's colour; the status words in it take a darker shade that
     // reads on white.
@@ -43,11 +43,13 @@ Page {
 
     state: presenter ? presenter.displayState : "new"
 
-    background: Rectangle { color: details.viewColor }
+    background: Rectangle {
+        color: details.viewColor
+    }
 
     Component.onCompleted: {
-        settleTimer.restart()
-        setUp()
+        settleTimer.restart();
+        setUp();
     }
 
     SchedulerTimer {
@@ -60,157 +62,161 @@ Page {
     Component.onDestruction: removeEventListening()
 
     function setUp() {
-        vendorSettings = StoredSettings.fetch()
-        buttonSet = "none"
-        buttonRowRoom = false
-        spinnerShown = false
-        const selected = ordersPresenter ? ordersPresenter.selectedOrder : null
+        vendorSettings = StoredSettings.fetch();
+        buttonSet = "none";
+        buttonRowRoom = false;
+        spinnerShown = false;
+        const selected = ordersPresenter ? ordersPresenter.selectedOrder : null;
         if (selected) {
-            subscribed = selected.isNewOrder()
-            loadData(selected)
-            selected.sendIsSelectedOrderNotification()
+            subscribed = selected.isNewOrder();
+            loadData(selected);
+            selected.sendIsSelectedOrderNotification();
         }
     }
 
     function removeEventListening() {
-        subscribed = false
+        subscribed = false;
     }
 
     function rowText(index, description) {
         if (presenter && presenter.isTopupOrder())
-            return qsTranslate("OrderPresenter", "CASH TOP-UP REQUEST OF $%1").arg(description)
+            return qsTranslate("OrderPresenter", "CASH TOP-UP REQUEST OF $%1").arg(description);
         if (presenter && presenter.productCount > 5)
-            return (index + 1) + ") " + description
-        return description
+            return (index + 1) + ") " + description;
+        return description;
     }
 
     function itemCountText(count) {
-        return qsTr("(%n item(s))", "", count)
+        return qsTr("(%n item(s))", "", count);
     }
 
     function loadData(orderPresenter) {
-        presenter = orderPresenter
+        presenter = orderPresenter;
         if (!presenter)
-            return
-        const rows = []
-        const products = presenter.products
+            return;
+        const rows = [];
+        const products = presenter.products;
         for (let i = 0; i < products.length; ++i)
-            rows.push(products[i].productDescription || "")
+            rows.push(products[i].productDescription || "");
         if (presenter.note !== "")
-            rows.push(presenter.note)
-        productsArray = rows
-        fill()
+            rows.push(presenter.note);
+        productsArray = rows;
+        fill();
     }
 
     function fill() {
         if (!presenter)
-            return
+            return;
         if (presenter.isNewOrder()) {
-            buttonSet = presenter.isTopupOrder() ? "topup" : "acceptReject"
-            buttonRowRoom = true
+            buttonSet = presenter.isTopupOrder() ? "topup" : "acceptReject";
+            buttonRowRoom = true;
         } else if (presenter.showReadyButton()) {
-            showReadyChoice()
+            showReadyChoice();
         } else {
-            buttonSet = "none"
-            buttonRowRoom = false
+            buttonSet = "none";
+            buttonRowRoom = false;
         }
     }
 
     // The ready button alone, when the setting allows it; the row keeps its room either way.
     function showReadyChoice() {
-        buttonSet = vendorSettings && vendorSettings.showReadyButton ? "ready" : "none"
-        buttonRowRoom = true
+        buttonSet = vendorSettings && vendorSettings.showReadyButton ? "ready" : "none";
+        buttonRowRoom = true;
     }
 
     function hideAllButtons() {
-        buttonSet = "none"
+        buttonSet = "none";
     }
 
     function acceptPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
-                                                 vendorSettings.globalWaitTimeMins)
+            return;
+        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode, vendorSettings.globalWaitTimeMins);
         if (action.kind === "send") {
-            showReadyChoice()
-            spinnerShown = true
-            presenter.sendOrderAccept(action.minutes)
+            showReadyChoice();
+            spinnerShown = true;
+            presenter.sendOrderAccept(action.minutes);
         } else if (action.kind === "popup" && choices) {
             // The view's buttons and spinner stay as they are after the choice.
-            choices.askAcceptTime(presenter)
+            choices.askAcceptTime(presenter);
         }
     }
 
     function rejectPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
+            return;
+        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode);
         if (action.kind === "send") {
-            hideAllButtons()
-            spinnerShown = true
-            presenter.sendOrderReject()
+            hideAllButtons();
+            spinnerShown = true;
+            presenter.sendOrderReject();
         } else if (action.kind === "popup" && choices) {
-            choices.askRejectReason(presenter)
+            choices.askRejectReason(presenter);
         }
     }
 
     function topupPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        spinnerShown = true
-        hideAllButtons()
-        presenter.sendTopupAccept()
+            return;
+        spinnerShown = true;
+        hideAllButtons();
+        presenter.sendTopupAccept();
     }
 
     function readyPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        spinnerShown = false
-        hideAllButtons()
-        presenter.sendOrderReady()
+            return;
+        spinnerShown = false;
+        hideAllButtons();
+        presenter.sendOrderReady();
     }
 
     // The texts over the view's background, in the text colour of its state.
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component OnColourLabel: Label {
         color: details.textColor
     }
     // A small caption above a value, faded on white only.
     component Caption: OnColourLabel {
         font.pixelSize: 14
-        font.bold: details.onColour
-        opacity: details.onColour ? 1 : 0.8
+        font.bold: details.colouredBackground
+        opacity: details.colouredBackground ? 1 : 0.8
     }
 
+    // qmllint enable unqualified
     Connections {
         target: details.presenter
         enabled: details.subscribed
         ignoreUnknownSignals: true
         function onEventDispatched(type, payload) {
-            const p = details.presenter
+            const p = details.presenter;
             if (type === "orderActionResponseEvent") {
-                details.spinnerShown = false
-                if (payload.status === "SUCCESS") {
-                    details.hideAllButtons()
-                    details.buttonRowRoom = false
-                    details.removeEventListening()
-                } else {
-                    details.fill()
+                details.spinnerShown = false;
+                const next = OrderActions.afterAnswer(payload.status, false);
+                if (next.stopFollowing) {
+                    details.hideAllButtons();
+                    details.buttonRowRoom = false;
+                    details.removeEventListening();
+                } else if (next.buttonsBack) {
+                    details.fill();
                 }
             } else if (type === "StatusChanged") {
-                const processing = p.isProcessingAction
-                details.spinnerShown = processing && p.isNewOrder()
+                const processing = p.isProcessingAction;
+                details.spinnerShown = processing && p.isNewOrder();
                 if (!p.isNewOrder() || processing) {
                     if (p.showReadyButton())
-                        details.showReadyChoice()
+                        details.showReadyChoice();
                     else
-                        details.hideAllButtons()
+                        details.hideAllButtons();
                 } else {
-                    details.fill()
+                    details.fill();
                 }
                 if (!p.isNewOrder())
-                    details.removeEventListening()
+                    details.removeEventListening();
             } else if (type === "orderExpiredEvent") {
-                details.removeEventListening()
+                details.removeEventListening();
             }
         }
     }
@@ -303,7 +309,7 @@ Page {
             visible: details.isTablet
             text: details.presenter ? details.itemCountText(details.presenter.productCount) : ""
             font.pixelSize: 18
-            font.bold: details.onColour
+            font.bold: details.colouredBackground
         }
 
         Rectangle {
@@ -319,12 +325,19 @@ Page {
                 anchors.margins: 4
                 clip: true
                 model: details.productsArray
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
+                // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                // component, though QML resolves them there.
+                // qmllint disable unqualified
                 delegate: OrderDetailsMiniRender {
+                    required property int index
+                    required property string modelData
                     width: ListView.view.width
                     text: details.rowText(index, modelData)
                     large: details.isTablet
                 }
+                // qmllint enable unqualified
             }
         }
 
@@ -335,7 +348,9 @@ Page {
             Layout.preferredHeight: details.buttonRowRoom ? (details.isTablet ? 65 : 48) : 0
             visible: details.buttonRowRoom
             spacing: 10
-            Item { Layout.fillWidth: true }
+            Item {
+                Layout.fillWidth: true
+            }
             BusyIndicator {
                 id: busyIndicator
                 objectName: "busyIndicator"
@@ -406,28 +421,57 @@ Page {
     }
 
     states: [
-        State { name: "new" },
-        State { name: "topup" },
+        State {
+            name: "new"
+        },
+        State {
+            name: "topup"
+        },
         State {
             name: "warning"
-            PropertyChanges { target: details; viewColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
+            PropertyChanges {
+                target: details
+                viewColor: StateColorModel.alertFill
+                textColor: StateColorModel.alertText
+                colouredBackground: true
+            }
         },
         State {
             name: "danger"
-            PropertyChanges { target: details; viewColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
+            PropertyChanges {
+                target: details
+                viewColor: StateColorModel.urgentFill
+                textColor: StateColorModel.urgentText
+                colouredBackground: true
+            }
         },
-        State { name: "accepted" },
+        State {
+            name: "accepted"
+        },
         State {
             name: "ready"
-            PropertyChanges { target: details; statusBoxShown: true }
+            PropertyChanges {
+                target: details
+                statusBoxShown: true
+            }
         },
         State {
             name: "rejected"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#C26161"; statusTextColor: StateColorModel.rejectedText }
+            PropertyChanges {
+                target: details
+                statusBoxShown: true
+                statusBoxColor: StateColorModel.rejectedBox
+                statusTextColor: StateColorModel.rejectedText
+            }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: details; statusBoxShown: true; statusBoxColor: "#B354A2"; statusTextColor: StateColorModel.rejectedTimeoutText }
+            PropertyChanges {
+                target: details
+                statusBoxShown: true
+                statusBoxColor: StateColorModel.rejectedTimeoutBox
+                statusTextColor: StateColorModel.rejectedTimeoutText
+            }
         }
     ]
 }

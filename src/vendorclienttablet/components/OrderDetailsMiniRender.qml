@@ -12,7 +12,11 @@ Item {
     Label {
         id: label
         objectName: "rowLabel"
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            right: parent.right
+            verticalCenter: parent.verticalCenter
+        }
         anchors.leftMargin: 10
         anchors.rightMargin: 10
         text: row.text
@@ -21,7 +25,11 @@ Item {
         color: "#263238"
     }
     Rectangle {
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
         height: 1
         color: "#E0E0E0"
     }

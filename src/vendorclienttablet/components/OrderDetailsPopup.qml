@@ -41,7 +41,9 @@ Popup {
     height: parent ? parent.height * (isTablet ? 0.8 : 0.95) : 600
 
     onClosed: popupEvent("RemovePopup")
-    KeyboardReturn { popup: popup }
+    KeyboardReturn {
+        popup: popup
+    }
 
     background: Rectangle {
         radius: 12
@@ -53,163 +55,186 @@ Popup {
     StateGroup {
         id: variants
         states: [
-            State { name: "portraitTablet"; PropertyChanges { target: popup; innerMargin: 5 } },
-            State { name: "landscapeTablet" },
-            State { name: "portraitPhone" },
-            State { name: "landscapePhone" }
+            State {
+                name: "portraitTablet"
+                PropertyChanges {
+                    target: popup
+                    innerMargin: 5
+                }
+            },
+            State {
+                name: "landscapeTablet"
+            },
+            State {
+                name: "portraitPhone"
+            },
+            State {
+                name: "landscapePhone"
+            }
         ]
     }
 
     Component.onCompleted: {
-        setNavigation()
+        setNavigation();
     }
 
     function loadPresenter(orderPresenter) {
         if (!orderPresenter || !ordersPresenter)
-            return
-        loading = true
-        ordersPresenter.selectedOrder = orderPresenter
-        loading = false
-        watch(orderPresenter)
-        showSelected(-1)
-        setNavigation()
+            return;
+        loading = true;
+        ordersPresenter.selectedOrder = orderPresenter;
+        loading = false;
+        watch(orderPresenter);
+        showSelected(-1);
+        setNavigation();
     }
 
     function setNavigation() {
         if (!ordersPresenter)
-            return
-        navNextBtn.enabled = ordersPresenter.hasPreviousOrderAvailable()
-        navBackBtn.enabled = ordersPresenter.hasNextOrderAvailable()
-        positionLabel.text = ordersPresenter.getSelectedOrderPositionLabel()
+            return;
+        navNextBtn.enabled = ordersPresenter.hasPreviousOrderAvailable();
+        navBackBtn.enabled = ordersPresenter.hasNextOrderAvailable();
+        positionLabel.text = ordersPresenter.getSelectedOrderPositionLabel();
     }
 
     function watch(orderPresenter) {
         if (!orderPresenter || watched.indexOf(orderPresenter) >= 0)
-            return
-        const listener = watcherComponent.createObject(popup, { target: orderPresenter })
+            return;
+        const listener = watcherComponent.createObject(popup, {
+                "target": orderPresenter
+            });
         if (listener)
-            watched = watched.concat([orderPresenter])
+            watched = watched.concat([orderPresenter]);
     }
 
     // Shows the selected order in a fresh details view, sliding in from the given side.
     function showSelected(direction) {
-        slideDirection = direction
-        detailsNavigator.replace(null, detailsComponent, { choices: popup.choices },
-                                 detailsNavigator.depth > 0 ? StackView.ReplaceTransition : StackView.Immediate)
+        slideDirection = direction;
+        detailsNavigator.replace(null, detailsComponent, {
+                "choices": popup.choices
+            }, detailsNavigator.depth > 0 ? StackView.ReplaceTransition : StackView.Immediate);
     }
 
     // Right when the new order is older than the previous one, left otherwise.
     function directionBetween(previous, next) {
         if (previous && next && previous !== next && previous.age < next.age)
-            return 1
-        return -1
+            return 1;
+        return -1;
     }
 
     function showNext() {
         if (!navNextBtn.enabled)
-            return
-        ordersPresenter.selectPreviousOrder(true)
-        watch(ordersPresenter.selectedOrder)
-        showSelected(-1)
-        setNavigation()
+            return;
+        ordersPresenter.selectPreviousOrder(true);
+        watch(ordersPresenter.selectedOrder);
+        showSelected(-1);
+        setNavigation();
     }
 
     function showPrevious() {
         if (!navBackBtn.enabled)
-            return
-        ordersPresenter.selectNextOrder(true)
-        watch(ordersPresenter.selectedOrder)
-        showSelected(1)
-        setNavigation()
+            return;
+        ordersPresenter.selectNextOrder(true);
+        watch(ordersPresenter.selectedOrder);
+        showSelected(1);
+        setNavigation();
     }
 
     // A horizontal swipe: -1 towards the left shows the more recent order, +1 the older one.
     function swipe(direction) {
         if (direction < 0)
-            showNext()
+            showNext();
         else if (direction > 0)
-            showPrevious()
+            showPrevious();
     }
 
     function onSelectionMoved(selected) {
         if (loading || !selected)
-            return
-        watch(selected)
+            return;
+        watch(selected);
         if (held) {
-            selectionMovedWhileHeld = true
-            return
+            selectionMovedWhileHeld = true;
+            return;
         }
-        showSelected(directionBetween(ordersPresenter.previouslySelectedOrder, selected))
-        setNavigation()
+        showSelected(directionBetween(ordersPresenter.previouslySelectedOrder, selected));
+        setNavigation();
     }
 
     function onActionAnswered(status) {
         if (status !== "SUCCESS")
-            return
+            return;
         if (held) {
-            moveOnWhileHeld = true
-            return
+            moveOnWhileHeld = true;
+            return;
         }
-        moveOn()
+        moveOn();
     }
 
     // On to the order that has waited longest, if any still waits.
     function moveOn() {
         if (!ordersPresenter || !ordersPresenter.containsNewOrder())
-            return
-        const oldest = ordersPresenter.getOldestNewOrder()
+            return;
+        const oldest = ordersPresenter.getOldestNewOrder();
         if (!oldest)
-            return
-        const previous = ordersPresenter.selectedOrder
+            return;
+        const previous = ordersPresenter.selectedOrder;
         if (previous === oldest)
-            return
+            return;
         // Selecting raises "newOrderSelectedEvent", which shows it.
-        ordersPresenter.selectedOrder = oldest
+        ordersPresenter.selectedOrder = oldest;
     }
 
     onHeldChanged: {
         if (held)
-            return
-        const moveOnNow = moveOnWhileHeld
-        const showNow = selectionMovedWhileHeld
-        moveOnWhileHeld = false
-        selectionMovedWhileHeld = false
+            return;
+        const moveOnNow = moveOnWhileHeld;
+        const showNow = selectionMovedWhileHeld;
+        moveOnWhileHeld = false;
+        selectionMovedWhileHeld = false;
         if (moveOnNow)
-            moveOn()
-        const shown = detailsNavigator.currentItem ? detailsNavigator.currentItem.presenter : null
+            moveOn();
+        const shown = detailsNavigator.currentItem ? detailsNavigator.currentItem.presenter : null;
         if ((showNow || moveOnNow) && ordersPresenter.selectedOrder !== shown) {
-            showSelected(directionBetween(shown, ordersPresenter.selectedOrder))
-            setNavigation()
+            showSelected(directionBetween(shown, ordersPresenter.selectedOrder));
+            setNavigation();
         }
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     Component {
         id: watcherComponent
         Connections {
             ignoreUnknownSignals: true
             function onEventDispatched(type, payload) {
                 if (type === "orderActionResponseEvent")
-                    popup.onActionAnswered(payload.status)
+                    popup.onActionAnswered(payload.status);
             }
         }
     }
 
+    // qmllint enable unqualified
     Connections {
         target: popup.ordersPresenter
         function onEventDispatched(type, payload) {
             if (type === "newOrderSelectedEvent")
-                popup.onSelectionMoved(payload.orderPresenter)
+                popup.onSelectionMoved(payload.orderPresenter);
         }
     }
     Connections {
         target: popup.controller
         function onEventDispatched(type, payload) {
             if (type === "newOrderReadyEvent")
-                popup.setNavigation()
+                popup.setNavigation();
         }
     }
 
-    Component { id: detailsComponent; OrderDetailsMini {} }
+    Component {
+        id: detailsComponent
+        OrderDetailsMini {
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -273,14 +298,18 @@ Popup {
                 anchors.fill: parent
                 replaceEnter: Transition {
                     XAnimator {
-                        from: -popup.slideDirection * detailsNavigator.width; to: 0
-                        duration: 250; easing.type: Easing.OutCubic
+                        from: -popup.slideDirection * detailsNavigator.width
+                        to: 0
+                        duration: 250
+                        easing.type: Easing.OutCubic
                     }
                 }
                 replaceExit: Transition {
                     XAnimator {
-                        from: 0; to: popup.slideDirection * detailsNavigator.width
-                        duration: 250; easing.type: Easing.OutCubic
+                        from: 0
+                        to: popup.slideDirection * detailsNavigator.width
+                        duration: 250
+                        easing.type: Easing.OutCubic
                     }
                 }
             }
@@ -291,9 +320,9 @@ Popup {
                 yAxis.enabled: false
                 onActiveChanged: {
                     if (!active) {
-                        const dx = centroid.position.x - centroid.pressPosition.x
+                        const dx = centroid.position.x - centroid.pressPosition.x;
                         if (Math.abs(dx) > 60)
-                            popup.swipe(dx < 0 ? -1 : 1)
+                            popup.swipe(dx < 0 ? -1 : 1);
                     }
                 }
             }

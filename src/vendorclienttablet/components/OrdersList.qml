@@ -36,32 +36,32 @@ Item {
     property var placesBefore: null
 
     function visibleRowPlaces() {
-        const places = {}
-        const items = itemList.contentItem.children
+        const places = {};
+        const items = itemList.contentItem.children;
         for (let i = 0; i < items.length; ++i) {
-            const item = items[i]
+            const item = items[i];
             if (!item.visible || !item.presenter)
-                continue
-            const top = item.y - itemList.contentY
+                continue;
+            const top = item.y - itemList.contentY;
             if (top + item.height > 0 && top < itemList.height)
-                places[item.presenter.so_id] = top
+                places[item.presenter.so_id] = top;
         }
-        return places
+        return places;
     }
 
     function rowsAboutToChange() {
         if (placesBefore === null)
-            placesBefore = visibleRowPlaces()
+            placesBefore = visibleRowPlaces();
     }
 
     function rowsChanged() {
         if (placesBefore === null)
-            return
-        const before = placesBefore
-        placesBefore = null
-        itemList.forceLayout()
+            return;
+        const before = placesBefore;
+        placesBefore = null;
+        itemList.forceLayout();
         if (OrderActions.rowsMovedOnScreen(before, visibleRowPlaces()))
-            settleTimer.restart()
+            settleTimer.restart();
     }
 
     SchedulerTimer {
@@ -74,45 +74,55 @@ Item {
     Connections {
         target: itemList.model
         ignoreUnknownSignals: true
-        function onModelAboutToBeReset() { list.rowsAboutToChange() }
-        function onRowsAboutToBeInserted() { list.rowsAboutToChange() }
-        function onRowsAboutToBeRemoved() { list.rowsAboutToChange() }
-        function onRowsAboutToBeMoved() { list.rowsAboutToChange() }
-        function onChangesDelivered() { list.rowsChanged() }
+        function onModelAboutToBeReset() {
+            list.rowsAboutToChange();
+        }
+        function onRowsAboutToBeInserted() {
+            list.rowsAboutToChange();
+        }
+        function onRowsAboutToBeRemoved() {
+            list.rowsAboutToChange();
+        }
+        function onRowsAboutToBeMoved() {
+            list.rowsAboutToChange();
+        }
+        function onChangesDelivered() {
+            list.rowsChanged();
+        }
     }
 
     state: "landscapeTablet"
 
     function loadData(ordersPresenter) {
         if (ordersPresenter)
-            presenter = ordersPresenter
+            presenter = ordersPresenter;
     }
 
     // What a tap on an entry does under `popupOnNewOrderMode`.
     function entryClicked(orderPresenter) {
-        const settings = StoredSettings.fetch()
+        const settings = StoredSettings.fetch();
         if (settings && OrderActions.opensDetailsOnTap(settings.popupOnNewOrderMode) && orderPresenter)
-            AppModel.publishOrderDetails(orderPresenter, null)
+            AppModel.publishOrderDetails(orderPresenter, null);
     }
 
     // The keys of the current entry; the same in every language. True when the key was used.
     function keyPressed(key, modifiers) {
         if (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
-            return false
-        const entry = itemList.currentItem
+            return false;
+        const entry = itemList.currentItem;
         if (!entry || !entry.presenter)
-            return false
+            return false;
         switch (key) {
         case Qt.Key_Return:
         case Qt.Key_Enter:
-            entryClicked(entry.presenter)
-            return true
+            entryClicked(entry.presenter);
+            return true;
         case Qt.Key_A:
-            return entry.acceptKey()
+            return entry.acceptKey();
         case Qt.Key_R:
-            return entry.rejectKey()
+            return entry.rejectKey();
         }
-        return false
+        return false;
     }
 
     Rectangle {
@@ -143,15 +153,19 @@ Item {
                     text: list.isTablet ? qsTr("Order") : qsTr("Orders, newest first")
                     Layout.preferredWidth: list.isTablet ? 120 : -1
                     Layout.minimumWidth: list.isTablet ? 120 : -1
-                    Layout.maximumWidth: list.isTablet ? 120 : Number.POSITIVE_INFINITY
-                    font.pixelSize: 16; font.bold: true; color: "#455A64"
+                    Layout.maximumWidth: list.isTablet ? 120 : Infinity
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: "#455A64"
                 }
                 Label {
                     visible: list.isTablet
                     text: qsTr("Customer and items")
                     Layout.fillWidth: true
                     Layout.preferredWidth: 0
-                    font.pixelSize: 16; font.bold: true; color: "#455A64"
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: "#455A64"
                 }
                 Label {
                     objectName: "waitingHeader"
@@ -160,7 +174,9 @@ Item {
                     Layout.preferredWidth: 170
                     Layout.minimumWidth: 170
                     Layout.maximumWidth: 170
-                    font.pixelSize: 16; font.bold: true; color: "#455A64"
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: "#455A64"
                 }
                 Label {
                     visible: list.isTablet
@@ -169,9 +185,13 @@ Item {
                     Layout.minimumWidth: 320
                     Layout.maximumWidth: 320
                     horizontalAlignment: Text.AlignRight
-                    font.pixelSize: 14; color: "#607D8B"
+                    font.pixelSize: 14
+                    color: "#607D8B"
                 }
-                Item { visible: !list.isTablet; Layout.fillWidth: true }
+                Item {
+                    visible: !list.isTablet
+                    Layout.fillWidth: true
+                }
             }
         }
 
@@ -183,7 +203,8 @@ Item {
             clip: true
             model: list.presenter ? list.presenter.ordersList : null
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
             // Keyboard: Up and Down move the current entry (a ring, not the selection),
             // Enter opens its details as a tap does, A accepts and R rejects it.
             // Tab stops at the current entry (the list itself, a focus scope, would be
@@ -191,12 +212,17 @@ Item {
             keyNavigationEnabled: true
             // A list that filled after it was made has no current entry yet: the keyboard
             // starts on the newest order.
-            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+            onCountChanged: if (currentIndex < 0 && count > 0)
+                currentIndex = 0
             Keys.onPressed: event => {
                 if (list.keyPressed(event.key, event.modifiers))
-                    event.accepted = true
+                    event.accepted = true;
             }
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             delegate: OrderPreviewItemRenderer {
+                required property var model
                 width: ListView.view.width
                 presenter: model.presenter
                 choices: list.choices
@@ -204,6 +230,7 @@ Item {
                 keyboardCurrent: ListView.isCurrentItem
                 onItemClicked: orderPresenter => list.entryClicked(orderPresenter)
             }
+            // qmllint enable unqualified
             Label {
                 objectName: "emptyLabel"
                 anchors.centerIn: parent
@@ -216,12 +243,22 @@ Item {
     }
 
     states: [
-        State { name: "landscapeTablet" },
+        State {
+            name: "landscapeTablet"
+        },
         State {
             name: "portraitTablet"
-            PropertyChanges { target: list; contentMaxWidth: 900; headerGap: 0 }
+            PropertyChanges {
+                target: list
+                contentMaxWidth: 900
+                headerGap: 0
+            }
         },
-        State { name: "landscapePhone" },
-        State { name: "portraitPhone" }
+        State {
+            name: "landscapePhone"
+        },
+        State {
+            name: "portraitPhone"
+        }
     ]
 }

@@ -18,16 +18,19 @@ Item {
 
     function loadData(ordersPresenter) {
         if (ordersPresenter)
-            presenter = ordersPresenter
+            presenter = ordersPresenter;
     }
 
     function tileClicked(orderPresenter) {
-        const settings = StoredSettings.fetch()
+        const settings = StoredSettings.fetch();
         if (settings && OrderActions.opensDetailsOnTap(settings.popupOnNewOrderMode) && orderPresenter)
-            AppModel.publishOrderDetails(orderPresenter, null)
+            AppModel.publishOrderDetails(orderPresenter, null);
     }
 
-    Rectangle { anchors.fill: parent; color: "#F5F5F5" }
+    Rectangle {
+        anchors.fill: parent
+        color: "#F5F5F5"
+    }
 
     ListView {
         id: itemList
@@ -37,13 +40,18 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: strip.presenter ? strip.presenter.ordersList : null
-        ScrollBar.horizontal: ScrollBar {}
+        ScrollBar.horizontal: ScrollBar {
+        }
         // Keyboard: Left and Right move the current tile, Enter opens it as a tap does.
         keyNavigationEnabled: true
-        onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
-        Keys.onReturnPressed: if (currentItem) strip.tileClicked(currentItem.presenter)
-        Keys.onEnterPressed: if (currentItem) strip.tileClicked(currentItem.presenter)
+        onCountChanged: if (currentIndex < 0 && count > 0)
+            currentIndex = 0
+        Keys.onReturnPressed: if (currentItem)
+            strip.tileClicked((currentItem as OrderMiniPreviewRenderer).presenter)
+        Keys.onEnterPressed: if (currentItem)
+            strip.tileClicked((currentItem as OrderMiniPreviewRenderer).presenter)
         delegate: OrderMiniPreviewRenderer {
+            required property var model
             height: ListView.view.height
             presenter: model.presenter
             activeFocusOnTab: ListView.isCurrentItem

@@ -16,34 +16,39 @@ ChoicePopup {
     // storage with the next store of the record.
     property var reasonList: []
     Component.onCompleted: {
-        const settings = StoredSettings.fetch()
-        const copy = []
+        const settings = StoredSettings.fetch();
+        const copy = [];
         if (settings) {
-            settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons)
-            const stored = settings.rejectReasons
+            settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons);
+            const stored = settings.rejectReasons;
             for (let i = 0; i < stored.length; ++i)
-                copy.push(stored[i])
+                copy.push(stored[i]);
         }
-        reasonList = copy
+        reasonList = copy;
     }
     property var selectedReason: undefined
 
     title: orderNumber !== "" ? qsTr("Reject order %1").arg(orderNumber) : qsTr("Reject order")
-    subtitle: reasonList.length > 0 ? qsTr("Why can't you make it?")
-                                    : qsTr("No reasons are set up. Add them in Settings.")
+    subtitle: reasonList.length > 0 ? qsTr("Why can't you make it?") : qsTr("No reasons are set up. Add them in Settings.")
 
     function choose(index) {
-        selectedReason = reasonList[index]
-        raise("RejectWithReason")
+        selectedReason = reasonList[index];
+        raise("RejectWithReason");
     }
 
     Repeater {
         objectName: "reasonList"
         model: popup.reasonList
+        // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+        // component, though QML resolves them there.
+        // qmllint disable unqualified
         ChoiceButton {
+            required property int index
+            required property string modelData
             objectName: "reasonChoice" + index
             text: modelData
             onClicked: popup.choose(index)
         }
+        // qmllint enable unqualified
     }
 }

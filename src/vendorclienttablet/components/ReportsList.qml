@@ -8,25 +8,35 @@ Item {
     id: reportsList
     objectName: "reportsList"
 
-    property QtObject presenter: null
+    property ProductSummaryListPresenter presenter: null
     property int fontSize: 14
     implicitWidth: 260
     implicitHeight: 260
 
     function loadData(listPresenter) {
         if (listPresenter)
-            presenter = listPresenter
+            presenter = listPresenter;
     }
 
     state: "landscapeTablet"
     states: [
-        State { name: "landscapeTablet" },
+        State {
+            name: "landscapeTablet"
+        },
         State {
             name: "portraitTablet"
-            PropertyChanges { target: columnArea; spacing: 0; x: Math.round((reportsList.width - columnArea.width) / 2) }
+            PropertyChanges {
+                target: columnArea
+                spacing: 0
+                x: Math.round((reportsList.width - columnArea.width) / 2)
+            }
         },
-        State { name: "landscapePhone" },
-        State { name: "portraitPhone" }
+        State {
+            name: "landscapePhone"
+        },
+        State {
+            name: "portraitPhone"
+        }
     ]
 
     Rectangle {
@@ -44,12 +54,7 @@ Item {
             x: 10
             spacing: 0
             height: parent.height
-            component Heading: Label {
-                anchors.verticalCenter: parent.verticalCenter
-                font.pixelSize: reportsList.fontSize
-                font.bold: true
-                color: "#FFFFFF"
-            }
+            // qmllint enable unqualified
             Heading {
                 id: productLabel
                 objectName: "productLabel"
@@ -72,6 +77,15 @@ Item {
             }
         }
     }
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
+    component Heading: Label {
+        anchors.verticalCenter: parent.verticalCenter
+        font.pixelSize: reportsList.fontSize
+        font.bold: true
+        color: "#FFFFFF"
+    }
 
     ListView {
         id: itemList
@@ -83,10 +97,26 @@ Item {
         clip: true
         model: reportsList.presenter ? reportsList.presenter.productList : null
         delegate: ReportsRenderer {
+            required property var model
             summaryPresenter: model.presenter
         }
-        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
-        populate: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
-        ScrollBar.vertical: ScrollBar {}
+        add: Transition {
+            NumberAnimation {
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 300
+            }
+        }
+        populate: Transition {
+            NumberAnimation {
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 300
+            }
+        }
+        ScrollBar.vertical: ScrollBar {
+        }
     }
 }

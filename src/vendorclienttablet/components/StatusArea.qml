@@ -26,21 +26,33 @@ Item {
         Repeater {
             id: repeater
             model: area.notices
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: notice
-                objectName: "notice_" + model.key
-                readonly property bool warning: model.level === "warning"
+                required property var model
+                objectName: "notice_" + notice.model.key
+                readonly property bool warning: notice.model.level === "warning"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(area.rowHeight, line.implicitHeight + 12)
                 color: warning ? "#FFF3D6" : "#ECEFF1"
                 Rectangle {
                     // The warning's edge, the first thing the eye finds.
-                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                    anchors {
+                        left: parent.left
+                        top: parent.top
+                        bottom: parent.bottom
+                    }
                     width: 6
                     color: notice.warning ? "#B25E00" : "#78909C"
                 }
                 Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    anchors {
+                        left: parent.left
+                        right: parent.right
+                        bottom: parent.bottom
+                    }
                     height: 1
                     color: "#CFD8DC"
                 }
@@ -61,15 +73,16 @@ Item {
                         id: line
                         objectName: "noticeText"
                         Layout.fillWidth: true
-                        text: model.text
+                        text: notice.model.text
                         wrapMode: Text.WordWrap
                         font.pixelSize: area.compact ? 15 : 17
                         font.bold: notice.warning
                         color: notice.warning ? "#4A2800" : "#263238"
                     }
                     Button {
-                        objectName: "dismiss_" + model.key
-                        visible: model.dismissable
+                        id: dismissButton
+                        objectName: "dismiss_" + notice.model.key
+                        visible: notice.model.dismissable
                         flat: true
                         focusPolicy: Qt.TabFocus
                         Keys.onReturnPressed: clicked()
@@ -80,17 +93,21 @@ Item {
                         text: "\u2715"
                         Accessible.name: qsTr("Close this notice")
                         contentItem: Label {
-                            text: parent.text
-                            font: parent.font
+                            text: dismissButton.text
+                            font: dismissButton.font
                             color: "#263238"
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
-                        onClicked: area.notices.dismiss(model.key)
-                        FocusRing { target: parent.background; shown: parent.visualFocus }
+                        onClicked: area.notices.dismiss(notice.model.key)
+                        FocusRing {
+                            target: parent.background
+                            shown: parent.visualFocus
+                        }
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

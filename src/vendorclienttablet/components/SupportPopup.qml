@@ -17,24 +17,26 @@ Popup {
     property int closeSize: 40
     property bool diagnosticsShown: false
     property bool shortcutsShown: false
-    KeyboardReturn { popup: support }
+    KeyboardReturn {
+        popup: support
+    }
 
     parent: Overlay.overlay
     modal: true
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Item {}
+    background: Item {
+    }
     width: panelWidth
-    height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0)
-            + (shortcutsShown ? shortcutList.height + 12 : 0)
+    height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0) + (shortcutsShown ? shortcutList.height + 12 : 0)
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
 
     Component.onCompleted: {
-        _versionText = SupportInfo.versionText()
+        _versionText = SupportInfo.versionText();
         if (state === "")
-            state = DeviceInfo.currentDevice()
+            state = DeviceInfo.currentDevice();
     }
 
     // A pop-up is no item: its variants live in a state group of their own.
@@ -65,6 +67,9 @@ Popup {
         ]
     }
 
+    // The pop-up's parts carry ids that its states and functions use, which makes Qt build
+    // them at once instead of deferring them; a pop-up that is made once pays nothing for it.
+    // qmllint disable deferred-property-id
     contentItem: Rectangle {
         objectName: "supportPanel"
         color: "#FFFFFF"
@@ -81,7 +86,12 @@ Popup {
                 spacing: support.state === "phone" ? 4 : 10
                 Repeater {
                     model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
+                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                    // component, though QML resolves them there.
+                    // qmllint disable unqualified
                     Label {
+                        required property int index
+                        required property string modelData
                         objectName: "supportLine" + index
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: modelData
@@ -89,6 +99,7 @@ Popup {
                         font.bold: index === 0
                         color: index === 0 ? "#0584B4" : "#333333"
                     }
+                    // qmllint enable unqualified
                 }
             }
             Button {
@@ -104,7 +115,8 @@ Popup {
                 font.underline: true
                 onClicked: support.shortcutsShown = !support.shortcutsShown
                 FocusRing {
-                    x: 2; y: 2
+                    x: 2
+                    y: 2
                     width: parent.width - 4
                     height: parent.height - 4
                     target: null
@@ -127,7 +139,8 @@ Popup {
                 font.underline: true
                 onClicked: support.diagnosticsShown = !support.diagnosticsShown
                 FocusRing {
-                    x: 2; y: 2
+                    x: 2
+                    y: 2
                     width: parent.width - 4
                     height: parent.height - 4
                     target: null
@@ -147,7 +160,13 @@ Popup {
             anchors.right: parent.right
             anchors.margins: support.state === "phone" ? 8 : 16
             anchors.topMargin: 0
-            sourceComponent: DiagnosticsSection { compact: support.state === "phone" }
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
+            sourceComponent: DiagnosticsSection {
+                compact: support.state === "phone"
+            }
+            // qmllint enable unqualified
         }
 
         // The keys of the desktop window. The keys are the same in every language; their
@@ -155,14 +174,25 @@ Popup {
         Column {
             id: shortcutList
             objectName: "shortcutList"
-            readonly property var shortcuts: [
-                { keys: qsTr("Tab, Shift+Tab", "key names"), action: qsTr("Move to the next or the previous control") },
-                { keys: qsTr("Up, Down", "key names"), action: qsTr("Choose an order in the list") },
-                { keys: qsTr("Enter", "key name"), action: qsTr("Show the chosen order's details") },
-                { keys: qsTr("A", "key name"), action: qsTr("Accept the chosen order") },
-                { keys: qsTr("R", "key name"), action: qsTr("Reject the chosen order") },
-                { keys: qsTr("Escape", "key name"), action: qsTr("Close the pop-up") }
-            ]
+            readonly property var shortcuts: [{
+                    "keys": qsTr("Tab, Shift+Tab", "key names"),
+                    "action": qsTr("Move to the next or the previous control")
+                }, {
+                    "keys": qsTr("Up, Down", "key names"),
+                    "action": qsTr("Choose an order in the list")
+                }, {
+                    "keys": qsTr("Enter", "key name"),
+                    "action": qsTr("Show the chosen order's details")
+                }, {
+                    "keys": qsTr("A", "key name"),
+                    "action": qsTr("Accept the chosen order")
+                }, {
+                    "keys": qsTr("R", "key name"),
+                    "action": qsTr("Reject the chosen order")
+                }, {
+                    "keys": qsTr("Escape", "key name"),
+                    "action": qsTr("Close the pop-up")
+                }]
             visible: support.shortcutsShown
             anchors.top: diagnosticsLoader.active ? diagnosticsLoader.bottom : contacts.bottom
             anchors.topMargin: diagnosticsLoader.active ? 12 : 0
@@ -170,27 +200,32 @@ Popup {
             anchors.right: parent.right
             anchors.margins: support.state === "phone" ? 8 : 16
             spacing: 4
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             Repeater {
                 model: shortcutList.shortcuts
                 Row {
+                    required property var modelData
                     spacing: 12
                     width: shortcutList.width
                     Label {
                         width: support.state === "phone" ? 80 : 150
-                        text: modelData.keys
+                        text: parent.modelData.keys
                         font.pixelSize: support.state === "phone" ? 12 : 16
                         font.bold: true
                         color: "#263238"
                     }
                     Label {
                         width: parent.width - x
-                        text: modelData.action
+                        text: parent.modelData.action
                         wrapMode: Text.WordWrap
                         font.pixelSize: support.state === "phone" ? 12 : 16
                         color: "#333333"
                     }
                 }
             }
+            // qmllint enable unqualified
         }
 
         CloseButton {

@@ -26,5 +26,8 @@ Button {
         border.color: "#607D8B"
         border.width: 1
     }
-    FocusRing { target: button.background; shown: button.visualFocus }
+    FocusRing {
+        target: button.background
+        shown: button.visualFocus
+    }
 }

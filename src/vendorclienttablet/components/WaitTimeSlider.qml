@@ -12,16 +12,21 @@ Slider {
     implicitHeight: 56
     signal releasedByUser(real value)
 
-    onPressedChanged: if (!pressed) releasedByUser(value)
+    onPressedChanged: if (!pressed)
+        releasedByUser(value)
     // A step by the arrow keys is a change by staff at once; a drag counts when let go.
-    onMoved: if (!pressed) releasedByUser(value)
+    onMoved: if (!pressed)
+        releasedByUser(value)
     Accessible.name: qsTr("Global wait time: %1").arg(minutesText(value))
 
     function minutesText(v) {
-        const m = Math.round(v)
-        return m === 0 ? qsTr("ASAP") : qsTr("%n min", "", m)
+        const m = Math.round(v);
+        return m === 0 ? qsTr("ASAP") : qsTr("%n min", "", m);
     }
 
+    // The handle carries an id that the slider's parts use, which makes Qt build it at once
+    // instead of deferring it; a slider that is made once pays nothing for it.
+    // qmllint disable deferred-property-id
     handle: Rectangle {
         x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
         y: slider.topPadding + slider.availableHeight / 2 - height / 2
@@ -52,7 +57,11 @@ Slider {
         }
     }
     // The keyboard's Left and Right step it; the ring goes round the handle.
-    FocusRing { target: slider.handle; radiusOfTarget: 18; shown: slider.visualFocus }
+    FocusRing {
+        target: slider.handle
+        radiusOfTarget: 18
+        shown: slider.visualFocus
+    }
     background: Rectangle {
         x: slider.leftPadding
         y: slider.topPadding + slider.availableHeight / 2 - height / 2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/OrderWindowPolicy.h"
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/StateColorModel.h"
@@ -7,6 +8,8 @@
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListModel.h"
 #include "presenter/OrdersListPresenter.h"
+#include "presenter/ProductSummaryListPresenter.h"
+#include "presenter/ProductSummaryPresenter.h"
 #include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
@@ -99,4 +102,36 @@ struct StatusAreaPresenterForeign
     QML_FOREIGN(StatusAreaPresenter)
     QML_NAMED_ELEMENT(StatusAreaPresenter)
     QML_UNCREATABLE("The status area belongs to the application model.")
+};
+
+struct ProductSummaryListPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ProductSummaryListPresenter)
+    QML_NAMED_ELEMENT(ProductSummaryListPresenter)
+    QML_UNCREATABLE("The report presenter belongs to the application model.")
+};
+
+struct ProductSummaryListForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ProductSummaryList)
+    QML_NAMED_ELEMENT(ProductSummaryList)
+    QML_UNCREATABLE("The report rows belong to the report presenter.")
+};
+
+struct ProductSummaryPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ProductSummaryPresenter)
+    QML_NAMED_ELEMENT(ProductSummaryPresenter)
+    QML_UNCREATABLE("Report rows come from the report presenter.")
+};
+
+// One per orders screen, which tells it what happens to the orders.
+struct OrderWindowPolicyForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrderWindowPolicy)
+    QML_NAMED_ELEMENT(OrderWindowPolicy)
 };

@@ -80,7 +80,7 @@ void DiagnosticsReport::copyToClipboard() const
         clipboard->setText(clipboardText());
 }
 
-QVariantMap DiagnosticsReport::saveArchive(const QUrl &folder) const
+QVariant DiagnosticsReport::saveArchive(const QUrl &folder) const
 {
     const auto failed = [](const QString &why) {
         return QVariantMap { { QStringLiteral("ok"), false }, { QStringLiteral("error"), why } };
@@ -117,5 +117,5 @@ QVariantMap DiagnosticsReport::saveArchive(const QUrl &folder) const
         QFile::remove(path);
         return failed(error);
     }
-    return { { QStringLiteral("ok"), true }, { QStringLiteral("path"), path } };
+    return QVariantMap { { QStringLiteral("ok"), true }, { QStringLiteral("path"), path } };
 }

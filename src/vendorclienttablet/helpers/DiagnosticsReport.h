@@ -26,5 +26,6 @@ public:
     Q_INVOKABLE void copyToClipboard() const;
     // Writes "corvella-diagnostics-<UTC time>.tar.gz" (the summary and the log files) into
     // `folder`: {ok: true, path} or {ok: false, error}.
-    Q_INVOKABLE QVariantMap saveArchive(const QUrl &folder) const;
+    // A plain QVariant, so that QML reads its fields as those of any object.
+    Q_INVOKABLE QVariant saveArchive(const QUrl &folder) const;
 };

@@ -1,5 +1,6 @@
 #include "SettingsEditor.h"
 
+#include "model/LeadingNumber.h"
 #include "settings/VendorSettings.h"
 
 #include <algorithm>
@@ -7,26 +8,11 @@
 
 std::optional<int> SettingsEditor::presetMinutes(const QString &text)
 {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    bool anyDigit = false;
-    for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        anyDigit = true;
-        value = value * 10 + (text.at(i).unicode() - u'0');
-        if (value > std::numeric_limits<int>::max())
-            return std::nullopt;
-    }
-    if (!anyDigit || negative || value < 1)
+    const double minutes = LeadingNumber::integer(text);
+    // NaN, no number at all, fails both comparisons.
+    if (!(minutes >= 1 && minutes <= std::numeric_limits<int>::max()))
         return std::nullopt;
-    return int(value);
+    return int(minutes);
 }
 
 QVariantList SettingsEditor::sortedPresets(const QVariantList &list) const

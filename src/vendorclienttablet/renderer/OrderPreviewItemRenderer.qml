@@ -37,7 +37,7 @@ Item {
     property color bgColor: "transparent"
     property color statusColor: defaultTextColor
     // Dark text on the amber or red background.
-    property bool onColour: false
+    property bool colouredBackground: false
 
     // Tablet column widths, shared with the list's header so that captions sit over their
     // columns; fixed so that no entry's columns move when its variant changes.
@@ -45,14 +45,14 @@ Item {
     readonly property real ageColumnWidth: 170
     // Room for the spinner beside both buttons (a longer translation widens them), with the
     // row's three gaps and its end spacer.
-    readonly property real buttonColumnWidth: Math.max(320, 48 + acceptButton.implicitWidth
-                                                       + rejectButton.implicitWidth + 3 * 8 + 4)
+    readonly property real buttonColumnWidth: Math.max(320, 48 + acceptButton.implicitWidth + rejectButton.implicitWidth + 3 * 8 + 4)
 
     signal itemClicked(var presenter)
 
     // One accessible item for the entry, pressed as a tap on it; the buttons are their own.
     Accessible.role: Accessible.Button
-    Accessible.name: OrderTexts.orderSummary(presenter)
+    // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+    Accessible.name: OrderTexts.orderSummary(presenter) // qmllint disable type
     Accessible.onPressAction: entry.itemClicked(entry.presenter)
 
     implicitWidth: 133
@@ -64,96 +64,99 @@ Item {
     Component.onCompleted: takeOrder()
 
     function takeOrder() {
-        vendorSettings = StoredSettings.fetch()
+        vendorSettings = StoredSettings.fetch();
         if (!presenter) {
-            subscribed = false
-            processing = false
-            return
+            subscribed = false;
+            processing = false;
+            return;
         }
-        subscribed = presenter.isNewOrder()
+        subscribed = presenter.isNewOrder();
         // An entry made again for an order (scrolled back into view) shows an action still on
         // its way.
-        processing = presenter.isNewOrder() && presenter.isProcessingAction
+        processing = presenter.isNewOrder() && presenter.isProcessingAction;
     }
 
     function statusShown(variant, showReadyButton) {
         if (variant === "accepted")
-            return !showReadyButton
-        return ["new", "topup", "warning", "danger"].indexOf(variant) < 0
+            return !showReadyButton;
+        return ["new", "topup", "warning", "danger"].indexOf(variant) < 0;
     }
 
     function enableProcessing(on) {
-        processing = on
+        processing = on;
     }
 
     // The keys of the list (A, R) act as a tap on the button that shows; a key never lands on
     // an order that moved under it, so the pause after a change does not hold it back.
     function acceptKey() {
         if (!acceptButton.visible || !acceptButton.enabled)
-            return false
-        accept()
-        return true
+            return false;
+        accept();
+        return true;
     }
     function rejectKey() {
         if (!rejectButton.visible || !rejectButton.enabled)
-            return false
-        reject()
-        return true
+            return false;
+        reject();
+        return true;
     }
 
     function acceptPressed() {
         if (acceptsPresses)
-            accept()
+            accept();
     }
     function accept() {
         if (!presenter)
-            return
-        vendorSettings = StoredSettings.fetch()
-        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode,
-                                                 vendorSettings.globalWaitTimeMins)
+            return;
+        vendorSettings = StoredSettings.fetch();
+        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode, vendorSettings.globalWaitTimeMins);
         if (action.kind === "send") {
-            presenter.sendOrderAccept(action.minutes)
-            enableProcessing(true)
+            presenter.sendOrderAccept(action.minutes);
+            enableProcessing(true);
         } else if (action.kind === "popup" && choices) {
-            choices.askAcceptTime(presenter)
+            choices.askAcceptTime(presenter);
         }
     }
 
     function rejectPressed() {
         if (acceptsPresses)
-            reject()
+            reject();
     }
     function reject() {
         if (!presenter)
-            return
-        vendorSettings = StoredSettings.fetch()
-        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode)
+            return;
+        vendorSettings = StoredSettings.fetch();
+        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode);
         if (action.kind === "send") {
             // No busy display: the buttons stay usable.
-            presenter.sendOrderReject()
+            presenter.sendOrderReject();
         } else if (action.kind === "popup" && choices) {
-            choices.askRejectReason(presenter)
+            choices.askRejectReason(presenter);
         }
     }
 
     function cashPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        presenter.sendTopupAccept()
-        enableProcessing(true)
+            return;
+        presenter.sendTopupAccept();
+        enableProcessing(true);
     }
 
     function readyPressed() {
         if (!presenter || !acceptsPresses)
-            return
-        presenter.sendOrderReady()
-        enableProcessing(true)
+            return;
+        presenter.sendOrderReady();
+        enableProcessing(true);
     }
 
     // The texts over the entry's background, in the text colour of its state.
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component OnColourLabel: Label {
         color: entry.textColor
     }
+    // qmllint enable unqualified
 
     // A choice made in the screen's pop-up for this order is on its way, as a press would be.
     Connections {
@@ -161,7 +164,7 @@ Item {
         ignoreUnknownSignals: true
         function onChosen(orderPresenter) {
             if (orderPresenter === entry.presenter)
-                entry.enableProcessing(true)
+                entry.enableProcessing(true);
         }
     }
 
@@ -171,13 +174,15 @@ Item {
         function onEventDispatched(type, payload) {
             if (type === "orderActionResponseEvent") {
                 if (!entry.subscribed)
-                    return
-                if (payload.status === "SUCCESS")
-                    entry.subscribed = false
-                entry.enableProcessing(false)
+                    return;
+                // The entry's buttons come back with the busy display's end; the screen
+                // itself shows a lost connection.
+                if (OrderActions.afterAnswer(payload.status, false).stopFollowing)
+                    entry.subscribed = false;
+                entry.enableProcessing(false);
             } else if (type === "orderExpiredEvent") {
                 if (entry.subscribed)
-                    entry.enableProcessing(false)
+                    entry.enableProcessing(false);
             }
         }
     }
@@ -189,14 +194,19 @@ Item {
         color: entry.bgColor
     }
     Rectangle {
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
         height: 1
         color: "#CFD8DC"
     }
     // The list's keyboard choice, inside the entry so that the list's clip keeps it whole.
     FocusRing {
         objectName: "entryFocusRing"
-        x: 2; y: 2
+        x: 2
+        y: 2
         width: entry.width - 4
         height: entry.height - 4
         target: null
@@ -213,10 +223,10 @@ Item {
         anchors.fill: parent
         // Presses on the button row stop there, even on a button that is disabled.
         onClicked: mouse => {
-            const inRow = tapArea.mapToItem(btnGroup, mouse.x, mouse.y)
+            const inRow = tapArea.mapToItem(btnGroup, mouse.x, mouse.y);
             if (btnGroup.contains(inRow))
-                return
-            entry.itemClicked(entry.presenter)
+                return;
+            entry.itemClicked(entry.presenter);
         }
     }
 
@@ -235,7 +245,7 @@ Item {
             Layout.alignment: Qt.AlignTop | Qt.AlignLeft
             Layout.preferredWidth: entry.isTabletMode ? entry.numberColumnWidth : -1
             Layout.minimumWidth: entry.isTabletMode ? entry.numberColumnWidth : -1
-            Layout.maximumWidth: entry.isTabletMode ? entry.numberColumnWidth : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: entry.isTabletMode ? entry.numberColumnWidth : Infinity
             spacing: 0
             OnColourLabel {
                 objectName: "orderCaption"
@@ -243,7 +253,7 @@ Item {
                 font.pixelSize: entry.isTabletMode ? 14 : 12
                 font.bold: true
                 // Faded on white only: on a coloured background it would lose its contrast.
-                opacity: entry.onColour ? 1 : 0.8
+                opacity: entry.colouredBackground ? 1 : 0.8
             }
             OnColourLabel {
                 id: orderIdLabel
@@ -281,7 +291,7 @@ Item {
                 text: entry.presenter ? entry.presenter.cached_products_string : ""
                 wrapMode: Text.WordWrap
                 font.pixelSize: entry.isTabletMode ? 19 : 16
-                font.weight: entry.onColour ? Font.DemiBold : Font.Normal
+                font.weight: entry.colouredBackground ? Font.DemiBold : Font.Normal
             }
             OnColourLabel {
                 id: notesLabel
@@ -304,7 +314,7 @@ Item {
             Layout.alignment: entry.isTabletMode ? (Qt.AlignTop | Qt.AlignLeft) : (Qt.AlignTop | Qt.AlignRight)
             Layout.preferredWidth: entry.isTabletMode ? entry.ageColumnWidth : -1
             Layout.minimumWidth: entry.isTabletMode ? entry.ageColumnWidth : -1
-            Layout.maximumWidth: entry.isTabletMode ? entry.ageColumnWidth : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: entry.isTabletMode ? entry.ageColumnWidth : Infinity
             Layout.column: entry.isTabletMode ? 2 : 1
             spacing: 2
             OnColourLabel {
@@ -345,11 +355,13 @@ Item {
             // Fixed room in every variant: no jump when the buttons change.
             Layout.preferredWidth: entry.isTabletMode ? entry.buttonColumnWidth : -1
             Layout.minimumWidth: entry.isTabletMode ? entry.buttonColumnWidth : 0
-            Layout.maximumWidth: entry.isTabletMode ? entry.buttonColumnWidth : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: entry.isTabletMode ? entry.buttonColumnWidth : Infinity
             Layout.preferredHeight: entry.isTabletMode ? 65 : 48
             spacing: 8
 
-            Item { Layout.fillWidth: true }
+            Item {
+                Layout.fillWidth: true
+            }
             BusyIndicator {
                 id: spinner
                 objectName: "spinner"
@@ -424,43 +436,95 @@ Item {
     states: [
         State {
             name: "new"
-            PropertyChanges { target: acceptButton; visible: true }
-            PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#FFFFFF" }
+            PropertyChanges {
+                target: acceptButton
+                visible: true
+            }
+            PropertyChanges {
+                target: rejectButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: "#FFFFFF"
+            }
         },
         State {
             name: "warning"
-            PropertyChanges { target: acceptButton; visible: true }
-            PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F3C33F"; textColor: StateColorModel.alertText; onColour: true }
+            PropertyChanges {
+                target: acceptButton
+                visible: true
+            }
+            PropertyChanges {
+                target: rejectButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: StateColorModel.alertFill
+                textColor: StateColorModel.alertText
+                colouredBackground: true
+            }
         },
         State {
             name: "danger"
-            PropertyChanges { target: acceptButton; visible: true }
-            PropertyChanges { target: rejectButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#F75F76"; textColor: StateColorModel.urgentText; onColour: true }
+            PropertyChanges {
+                target: acceptButton
+                visible: true
+            }
+            PropertyChanges {
+                target: rejectButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: StateColorModel.urgentFill
+                textColor: StateColorModel.urgentText
+                colouredBackground: true
+            }
         },
         State {
             name: "topup"
-            PropertyChanges { target: cashButton; visible: true }
-            PropertyChanges { target: entry; bgColor: "#FFFFFF" }
+            PropertyChanges {
+                target: cashButton
+                visible: true
+            }
+            PropertyChanges {
+                target: entry
+                bgColor: "#FFFFFF"
+            }
         },
         State {
             name: "accepted"
-            PropertyChanges { target: readyButton; visible: entry.showReady }
-            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
+            PropertyChanges {
+                target: readyButton
+                visible: entry.showReady
+            }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.acceptedText
+            }
         },
         State {
             name: "ready"
-            PropertyChanges { target: entry; statusColor: StateColorModel.acceptedText }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.acceptedText
+            }
         },
         State {
             name: "rejected"
-            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedText }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.rejectedText
+            }
         },
         State {
             name: "rejectedTimeout"
-            PropertyChanges { target: entry; statusColor: StateColorModel.rejectedTimeoutText }
+            PropertyChanges {
+                target: entry
+                statusColor: StateColorModel.rejectedTimeoutText
+            }
         },
         State {
             name: "unknown"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vendorclienttablet
+import "../components/OrderActions.js" as OrderActions
 import "../components/OrderTexts.js" as OrderTexts
 
 // An order as a tile: number, item count, customer and age on the order's background
@@ -45,16 +46,14 @@ Item {
     // opacity. Each stop is {position, color}.
     property bool fading: false
     property real fadeOpacity: 0
-    readonly property var gradientStops: stopsFor(presenter ? presenter.bgColors : [],
-                                                  presenter ? presenter.bgRatios : [],
-                                                  presenter ? presenter.alphas : [],
-                                                  fading ? fadeOpacity : -1)
+    readonly property var gradientStops: stopsFor(presenter ? presenter.bgColors : [], presenter ? presenter.bgRatios : [], presenter ? presenter.alphas : [], fading ? fadeOpacity : -1)
 
     signal itemClicked(var presenter)
 
     // One accessible item for the whole tile, pressed as a tap on it; the buttons are their own.
     Accessible.role: Accessible.Button
-    Accessible.name: OrderTexts.orderSummary(presenter)
+    // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+    Accessible.name: OrderTexts.orderSummary(presenter) // qmllint disable type
     Accessible.onPressAction: tile.itemClicked(tile.presenter)
 
     implicitWidth: isTabletMode ? 130 : 96
@@ -64,95 +63,102 @@ Item {
     Component.onCompleted: takeOrder()
 
     function itemCountText(count) {
-        return qsTr("%n item(s)", "", count)
+        return qsTr("%n item(s)", "", count);
     }
 
     // Stops of a vertical gradient; ratios run from 0 (top) to 255 (bottom). With `opacity`
     // at 0 or above every stop takes it in place of its own alpha.
     function stopsFor(colors, ratios, alphas, opacity) {
-        const stops = []
-        const n = colors ? colors.length : 0
+        const stops = [];
+        const n = colors ? colors.length : 0;
         for (let i = 0; i < n; ++i) {
-            const c = Qt.color(colors[i])
-            const ratio = ratios && i < ratios.length ? ratios[i] : (n > 1 ? 255 * i / (n - 1) : 0)
-            const alpha = opacity >= 0 ? opacity : (alphas && i < alphas.length ? alphas[i] : 1)
-            stops.push({ position: Math.max(0, Math.min(1, ratio / 255)),
-                         color: Qt.rgba(c.r, c.g, c.b, alpha) })
+            const c = Qt.color(colors[i]);
+            const ratio = ratios && i < ratios.length ? ratios[i] : (n > 1 ? 255 * i / (n - 1) : 0);
+            const alpha = opacity >= 0 ? opacity : (alphas && i < alphas.length ? alphas[i] : 1);
+            stops.push({
+                    "position": Math.max(0, Math.min(1, ratio / 255)),
+                    "color": Qt.rgba(c.r, c.g, c.b, alpha)
+                });
         }
-        return stops
+        return stops;
     }
 
     function stopAt(index) {
-        const n = gradientStops.length
+        const n = gradientStops.length;
         if (n === 0)
-            return { position: 0, color: "#FFFFFF" }
-        return gradientStops[Math.min(index, n - 1)]
+            return {
+                "position": 0,
+                "color": "#FFFFFF"
+            };
+        return gradientStops[Math.min(index, n - 1)];
     }
 
     function takeOrder() {
         if (!presenter)
-            return
+            return;
         if (subscribedId !== presenter.so_id) {
-            subscribed = false
-            fadeTimer.stop()
-            fading = false
-            productLabels = []
-            subscribedId = presenter.so_id
-            subscribed = presenter.isNewOrder()
+            subscribed = false;
+            fadeTimer.stop();
+            fading = false;
+            productLabels = [];
+            subscribedId = presenter.so_id;
+            subscribed = presenter.isNewOrder();
         }
         if (!compact) {
-            const labels = productLabels.slice()
-            const known = labels.map(l => l.productId)
-            const products = presenter.products
+            const labels = productLabels.slice();
+            const known = labels.map(l => l.productId);
+            const products = presenter.products;
             for (let i = 0; i < products.length; ++i) {
                 if (known.indexOf(products[i].productId) < 0) {
-                    known.push(products[i].productId)
-                    labels.push({ productId: products[i].productId,
-                                  text: products[i].productDescription || "" })
+                    known.push(products[i].productId);
+                    labels.push({
+                            "productId": products[i].productId,
+                            "text": products[i].productDescription || ""
+                        });
                 }
             }
-            productLabels = labels
+            productLabels = labels;
         }
-        processing = false
+        processing = false;
     }
 
     function endSubscriptions() {
-        subscribed = false
+        subscribed = false;
     }
 
     function fadeIn() {
-        fadeOpacity = 0
-        fading = true
-        fadeTimer.restart()
+        fadeOpacity = 0;
+        fading = true;
+        fadeTimer.restart();
     }
 
     function acceptPressed() {
         if (!presenter)
-            return
-        processing = true
-        acceptButton.enabled = false
-        rejectButton.enabled = false
-        presenter.sendOrderAccept(0)
+            return;
+        processing = true;
+        acceptButton.enabled = false;
+        rejectButton.enabled = false;
+        presenter.sendOrderAccept(0);
     }
     function rejectPressed() {
         if (!presenter)
-            return
-        processing = true
-        acceptButton.enabled = false
-        rejectButton.enabled = false
-        presenter.sendOrderReject("")
+            return;
+        processing = true;
+        acceptButton.enabled = false;
+        rejectButton.enabled = false;
+        presenter.sendOrderReject("");
     }
     function cashPressed() {
         if (!presenter)
-            return
-        processing = true
-        cashButton.enabled = false
-        presenter.sendTopupAccept()
+            return;
+        processing = true;
+        cashButton.enabled = false;
+        presenter.sendTopupAccept();
     }
     function setButtonsEnabled(on) {
-        acceptButton.enabled = on
-        rejectButton.enabled = on
-        cashButton.enabled = on
+        acceptButton.enabled = on;
+        rejectButton.enabled = on;
+        cashButton.enabled = on;
     }
 
     SchedulerTimer {
@@ -173,38 +179,44 @@ Item {
             switch (type) {
             case "orderAttentionEvent":
             case "orderUrgentEvent":
-                tile.fadeIn()
-                break
+                tile.fadeIn();
+                break;
             case "orderExpiredEvent":
-                tile.fadeIn()
-                tile.endSubscriptions()
-                break
+                tile.fadeIn();
+                tile.endSubscriptions();
+                break;
             case "orderActionResponseEvent":
-                tile.processing = false
-                if (!tile.connectionDown)
-                    tile.setButtonsEnabled(true)
-                if (payload.status === "SUCCESS")
-                    tile.endSubscriptions()
-                break
+                {
+                    const next = OrderActions.afterAnswer(payload.status, tile.connectionDown);
+                    tile.processing = false;
+                    if (next.buttonsBack)
+                        tile.setButtonsEnabled(true);
+                    if (next.stopFollowing)
+                        tile.endSubscriptions();
+                    break;
+                }
             case "connectionLostEvent":
-                tile.connectionDown = true
-                tile.processing = false
-                tile.setButtonsEnabled(false)
-                break
+                tile.connectionDown = true;
+                tile.processing = false;
+                tile.setButtonsEnabled(false);
+                break;
             case "connectionSuccessfulEvent":
-                tile.connectionDown = false
-                tile.setButtonsEnabled(true)
-                break
+                tile.connectionDown = false;
+                tile.setButtonsEnabled(true);
+                break;
             case "isSelectedOrderEvent":
-                AppModel.publishOrderDetails(tile.presenter, tile)
-                break
+                AppModel.publishOrderDetails(tile.presenter, tile);
+                break;
             }
         }
     }
 
     // Plain white under the gradient, so a fade starts from white rather than from whatever
     // lies behind the strip.
-    Rectangle { anchors.fill: parent; color: "#FFFFFF" }
+    Rectangle {
+        anchors.fill: parent
+        color: "#FFFFFF"
+    }
     Rectangle {
         id: background
         objectName: "tileBackground"
@@ -213,20 +225,40 @@ Item {
         // the last stop so that they change nothing.
         gradient: Gradient {
             orientation: Gradient.Vertical
-            GradientStop { position: tile.stopAt(0).position; color: tile.stopAt(0).color }
-            GradientStop { position: tile.stopAt(1).position; color: tile.stopAt(1).color }
-            GradientStop { position: tile.stopAt(2).position; color: tile.stopAt(2).color }
-            GradientStop { position: tile.stopAt(3).position; color: tile.stopAt(3).color }
+            GradientStop {
+                position: tile.stopAt(0).position
+                color: tile.stopAt(0).color
+            }
+            GradientStop {
+                position: tile.stopAt(1).position
+                color: tile.stopAt(1).color
+            }
+            GradientStop {
+                position: tile.stopAt(2).position
+                color: tile.stopAt(2).color
+            }
+            GradientStop {
+                position: tile.stopAt(3).position
+                color: tile.stopAt(3).color
+            }
         }
     }
     // The separating lines of the strip, right and bottom.
     Rectangle {
-        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        anchors {
+            top: parent.top
+            bottom: parent.bottom
+            right: parent.right
+        }
         width: 2
         color: "#E6E6E6"
     }
     Rectangle {
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
         height: 2
         color: "#E6E6E6"
     }
@@ -234,7 +266,8 @@ Item {
     // The strip's keyboard choice.
     FocusRing {
         objectName: "tileFocusRing"
-        x: 3; y: 3
+        x: 3
+        y: 3
         width: tile.width - 6
         height: tile.height - 6
         target: null
@@ -323,7 +356,11 @@ Item {
         }
         Repeater {
             model: tile.compact ? [] : tile.productLabels
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             Label {
+                required property var modelData
                 objectName: "productLabel"
                 width: content.width
                 wrapMode: Text.WordWrap
@@ -331,6 +368,7 @@ Item {
                 font.pixelSize: 13
                 color: tile.textColor
             }
+            // qmllint enable unqualified
         }
         BusyIndicator {
             id: spinner

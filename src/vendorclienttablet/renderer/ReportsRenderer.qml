@@ -8,11 +8,10 @@ Rectangle {
     id: row
     objectName: "reportsRenderer"
 
-    property QtObject summaryPresenter: null
+    property ProductSummaryPresenter summaryPresenter: null
     // The area that holds the rows; its shape decides the variant and the row's width.
     property Item rowArea: ListView.view ? ListView.view : parent
-    readonly property string styleName: DeviceInfo.isTablet() ? "defaultCenteredLabelStyle"
-                                                               : "defaultCenteredLabelStylePhone"
+    readonly property string styleName: DeviceInfo.isTablet() ? "defaultCenteredLabelStyle" : "defaultCenteredLabelStylePhone"
     readonly property bool isTotal: descriptionText.indexOf("Total") !== -1
     readonly property string descriptionText: summaryPresenter ? summaryPresenter.productDescription : ""
     readonly property color textColor: isTotal ? "#222222" : "#555555"
@@ -20,13 +19,21 @@ Rectangle {
 
     // Quantity in its shortest form (3, 2.5); amount with exactly two decimals, no sign; both
     // written the way the language in use writes numbers.
-    function quantityText(count) { return Number(count).toLocaleString(Qt.locale(), "g", 12) }
-    function amountText(total) { return Number(total).toLocaleString(Qt.locale(), "f", 2) }
+    function quantityText(count) {
+        return Number(count).toLocaleString(Qt.locale(), "g", 12);
+    }
+    function amountText(total) {
+        return Number(total).toLocaleString(Qt.locale(), "f", 2);
+    }
 
     state: rowArea && rowArea.width > rowArea.height ? "horizontal" : "vertical"
     states: [
-        State { name: "horizontal" },
-        State { name: "vertical" }
+        State {
+            name: "horizontal"
+        },
+        State {
+            name: "vertical"
+        }
     ]
 
     width: Math.max(80, rowArea ? rowArea.width : 0)
@@ -36,6 +43,9 @@ Rectangle {
     Component.onCompleted: height = Qt.binding(() => measuredHeight)
     color: "#FFFFFF"
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component Field: Label {
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: row.fontSize
@@ -45,6 +55,7 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
     }
 
+    // qmllint enable unqualified
     Field {
         id: productDescLabel
         objectName: "productDescLabel"

@@ -8,7 +8,7 @@ Item {
     objectName: "actionButtonSkin"
 
     // The button that owns this skin; it supplies the tint, the label and the state.
-    property Item control: null
+    property var control: null
 
     readonly property int largeRadius: 11
     readonly property int smallRadius: 5
@@ -29,26 +29,21 @@ Item {
     readonly property real referenceGrey: 0xD0 / 255
 
     function tinted(grey) {
-        const g = Qt.color(grey)
-        const k = g.r / referenceGrey
-        return Qt.rgba(Math.min(1, tintColor.r * k), Math.min(1, tintColor.g * k),
-                       Math.min(1, tintColor.b * k), 1)
+        const g = Qt.color(grey);
+        const k = g.r / referenceGrey;
+        return Qt.rgba(Math.min(1, tintColor.r * k), Math.min(1, tintColor.g * k), Math.min(1, tintColor.b * k), 1);
     }
 
     // Small buttons (phones) get the tighter corners and the finer border.
     function chooseSize(height) {
-        const small = height < 50
-        radiusVal = small ? smallRadius : largeRadius
-        borderWeight = small ? 0.3 : 1
+        const small = height < 50;
+        radiusVal = small ? smallRadius : largeRadius;
+        borderWeight = small ? 0.3 : 1;
     }
 
-    Component.onCompleted: chooseSize(control && control.visualHeight !== undefined
-                                      ? control.visualHeight : height)
+    Component.onCompleted: chooseSize(control && control.visualHeight !== undefined ? control.visualHeight : height)
 
-    state: !control ? "up"
-         : !control.enabled ? "disabled"
-         : control.pressed ? "down"
-         : control.hovered ? "over" : "up"
+    state: !control ? "up" : !control.enabled ? "disabled" : control.pressed ? "down" : control.hovered ? "over" : "up"
 
     Rectangle {
         id: shadow
@@ -62,8 +57,14 @@ Item {
         property real topOpacity: 0.01
         property real bottomOpacity: 0.2
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(shadow.topColor.r, shadow.topColor.g, shadow.topColor.b, shadow.topOpacity) }
-            GradientStop { position: 1; color: Qt.rgba(shadow.bottomColor.r, shadow.bottomColor.g, shadow.bottomColor.b, shadow.bottomOpacity) }
+            GradientStop {
+                position: 0
+                color: Qt.rgba(shadow.topColor.r, shadow.topColor.g, shadow.topColor.b, shadow.topOpacity)
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(shadow.bottomColor.r, shadow.bottomColor.g, shadow.bottomColor.b, shadow.bottomOpacity)
+            }
         }
     }
     Rectangle {
@@ -75,8 +76,14 @@ Item {
         property color topColor: "#DADADA"
         property color bottomColor: "#C6C6C6"
         gradient: Gradient {
-            GradientStop { position: 0; color: skin.tinted(fill.topColor) }
-            GradientStop { position: 1; color: skin.tinted(fill.bottomColor) }
+            GradientStop {
+                position: 0
+                color: skin.tinted(fill.topColor)
+            }
+            GradientStop {
+                position: 1
+                color: skin.tinted(fill.bottomColor)
+            }
         }
     }
     Rectangle {
@@ -85,9 +92,18 @@ Item {
         anchors.fill: fill
         radius: skin.radiusVal
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.0) }
-            GradientStop { position: 0.48; color: Qt.rgba(0, 0, 0, 0.0) }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.08) }
+            GradientStop {
+                position: 0
+                color: Qt.rgba(0, 0, 0, 0.0)
+            }
+            GradientStop {
+                position: 0.48
+                color: Qt.rgba(0, 0, 0, 0.0)
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(0, 0, 0, 0.08)
+            }
         }
     }
     Rectangle {
@@ -100,8 +116,14 @@ Item {
         property real topOpacity: 0.2
         property real bottomOpacity: 0.0
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(1, 1, 1, highlight.topOpacity) }
-            GradientStop { position: 0.48; color: Qt.rgba(1, 1, 1, highlight.bottomOpacity) }
+            GradientStop {
+                position: 0
+                color: Qt.rgba(1, 1, 1, highlight.topOpacity)
+            }
+            GradientStop {
+                position: 0.48
+                color: Qt.rgba(1, 1, 1, highlight.bottomOpacity)
+            }
         }
     }
     Rectangle {
@@ -171,30 +193,72 @@ Item {
     states: [
         State {
             name: "up"
-            PropertyChanges { target: label; font.family: "Arial,Helveticaa" }
+            PropertyChanges {
+                target: label
+                font.family: "Arial,Helveticaa"
+            }
         },
         State {
             name: "over"
-            PropertyChanges { target: fill; topColor: "#BBBDBD"; bottomColor: "#9FA0A1" }
-            PropertyChanges { target: highlight; topOpacity: 0.22; bottomOpacity: 0.22 }
-            PropertyChanges { target: highlightStroke; topOpacity: 0.22; bottomOpacity: 0.22 }
+            PropertyChanges {
+                target: fill
+                topColor: "#BBBDBD"
+                bottomColor: "#9FA0A1"
+            }
+            PropertyChanges {
+                target: highlight
+                topOpacity: 0.22
+                bottomOpacity: 0.22
+            }
+            PropertyChanges {
+                target: highlightStroke
+                topOpacity: 0.22
+                bottomOpacity: 0.22
+            }
         },
         State {
             name: "down"
-            PropertyChanges { target: highlightStroke; visible: false }
-            PropertyChanges { target: hldownstroke1; visible: true }
-            PropertyChanges { target: hldownstroke2; visible: true }
+            PropertyChanges {
+                target: highlightStroke
+                visible: false
+            }
+            PropertyChanges {
+                target: hldownstroke1
+                visible: true
+            }
+            PropertyChanges {
+                target: hldownstroke2
+                visible: true
+            }
             PropertyChanges {
                 target: shadow
-                topColor: "#FFFFFF"; bottomColor: "#FFFFFF"; topOpacity: 0; bottomOpacity: 0.5
+                topColor: "#FFFFFF"
+                bottomColor: "#FFFFFF"
+                topOpacity: 0
+                bottomOpacity: 0.5
             }
-            PropertyChanges { target: fill; topColor: "#AAAAAA"; bottomColor: "#929496" }
-            PropertyChanges { target: highlight; topOpacity: 0.12; bottomOpacity: 0.12 }
-            PropertyChanges { target: border; topOpacity: 0.6375; bottomOpacity: 0.85 }
+            PropertyChanges {
+                target: fill
+                topColor: "#AAAAAA"
+                bottomColor: "#929496"
+            }
+            PropertyChanges {
+                target: highlight
+                topOpacity: 0.12
+                bottomOpacity: 0.12
+            }
+            PropertyChanges {
+                target: border
+                topOpacity: 0.6375
+                bottomOpacity: 0.85
+            }
         },
         State {
             name: "disabled"
-            PropertyChanges { target: skin; opacity: 0.5 }
+            PropertyChanges {
+                target: skin
+                opacity: 0.5
+            }
         }
     ]
 }

@@ -34,17 +34,35 @@ Item {
             strokeWidth: Math.max(1.5, circle.width * skin.markWeight)
             capStyle: ShapePath.RoundCap
             fillColor: "transparent"
-            startX: circle.width * 0.32; startY: circle.height * 0.32
-            PathLine { x: circle.width * 0.68; y: circle.height * 0.68 }
-            PathMove { x: circle.width * 0.68; y: circle.height * 0.32 }
-            PathLine { x: circle.width * 0.32; y: circle.height * 0.68 }
+            startX: circle.width * 0.32
+            startY: circle.height * 0.32
+            PathLine {
+                x: circle.width * 0.68
+                y: circle.height * 0.68
+            }
+            PathMove {
+                x: circle.width * 0.68
+                y: circle.height * 0.32
+            }
+            PathLine {
+                x: circle.width * 0.32
+                y: circle.height * 0.68
+            }
         }
     }
 
     states: [
-        State { name: "up" },
-        State { name: "over" },
-        State { name: "down" },
-        State { name: "disabled" }
+        State {
+            name: "up"
+        },
+        State {
+            name: "over"
+        },
+        State {
+            name: "down"
+        },
+        State {
+            name: "disabled"
+        }
     ]
 }

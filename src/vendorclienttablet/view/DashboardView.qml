@@ -20,53 +20,58 @@ Page {
 
     function placeBrowser(offset) {
         if (!browser || !hostWindow)
-            return
-        const top = Math.round(webView.mapToItem(null, 0, 0).y) + offset
-        browser.x = 0
-        browser.y = top
-        browser.width = hostWindow.width
-        browser.height = Math.max(0, hostWindow.height - top)
+            return;
+        const top = Math.round(webView.mapToItem(null, 0, 0).y) + offset;
+        browser.x = 0;
+        browser.y = top;
+        browser.width = hostWindow.width;
+        browser.height = Math.max(0, hostWindow.height - top);
     }
 
     function createBrowser() {
         if (browser || !hasVendor || !hostWindow)
-            return
-        busy = true
-        browser = browserComponent.createObject(hostWindow.contentItem)
-        placeBrowser(40)
-        browser.url = address
+            return;
+        busy = true;
+        browser = browserComponent.createObject(hostWindow.contentItem);
+        placeBrowser(40);
+        browser.url = address;
     }
 
     function disposeBrowser() {
         if (!browser)
-            return
-        const gone = browser
-        browser = null
-        gone.visible = false
-        gone.x = 0; gone.y = 0; gone.width = 0; gone.height = 0
-        gone.parent = null
-        gone.destroy()
+            return;
+        const gone = browser;
+        browser = null;
+        gone.visible = false;
+        gone.x = 0;
+        gone.y = 0;
+        gone.width = 0;
+        gone.height = 0;
+        gone.parent = null;
+        gone.destroy();
     }
 
     function leave() {
-        disposeBrowser()
-        const nav = StackView.view
+        disposeBrowser();
+        const nav = StackView.view;
         if (nav && nav.depth > 1 && nav.currentItem === dashboardView)
-            nav.pop()
+            nav.pop();
     }
 
     Component.onCompleted: {
-        state = DeviceInfo.currentDevice()
-        address = DashboardAddress.url(StoredSettings.fetch().vendorId)
-        hasVendor = address !== ""
-        createBrowser()
+        state = DeviceInfo.currentDevice();
+        address = DashboardAddress.url(StoredSettings.fetch().vendorId);
+        hasVendor = address !== "";
+        createBrowser();
     }
     onHostWindowChanged: createBrowser()
     Component.onDestruction: disposeBrowser()
     StackView.onRemoved: disposeBrowser()
 
-    onWidthChanged: if (state === "phone") placeBrowser(0)
-    onHeightChanged: if (state === "phone") placeBrowser(0)
+    onWidthChanged: if (state === "phone")
+        placeBrowser(0)
+    onHeightChanged: if (state === "phone")
+        placeBrowser(0)
 
     // The device back key, and Escape on a desktop. Caught for the whole window, so it
     // works while the page holds the keyboard focus.
@@ -78,8 +83,20 @@ Page {
     }
 
     states: [
-        State { name: "phone"; PropertyChanges { target: headerRow; height: 50 } },
-        State { name: "tablet"; PropertyChanges { target: headerRow; height: 70 } }
+        State {
+            name: "phone"
+            PropertyChanges {
+                target: headerRow
+                height: 50
+            }
+        },
+        State {
+            name: "tablet"
+            PropertyChanges {
+                target: headerRow
+                height: 70
+            }
+        }
     ]
 
     Component {
@@ -87,17 +104,17 @@ Page {
         WebEngineView {
             objectName: "dashboardBrowser"
             z: 100000
-            onLoadingChanged: function(request) {
-                dashboardView.lastLoadStatus = request.status
+            onLoadingChanged: function (request) {
+                dashboardView.lastLoadStatus = request.status;
                 // A failed load also ends the loading, and leaves the indicator showing.
                 if (request.status === WebEngineView.LoadSucceededStatus)
-                    dashboardView.busy = false
+                    dashboardView.busy = false;
             }
-            onCertificateError: function(error) {
+            onCertificateError: function (error) {
                 if (CertificateChainCheck.accepts(error, DashboardAddress.trustedCertificates()))
-                    error.acceptCertificate()
+                    error.acceptCertificate();
                 else
-                    error.rejectCertificate()
+                    error.rejectCertificate();
             }
         }
     }

@@ -28,15 +28,17 @@ Page {
 
     state: "idle"
 
-    background: Rectangle { color: "#F4F6F7" }
+    background: Rectangle {
+        color: "#F4F6F7"
+    }
 
     Component.onCompleted: {
         // The platform check is made by the first query, before anything else is asked.
-        DeviceInfo.currentState()
-        exitBtn.visible = !DeviceInfo.isIOS()
-        vendorSettings = StoredSettings.fetch()
+        DeviceInfo.currentState();
+        exitBtn.visible = !DeviceInfo.isIOS();
+        vendorSettings = StoredSettings.fetch();
         if (!vendorSettings || vendorSettings.loaded)
-            completeSetup()
+            completeSetup();
     }
 
     // The password comes from the secure store, which answers asynchronously.
@@ -45,60 +47,60 @@ Page {
         enabled: !loginView.setupDone
         function onLoadedChanged() {
             if (loginView.vendorSettings.loaded)
-                loginView.completeSetup()
+                loginView.completeSetup();
         }
     }
 
     function completeSetup() {
         if (setupDone)
-            return
-        setupDone = true
+            return;
+        setupDone = true;
         if (vendorSettings) {
-            emailTxt.text = vendorSettings.userName || ""
-            passwordTxt.text = vendorSettings.password || ""
+            emailTxt.text = vendorSettings.userName || "";
+            passwordTxt.text = vendorSettings.password || "";
         }
         if (vendorSettings && vendorSettings.autoSignIn && vendorSettings.doAutoSignIn)
-            performLogin()
-        StoredSettings.save()
+            performLogin();
+        StoredSettings.save();
     }
 
     function performLogin() {
-        state = "signingIn"
-        controller.initService(emailTxt.text, passwordTxt.text)
-        controller.startService()
-        errorLabel.text = ""
+        state = "signingIn";
+        controller.initService(emailTxt.text, passwordTxt.text);
+        controller.startService();
+        errorLabel.text = "";
     }
 
     function cancelLogin() {
-        controller.cancelRequest()
-        state = "idle"
+        controller.cancelRequest();
+        state = "idle";
     }
 
     function onLoginSuccess() {
-        const settings = StoredSettings.fetch()
-        settings.userName = emailTxt.text
-        settings.password = passwordTxt.text
-        settings.appVersion = DeviceInfo.appVersion()
-        settings.doAutoSignIn = settings.autoSignIn
-        StoredSettings.save()
-        busyIndicator.visible = false
-        listening = false
-        const nav = StackView.view
+        const settings = StoredSettings.fetch();
+        settings.userName = emailTxt.text;
+        settings.password = passwordTxt.text;
+        settings.appVersion = DeviceInfo.appVersion();
+        settings.doAutoSignIn = settings.autoSignIn;
+        StoredSettings.save();
+        busyIndicator.visible = false;
+        listening = false;
+        const nav = StackView.view;
         if (!nav)
-            return
-        nav.replace(Qt.resolvedUrl("OrdersView.qml"), {}, StackView.ReplaceTransition)
+            return;
+        nav.replace(Qt.resolvedUrl("OrdersView.qml"), {}, StackView.ReplaceTransition);
     }
 
     function onLoginRefused() {
-        state = "refused"
-        controller.stopService()
-        errorLabel.text = msgRefused
-        loginShake.restart()
+        state = "refused";
+        controller.stopService();
+        errorLabel.text = msgRefused;
+        loginShake.restart();
     }
 
     function onNoConnection() {
-        state = "noNetwork"
-        errorLabel.text = msgNoNetwork
+        state = "noNetwork";
+        errorLabel.text = msgNoNetwork;
     }
 
     Connections {
@@ -106,12 +108,12 @@ Page {
         enabled: loginView.listening
         function onEventDispatched(type, payload) {
             if (type === "loginSuccessEvent")
-                loginView.onLoginSuccess()
+                loginView.onLoginSuccess();
             else if (type === "loginUnsuccessfulEvent")
-                loginView.onLoginRefused()
+                loginView.onLoginRefused();
             else if (type === "noConnectionEvent")
-                loginView.onNoConnection()
-            // "serviceErrorEvent" changes nothing here.
+                loginView.onNoConnection();
+        // "serviceErrorEvent" changes nothing here.
         }
     }
 
@@ -128,27 +130,74 @@ Page {
     SequentialAnimation {
         id: loginShake
         objectName: "loginShake"
-        onFinished: if (loginView.state === "refused") loginView.state = "idle"
-        PauseAnimation { duration: loginView.shakeKeyframeInterval }
-        PropertyAction { target: loginView; property: "shakeOffset"; value: 5 }
-        PauseAnimation { duration: loginView.shakeKeyframeInterval }
-        PropertyAction { target: loginView; property: "shakeOffset"; value: -5 }
-        PauseAnimation { duration: loginView.shakeKeyframeInterval }
-        PropertyAction { target: loginView; property: "shakeOffset"; value: 5 }
-        PauseAnimation { duration: loginView.shakeKeyframeInterval }
-        PropertyAction { target: loginView; property: "shakeOffset"; value: -5 }
-        PauseAnimation { duration: loginView.shakeKeyframeInterval }
-        PropertyAction { target: loginView; property: "shakeOffset"; value: 5 }
-        PauseAnimation { duration: loginView.shakeKeyframeInterval }
-        PropertyAction { target: loginView; property: "shakeOffset"; value: -5 }
-        PauseAnimation { duration: loginView.shakeKeyframeInterval }
-        PropertyAction { target: loginView; property: "shakeOffset"; value: 0 }
+        onFinished: if (loginView.state === "refused")
+            loginView.state = "idle"
+        PauseAnimation {
+            duration: loginView.shakeKeyframeInterval
+        }
+        PropertyAction {
+            target: loginView
+            property: "shakeOffset"
+            value: 5
+        }
+        PauseAnimation {
+            duration: loginView.shakeKeyframeInterval
+        }
+        PropertyAction {
+            target: loginView
+            property: "shakeOffset"
+            value: -5
+        }
+        PauseAnimation {
+            duration: loginView.shakeKeyframeInterval
+        }
+        PropertyAction {
+            target: loginView
+            property: "shakeOffset"
+            value: 5
+        }
+        PauseAnimation {
+            duration: loginView.shakeKeyframeInterval
+        }
+        PropertyAction {
+            target: loginView
+            property: "shakeOffset"
+            value: -5
+        }
+        PauseAnimation {
+            duration: loginView.shakeKeyframeInterval
+        }
+        PropertyAction {
+            target: loginView
+            property: "shakeOffset"
+            value: 5
+        }
+        PauseAnimation {
+            duration: loginView.shakeKeyframeInterval
+        }
+        PropertyAction {
+            target: loginView
+            property: "shakeOffset"
+            value: -5
+        }
+        PauseAnimation {
+            duration: loginView.shakeKeyframeInterval
+        }
+        PropertyAction {
+            target: loginView
+            property: "shakeOffset"
+            value: 0
+        }
     }
 
     // Header logo.
     Rectangle {
         id: header
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+        }
         height: loginView.isTablet ? 70 : 50
         color: "#263238"
         Text {
@@ -165,13 +214,19 @@ Page {
     Connections {
         target: loginView.Window.window
         function onActiveFocusItemChanged() {
-            Keyboard.showInView(loginFlick, loginView.Window.activeFocusItem)
+            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+            Keyboard.showInView(loginFlick, loginView.Window.activeFocusItem); // qmllint disable type
         }
     }
 
     Flickable {
         id: loginFlick
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: header.bottom
+            bottom: parent.bottom
+        }
         contentHeight: Math.max(height, content.implicitHeight + 40)
         clip: true
 
@@ -188,8 +243,14 @@ Page {
                 Layout.preferredHeight: loginView.isTablet ? 120 : 90
                 radius: 10
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#2E9E4F" }
-                    GradientStop { position: 1; color: "#1F6F38" }
+                    GradientStop {
+                        position: 0
+                        color: "#2E9E4F"
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "#1F6F38"
+                    }
                 }
                 Column {
                     anchors.centerIn: parent
@@ -223,7 +284,9 @@ Page {
                 font.pixelSize: 20
                 placeholderText: qsTr("you@example.com")
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                transform: Translate { x: loginView.shakeOffset }
+                transform: Translate {
+                    x: loginView.shakeOffset
+                }
             }
             Label {
                 text: qsTr("Password")
@@ -238,7 +301,9 @@ Page {
                 font.pixelSize: 20
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                transform: Translate { x: loginView.shakeOffset }
+                transform: Translate {
+                    x: loginView.shakeOffset
+                }
             }
 
             Label {
@@ -304,35 +369,99 @@ Page {
     states: [
         State {
             name: "idle"
-            PropertyChanges { target: loginBtn; visible: true; enabled: true }
-            PropertyChanges { target: cancelBtn; visible: false }
-            PropertyChanges { target: busyIndicator; visible: false }
-            PropertyChanges { target: emailTxt; enabled: true }
-            PropertyChanges { target: passwordTxt; enabled: true }
+            PropertyChanges {
+                target: loginBtn
+                visible: true
+                enabled: true
+            }
+            PropertyChanges {
+                target: cancelBtn
+                visible: false
+            }
+            PropertyChanges {
+                target: busyIndicator
+                visible: false
+            }
+            PropertyChanges {
+                target: emailTxt
+                enabled: true
+            }
+            PropertyChanges {
+                target: passwordTxt
+                enabled: true
+            }
         },
         State {
             name: "signingIn"
-            PropertyChanges { target: loginBtn; visible: false; enabled: false }
-            PropertyChanges { target: cancelBtn; visible: true }
-            PropertyChanges { target: busyIndicator; visible: true }
-            PropertyChanges { target: emailTxt; enabled: false }
-            PropertyChanges { target: passwordTxt; enabled: false }
+            PropertyChanges {
+                target: loginBtn
+                visible: false
+                enabled: false
+            }
+            PropertyChanges {
+                target: cancelBtn
+                visible: true
+            }
+            PropertyChanges {
+                target: busyIndicator
+                visible: true
+            }
+            PropertyChanges {
+                target: emailTxt
+                enabled: false
+            }
+            PropertyChanges {
+                target: passwordTxt
+                enabled: false
+            }
         },
         State {
             name: "refused"
-            PropertyChanges { target: loginBtn; visible: true; enabled: false }
-            PropertyChanges { target: cancelBtn; visible: false }
-            PropertyChanges { target: busyIndicator; visible: false }
-            PropertyChanges { target: emailTxt; enabled: true }
-            PropertyChanges { target: passwordTxt; enabled: true }
+            PropertyChanges {
+                target: loginBtn
+                visible: true
+                enabled: false
+            }
+            PropertyChanges {
+                target: cancelBtn
+                visible: false
+            }
+            PropertyChanges {
+                target: busyIndicator
+                visible: false
+            }
+            PropertyChanges {
+                target: emailTxt
+                enabled: true
+            }
+            PropertyChanges {
+                target: passwordTxt
+                enabled: true
+            }
         },
         State {
             name: "noNetwork"
-            PropertyChanges { target: loginBtn; visible: true; enabled: true }
-            PropertyChanges { target: cancelBtn; visible: false }
-            PropertyChanges { target: busyIndicator; visible: false }
-            PropertyChanges { target: emailTxt; enabled: true }
-            PropertyChanges { target: passwordTxt; enabled: true }
+            PropertyChanges {
+                target: loginBtn
+                visible: true
+                enabled: true
+            }
+            PropertyChanges {
+                target: cancelBtn
+                visible: false
+            }
+            PropertyChanges {
+                target: busyIndicator
+                visible: false
+            }
+            PropertyChanges {
+                target: emailTxt
+                enabled: true
+            }
+            PropertyChanges {
+                target: passwordTxt
+                enabled: true
+            }
         }
     ]
 }

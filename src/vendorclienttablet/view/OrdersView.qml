@@ -25,18 +25,13 @@ Page {
     property bool listening: false
     property bool connected: true
     property bool waitTimeShown: true
-    // What this screen last did to the desktop window, so each move is made once.
-    property bool windowInFront: false
-    property bool windowSentBack: false
+    // When the desktop window comes forward and goes back.
+    readonly property alias windowPolicy: windowPolicy
     readonly property bool isTablet: DeviceInfo.isTablet()
 
-    readonly property string titleText: isTablet
-        ? qsTr("Unable to connect to Corvella.  Please check your internet connection.")
-        : qsTr("Not Connected")
-    readonly property string refusedStatusText:
-        qsTr("Corvella refused this account. Orders can't come in: sign out and sign in again.")
-    readonly property string lostStatusText:
-        qsTr("Connection lost. Retrying by itself; new orders and actions wait until it's back.")
+    readonly property string titleText: isTablet ? qsTr("Unable to connect to Corvella.  Please check your internet connection.") : qsTr("Not Connected")
+    readonly property string refusedStatusText: qsTr("Corvella refused this account. Orders can't come in: sign out and sign in again.")
+    readonly property string lostStatusText: qsTr("Connection lost. Retrying by itself; new orders and actions wait until it's back.")
 
     // The lost-connection fade: colour and opacity of the screen and the list.
     property color fadeColor: "#FFFFFF"
@@ -47,7 +42,10 @@ Page {
     state: "landscapeTablet"
 
     background: Item {
-        Rectangle { anchors.fill: parent; color: "#FFFFFF" }
+        Rectangle {
+            anchors.fill: parent
+            color: "#FFFFFF"
+        }
         Rectangle {
             objectName: "screenBackground"
             anchors.fill: parent
@@ -57,24 +55,23 @@ Page {
     }
 
     Component.onCompleted: {
-        titleBar.visible = !controller.loggedIn
-        statusLabel.visible = titleBar.visible
-        statusLabel.text = qsTr("Connecting to Corvella…")
-        applyVariant()
-        busyIndicator.visible = true
-        vendorSettings = StoredSettings.fetch()
-        ordersList.loadData(ordersPresenter)
-        ordersListMini.loadData(ordersPresenter)
-        busyIndicator.visible = false
-        waitTimeShown = vendorSettings.popupOnAcceptOrderMode !== 0
-        activeSlider().value = vendorSettings.globalWaitTimeMins
+        titleBar.visible = !controller.loggedIn;
+        statusLabel.visible = titleBar.visible;
+        statusLabel.text = qsTr("Connecting to Corvella…");
+        applyVariant();
+        busyIndicator.visible = true;
+        vendorSettings = StoredSettings.fetch();
+        ordersList.loadData(ordersPresenter);
+        ordersListMini.loadData(ordersPresenter);
+        busyIndicator.visible = false;
+        waitTimeShown = vendorSettings.popupOnAcceptOrderMode !== 0;
+        activeSlider().value = vendorSettings.globalWaitTimeMins;
         // The first wait-time answer may have come in before this screen existed.
-        const lastWaitTime = controller.lastWaitTimeAnswer()
+        const lastWaitTime = controller.lastWaitTimeAnswer();
         if (lastWaitTime !== undefined && lastWaitTime !== null)
-            waitTimeReceivedHandler(lastWaitTime)
-        if (StackView.status === StackView.Active || StackView.status === StackView.Activating
-                || !StackView.view)
-            setupEventListening()
+            waitTimeReceivedHandler(lastWaitTime);
+        if (StackView.status === StackView.Active || StackView.status === StackView.Activating || !StackView.view)
+            setupEventListening();
     }
 
     onWidthChanged: applyVariant()
@@ -88,212 +85,214 @@ Page {
     // tiles instead; phones and tablets always get their own variant.
     readonly property real compactStripBelowHeight: 320
     function wantsCompactStrip() {
-        return WindowControl.hasDesktopWindow() && height > 0 && height < compactStripBelowHeight
+        return WindowControl.hasDesktopWindow() && height > 0 && height < compactStripBelowHeight;
     }
 
     function applyVariant() {
-        const variant = wantsCompactStrip() ? "nothingState" : DeviceInfo.currentState()
+        const variant = wantsCompactStrip() ? "nothingState" : DeviceInfo.currentState();
         if (variant !== state) {
-            state = variant
-            activeSlider().value = vendorSettings ? vendorSettings.globalWaitTimeMins : 0
+            state = variant;
+            activeSlider().value = vendorSettings ? vendorSettings.globalWaitTimeMins : 0;
         }
         if (variant !== "nothingState")
-            ordersList.state = variant
+            ordersList.state = variant;
     }
 
     // The details pop-up knows the four device variants; the strip's window is a desktop one.
     function popupVariant() {
-        return state === "nothingState" ? "landscapeTablet" : state
+        return state === "nothingState" ? "landscapeTablet" : state;
     }
 
-    function setupEventListening() { listening = true }
-    function removeEventListening() { listening = false }
+    function setupEventListening() {
+        listening = true;
+    }
+    function removeEventListening() {
+        listening = false;
+    }
 
-    function isPhoneVariant() { return state === "landscapePhone" || state === "portraitPhone" }
-    function activeSlider() { return isPhoneVariant() ? estimatedWaitTimeSlider2 : estimatedWaitTimeSlider }
+    function isPhoneVariant() {
+        return state === "landscapePhone" || state === "portraitPhone";
+    }
+    function activeSlider() {
+        return isPhoneVariant() ? estimatedWaitTimeSlider2 : estimatedWaitTimeSlider;
+    }
 
     // Text of the wait-time label for the stored minutes.
-    function waitTimeText(minutes) { return StoredSettings.waitTimeLabel(minutes) }
+    function waitTimeText(minutes) {
+        return StoredSettings.waitTimeLabel(minutes);
+    }
 
     // Puts the outlet's wait time into the shared record and saves it.
     function storeWaitTime(minutes) {
-        vendorSettings = StoredSettings.fetch()
-        vendorSettings.globalWaitTimeMins = minutes
-        StoredSettings.save()
+        vendorSettings = StoredSettings.fetch();
+        vendorSettings.globalWaitTimeMins = minutes;
+        StoredSettings.save();
     }
 
     function userChangedWaitTime(value) {
-        const minutes = Math.round(value)
-        storeWaitTime(minutes)
-        controller.sendGlobalWaitTime(minutes)
+        const minutes = Math.round(value);
+        storeWaitTime(minutes);
+        controller.sendGlobalWaitTime(minutes);
     }
 
     function waitTimeReceivedHandler(payload) {
-        const minutes = StoredSettings.waitTimeFrom(payload)
-        const slider = activeSlider()
+        const minutes = StoredSettings.waitTimeFrom(payload);
+        const slider = activeSlider();
         if (slider.value !== minutes)
-            slider.value = minutes
-        storeWaitTime(minutes)
+            slider.value = minutes;
+        storeWaitTime(minutes);
     }
 
     function setNavigationEnabled(all) {
-        reportsBtn.enabled = all
-        settingsBtn.enabled = all
-        dashboardBtn.enabled = all
-        logoutBtn.enabled = true
+        reportsBtn.enabled = all;
+        settingsBtn.enabled = all;
+        dashboardBtn.enabled = all;
+        logoutBtn.enabled = true;
     }
 
     function showConnectionLost(statusText) {
-        connected = false
-        setNavigationEnabled(false)
-        titleBar.visible = true
-        statusLabel.text = statusText
-        statusLabel.visible = true
-        announcement.say(statusText)
-        fadeIn("#ffaea8")
+        connected = false;
+        setNavigationEnabled(false);
+        titleBar.visible = true;
+        statusLabel.text = statusText;
+        statusLabel.visible = true;
+        announcement.say(statusText);
+        fadeIn("#ffaea8");
     }
 
     function showConnected() {
-        connected = true
-        setNavigationEnabled(true)
-        statusLabel.visible = false
-        titleBar.visible = false
-        fadeIn("#ffffff")
+        connected = true;
+        setNavigationEnabled(true);
+        statusLabel.visible = false;
+        titleBar.visible = false;
+        fadeIn("#ffffff");
     }
 
     function fadeIn(colour) {
-        fadeColor = colour
-        fadeOpacity = 0
-        fadeTimer.restart()
+        fadeColor = colour;
+        fadeOpacity = 0;
+        fadeTimer.restart();
     }
 
     function newOrdersWaiting() {
-        vendorSettings = StoredSettings.fetch()
-        if (vendorSettings.bringToFrontOnNewOrders && WindowControl.hasDesktopWindow()) {
-            WindowControl.bringToFront()
-            windowInFront = true
-            windowSentBack = false
+        vendorSettings = StoredSettings.fetch();
+        windowPolicy.newOrdersWaiting();
+        const newest = ordersPresenter ? ordersPresenter.getNewestNewOrder() : null;
+        if (newest) {
+            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+            announcement.say(qsTr("New order: %1").arg(OrderTexts.orderSummary(newest))); // qmllint disable type
         }
-        const newest = ordersPresenter ? ordersPresenter.getNewestNewOrder() : null
-        if (newest)
-            announcement.say(qsTr("New order: %1").arg(OrderTexts.orderSummary(newest)))
-        offerNewestOrder()
+        offerNewestOrder();
     }
 
     // Under `popupOnNewOrderMode` 2, the newest new order opens the details once; nothing opens
     // over an open pop-up, and a choice pop-up makes it wait until the choice is closed.
     function offerNewestOrder() {
         if (vendorSettings.popupOnNewOrderMode !== 2 || !ordersPresenter)
-            return
+            return;
         if (orderChoices.open) {
-            newOrderWaitsForChoice = true
-            return
+            newOrderWaitsForChoice = true;
+            return;
         }
-        const newest = ordersPresenter.getNewestNewOrder()
+        const newest = ordersPresenter.getNewestNewOrder();
         if (newest && !detailsPopup && newest !== lastOrderPres) {
             if (openDetailsPopup(newest))
-                lastOrderPres = newest
+                lastOrderPres = newest;
         }
     }
 
     function choiceClosed() {
         if (!newOrderWaitsForChoice)
-            return
-        newOrderWaitsForChoice = false
-        vendorSettings = StoredSettings.fetch()
-        offerNewestOrder()
+            return;
+        newOrderWaitsForChoice = false;
+        vendorSettings = StoredSettings.fetch();
+        offerNewestOrder();
     }
 
     function orderDetailsAsked(orderPresenter) {
-        vendorSettings = StoredSettings.fetch()
+        vendorSettings = StoredSettings.fetch();
         if (OrderActions.opensDetailsOnTap(vendorSettings.popupOnNewOrderMode))
-            openDetailsPopup(orderPresenter)
+            openDetailsPopup(orderPresenter);
     }
 
     function orderAcceptedOrRejected() {
-        vendorSettings = StoredSettings.fetch()
-        if (vendorSettings.sendToBackOnOrderAcceptReject && ordersPresenter
-                && !ordersPresenter.containsNewOrder())
-            sendWindowBack()
-    }
-
-    function sendWindowBack() {
-        if (windowSentBack || !WindowControl.hasDesktopWindow())
-            return
-        WindowControl.sendToBack()
-        windowSentBack = true
-        windowInFront = false
+        windowPolicy.orderAnswered(!ordersPresenter || ordersPresenter.containsNewOrder());
     }
 
     // No new order waits any more (answered or expired, as the service reports).
     function allOrdersServiced() {
-        if (!WindowControl.hasDesktopWindow())
-            return
-        if (windowInFront) {
-            WindowControl.releaseFront()
-            windowInFront = false
-        }
-        vendorSettings = StoredSettings.fetch()
-        if (vendorSettings.sendToBackOnOrderAcceptReject)
-            sendWindowBack()
+        windowPolicy.allOrdersServiced();
+    }
+
+    OrderWindowPolicy {
+        id: windowPolicy
     }
 
     // Opens the details of an order; never a second pop-up over an open one.
     function openDetailsPopup(orderPresenter) {
         if (!orderPresenter || detailsPopup)
-            return false
-        const popup = detailsComponent.createObject(ordersView, { variant: popupVariant(), choices: orderChoices })
+            return false;
+        const popup = detailsComponent.createObject(ordersView, {
+                "variant": popupVariant(),
+                "choices": orderChoices
+            });
         if (!popup)
-            return false
-        detailsPopup = popup
+            return false;
+        detailsPopup = popup;
         popup.popupEvent.connect(function (type) {
-            if (type === "RemovePopup" && detailsPopup === popup) {
-                detailsPopup = null
-                popup.close()
-                popup.destroy()
-            }
-        })
-        popup.loadPresenter(orderPresenter)
-        popup.open()
-        return true
+                if (type === "RemovePopup" && detailsPopup === popup) {
+                    detailsPopup = null;
+                    popup.close();
+                    popup.destroy();
+                }
+            });
+        popup.loadPresenter(orderPresenter);
+        popup.open();
+        return true;
     }
 
     function openPopupFrom(url, properties) {
-        const component = Qt.createComponent(url)
+        const component = Qt.createComponent(url);
         if (component.status !== Component.Ready)
-            return null
-        const popup = component.createObject(Overlay.overlay, properties)
+            return null;
+        const popup = component.createObject(Overlay.overlay, properties);
         if (!popup)
-            return null
-        popup.closed.connect(function () { popup.destroy() })
-        popup.open()
-        return popup
+            return null;
+        popup.closed.connect(function () {
+                popup.destroy();
+            });
+        popup.open();
+        return popup;
     }
 
     function openMenu() {
-        const menu = openPopupFrom(Qt.resolvedUrl("../components/MenuPopup.qml"),
-                                   { navigator: StackView.view, parentView: ordersView })
+        const menu = openPopupFrom(Qt.resolvedUrl("../components/MenuPopup.qml"), {
+                "navigator": StackView.view,
+                "parentView": ordersView
+            });
         if (menu && menu.logoutRequested)
-            menu.logoutRequested.connect(function () { ordersView.logout() })
-        return menu
+            menu.logoutRequested.connect(function () {
+                    ordersView.logout();
+                });
+        return menu;
     }
 
     function openSupport() {
-        return openPopupFrom(Qt.resolvedUrl("../components/SupportPopup.qml"),
-                             { state: DeviceInfo.currentDevice() })
+        return openPopupFrom(Qt.resolvedUrl("../components/SupportPopup.qml"), {
+                "state": DeviceInfo.currentDevice()
+            });
     }
 
     function pushScreen(file) {
-        const nav = StackView.view
+        const nav = StackView.view;
         if (nav)
-            nav.push(Qt.resolvedUrl(file))
+            nav.push(Qt.resolvedUrl(file));
     }
 
     // Whether signing out now would lose something: new orders waiting (their alert stops
     // and they expire unseen) or order actions that have not yet reached the service.
     function signOutNeedsConfirmation() {
-        return controller.pendingActionCount > 0
-                || (ordersPresenter !== null && ordersPresenter.containsNewOrder())
+        return controller.pendingActionCount > 0 || (ordersPresenter !== null && ordersPresenter.containsNewOrder());
     }
 
     // Signs out; when that would lose something, staff confirm first. `thenQuit` ends the
@@ -302,49 +301,59 @@ Page {
         if (signOutNeedsConfirmation()) {
             if (!confirmPopup)
                 confirmPopup = confirmComponent.createObject(ordersView, {
-                    pendingCount: controller.pendingActionCount,
-                    waitingCount: ordersPresenter ? ordersPresenter.newOrderCount : 0,
-                    thenQuit: !!thenQuit
-                })
+                        "pendingCount": controller.pendingActionCount,
+                        "waitingCount": ordersPresenter ? ordersPresenter.newOrderCount : 0,
+                        "thenQuit": !!thenQuit
+                    });
             if (confirmPopup)
-                confirmPopup.open()
-            return false
+                confirmPopup.open();
+            return false;
         }
-        signOut(thenQuit)
-        return true
+        signOut(thenQuit);
+        return true;
     }
 
     function signOut(thenQuit) {
-        busyIndicator.visible = true
-        controller.stopService()
-        busyIndicator.visible = false
-        removeEventListening()
-        const settings = StoredSettings.fetch()
-        settings.doAutoSignIn = false
-        StoredSettings.save()
-        orderChoices.end()
+        busyIndicator.visible = true;
+        controller.stopService();
+        busyIndicator.visible = false;
+        removeEventListening();
+        const settings = StoredSettings.fetch();
+        settings.doAutoSignIn = false;
+        StoredSettings.save();
+        orderChoices.end();
         if (detailsPopup) {
-            detailsPopup.destroy()
-            detailsPopup = null
+            detailsPopup.destroy();
+            detailsPopup = null;
         }
         if (thenQuit) {
-            Qt.quit()
-            return
+            Qt.quit();
+            return;
         }
-        const nav = StackView.view
+        const nav = StackView.view;
         if (nav)
-            nav.replace(ordersView, Qt.resolvedUrl("LoginView.qml"), {}, StackView.PopTransition)
+            nav.replace(ordersView, Qt.resolvedUrl("LoginView.qml"), {}, StackView.PopTransition);
     }
 
-    Component { id: detailsComponent; OrderDetailsPopup {} }
+    Component {
+        id: detailsComponent
+        OrderDetailsPopup {
+        }
+    }
 
-    Announcement { id: announcement }
+    Announcement {
+        id: announcement
+    }
 
     OrderChoices {
         id: orderChoices
-        onOpenChanged: if (!open) ordersView.choiceClosed()
+        onOpenChanged: if (!open)
+            ordersView.choiceClosed()
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     Component {
         id: confirmComponent
         Popup {
@@ -361,9 +370,19 @@ Page {
             closePolicy: Popup.CloseOnEscape
             width: Math.min(parent.width * 0.9, 560)
             padding: 20
-            onClosed: { ordersView.confirmPopup = null; destroy() }
-            KeyboardReturn { popup: confirm }
-            background: Rectangle { radius: 12; color: "#FFFFFF"; border.color: "#B3261E"; border.width: 2 }
+            onClosed: {
+                ordersView.confirmPopup = null;
+                destroy();
+            }
+            KeyboardReturn {
+                popup: confirm
+            }
+            background: Rectangle {
+                radius: 12
+                color: "#FFFFFF"
+                border.color: "#B3261E"
+                border.width: 2
+            }
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 16
@@ -372,20 +391,14 @@ Page {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: confirm.waitingCount === 0
-                          ? qsTr("No new order is waiting.")
-                          : qsTr("%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.",
-                                 "", confirm.waitingCount)
+                    text: confirm.waitingCount === 0 ? qsTr("No new order is waiting.") : qsTr("%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.", "", confirm.waitingCount)
                 }
                 Label {
                     objectName: "logoutConfirmText"
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: confirm.pendingCount === 0
-                          ? qsTr("No order action is waiting to reach Corvella.")
-                          : qsTr("%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.",
-                                 "", confirm.pendingCount)
+                    text: confirm.pendingCount === 0 ? qsTr("No order action is waiting to reach Corvella.") : qsTr("%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.", "", confirm.pendingCount)
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -405,9 +418,9 @@ Page {
                         font.pixelSize: 18
                         text: qsTr("Sign out anyway")
                         onClicked: {
-                            const quit = confirm.thenQuit
-                            confirm.close()
-                            ordersView.signOut(quit)
+                            const quit = confirm.thenQuit;
+                            confirm.close();
+                            ordersView.signOut(quit);
                         }
                     }
                 }
@@ -415,6 +428,7 @@ Page {
         }
     }
 
+    // qmllint enable unqualified
     SchedulerTimer {
         id: fadeTimer
         objectName: "fadeTimer"
@@ -430,23 +444,23 @@ Page {
         function onEventDispatched(type, payload) {
             switch (type) {
             case "connectionLostEvent":
-                ordersView.showConnectionLost(ordersView.lostStatusText)
-                break
+                ordersView.showConnectionLost(ordersView.lostStatusText);
+                break;
             case "loginUnsuccessfulEvent":
-                ordersView.showConnectionLost(ordersView.refusedStatusText)
-                break
+                ordersView.showConnectionLost(ordersView.refusedStatusText);
+                break;
             case "connectionSuccessfulEvent":
-                ordersView.showConnected()
-                break
+                ordersView.showConnected();
+                break;
             case "newOrderReadyEvent":
-                ordersView.newOrdersWaiting()
-                break
+                ordersView.newOrdersWaiting();
+                break;
             case "allOrdersServiced":
-                ordersView.allOrdersServiced()
-                break
+                ordersView.allOrdersServiced();
+                break;
             case "waitTimeReceivedEvent":
-                ordersView.waitTimeReceivedHandler(payload.data)
-                break
+                ordersView.waitTimeReceivedHandler(payload.data);
+                break;
             }
         }
     }
@@ -454,9 +468,8 @@ Page {
         target: ordersView.ordersPresenter
         enabled: ordersView.listening
         function onEventDispatched(type, payload) {
-            if (type === "orderAcceptRequestEvent" || type === "orderRejectRequestEvent"
-                    || type === "orderExpiredRequestEvent")
-                ordersView.orderAcceptedOrRejected()
+            if (type === "orderAcceptRequestEvent" || type === "orderRejectRequestEvent" || type === "orderExpiredRequestEvent")
+                ordersView.orderAcceptedOrRejected();
         }
     }
     Connections {
@@ -464,7 +477,7 @@ Page {
         enabled: ordersView.listening
         function onEventDispatched(type, payload) {
             if (type === "orderDetailsReady")
-                ordersView.orderDetailsAsked(payload.orderPresenter)
+                ordersView.orderDetailsAsked(payload.orderPresenter);
         }
     }
 
@@ -491,17 +504,44 @@ Page {
                     font.pixelSize: ordersView.isPhoneVariant() ? 22 : 28
                     font.bold: true
                 }
-                Item { Layout.fillWidth: true }
+                Item {
+                    Layout.fillWidth: true
+                }
                 Row {
                     id: tabletButtons
                     objectName: "tabletButtons"
                     spacing: 6
                     Layout.alignment: Qt.AlignVCenter
-                    TopBarButton { id: dashboardBtn; objectName: "dashboardBtn"; text: qsTr("Dashboard"); onClicked: ordersView.pushScreen("DashboardView.qml") }
-                    TopBarButton { id: reportsBtn; objectName: "reportsBtn"; text: qsTr("Reports"); onClicked: ordersView.pushScreen("ReportsView.qml") }
-                    TopBarButton { id: settingsBtn; objectName: "settingsBtn"; text: qsTr("Settings"); onClicked: ordersView.pushScreen("SettingsView.qml") }
-                    TopBarButton { id: supportBtn; objectName: "supportBtn"; text: qsTr("Support"); onClicked: ordersView.openSupport() }
-                    TopBarButton { id: logoutBtn; objectName: "logoutBtn"; text: qsTr("Sign out"); onClicked: ordersView.logout() }
+                    TopBarButton {
+                        id: dashboardBtn
+                        objectName: "dashboardBtn"
+                        text: qsTr("Dashboard")
+                        onClicked: ordersView.pushScreen("DashboardView.qml")
+                    }
+                    TopBarButton {
+                        id: reportsBtn
+                        objectName: "reportsBtn"
+                        text: qsTr("Reports")
+                        onClicked: ordersView.pushScreen("ReportsView.qml")
+                    }
+                    TopBarButton {
+                        id: settingsBtn
+                        objectName: "settingsBtn"
+                        text: qsTr("Settings")
+                        onClicked: ordersView.pushScreen("SettingsView.qml")
+                    }
+                    TopBarButton {
+                        id: supportBtn
+                        objectName: "supportBtn"
+                        text: qsTr("Support")
+                        onClicked: ordersView.openSupport()
+                    }
+                    TopBarButton {
+                        id: logoutBtn
+                        objectName: "logoutBtn"
+                        text: qsTr("Sign out")
+                        onClicked: ordersView.logout()
+                    }
                 }
                 TopBarButton {
                     id: menuBtn
@@ -606,7 +646,11 @@ Page {
                 Layout.fillWidth: true
                 onReleasedByUser: v => ordersView.userChangedWaitTime(v)
             }
-            Item { id: sliderSpacer; objectName: "sliderSpacer"; Layout.preferredWidth: 8 }
+            Item {
+                id: sliderSpacer
+                objectName: "sliderSpacer"
+                Layout.preferredWidth: 8
+            }
         }
 
         // Wait time, phones: label above the slider.
@@ -662,25 +706,64 @@ Page {
         },
         State {
             name: "landscapePhone"
-            PropertyChanges { target: topBar; Layout.preferredHeight: 50 }
-            PropertyChanges { target: tabletButtons; visible: false }
-            PropertyChanges { target: menuBtn; visible: true }
-            PropertyChanges { target: slider2; visible: ordersView.waitTimeShown }
+            PropertyChanges {
+                target: topBar
+                Layout.preferredHeight: 50
+            }
+            PropertyChanges {
+                target: tabletButtons
+                visible: false
+            }
+            PropertyChanges {
+                target: menuBtn
+                visible: true
+            }
+            PropertyChanges {
+                target: slider2
+                visible: ordersView.waitTimeShown
+            }
         },
         State {
             name: "portraitPhone"
-            PropertyChanges { target: topBar; Layout.preferredHeight: 50 }
-            PropertyChanges { target: tabletButtons; visible: false }
-            PropertyChanges { target: menuBtn; visible: true }
-            PropertyChanges { target: slider2; visible: ordersView.waitTimeShown }
+            PropertyChanges {
+                target: topBar
+                Layout.preferredHeight: 50
+            }
+            PropertyChanges {
+                target: tabletButtons
+                visible: false
+            }
+            PropertyChanges {
+                target: menuBtn
+                visible: true
+            }
+            PropertyChanges {
+                target: slider2
+                visible: ordersView.waitTimeShown
+            }
         },
         State {
             name: "nothingState"
-            PropertyChanges { target: topBar; Layout.preferredHeight: 50 }
-            PropertyChanges { target: tabletButtons; visible: false }
-            PropertyChanges { target: slider1; visible: false }
-            PropertyChanges { target: ordersList; visible: false }
-            PropertyChanges { target: ordersListMini; visible: true }
+            PropertyChanges {
+                target: topBar
+                Layout.preferredHeight: 50
+            }
+            PropertyChanges {
+                target: tabletButtons
+                visible: false
+            }
+            PropertyChanges {
+                target: slider1
+                visible: false
+            }
+            PropertyChanges {
+                target: ordersList
+                visible: false
+            }
+            PropertyChanges {
+                target: ordersListMini
+                visible: true
+            }
         }
     ]
 }

@@ -24,51 +24,53 @@ Page {
     property bool phoneHeaderMade: false
 
     readonly property var operations: ({
-        today: "getTodaysOrderSummary",
-        yesterday: "getYesterdasOrderSummary",
-        accrued: "getAccruedOrderSummary"
-    })
+            "today": "getTodaysOrderSummary",
+            "yesterday": "getYesterdasOrderSummary",
+            "accrued": "getAccruedOrderSummary"
+        })
 
     function tintFor(choice) {
-        return choice === selectedChoice ? selectedTint : unselectedTint
+        return choice === selectedChoice ? selectedTint : unselectedTint;
     }
 
     function request(choice) {
-        busy = true
-        AppModel.appController[operations[choice]]()
+        busy = true;
+        AppModel.appController[operations[choice]]();
     }
 
     function choose(choice) {
-        selectedChoice = choice
-        request(choice)
+        selectedChoice = choice;
+        request(choice);
     }
 
     function goBack() {
-        const nav = StackView.view
+        const nav = StackView.view;
         if (nav && nav.depth > 1 && nav.currentItem === reportsView) {
-            listening = false
-            nav.pop()
+            listening = false;
+            nav.pop();
         }
-        busy = false
+        busy = false;
     }
 
     function onControllerEvent(type) {
         if (type === "reportDataReadyEvent") {
-            reportsList.loadData(AppModel.productSummaryPresenter)
-            busy = false
+            reportsList.loadData(AppModel.productSummaryPresenter);
+            busy = false;
         } else if (type === "connectionLostEvent") {
-            goBack()
+            goBack();
         }
     }
 
     function updateVariant() {
-        state = DeviceInfo.currentState()
+        state = DeviceInfo.currentState();
     }
 
     Connections {
         target: AppModel.appController
         enabled: reportsView.listening
-        function onEventDispatched(type, payload) { reportsView.onControllerEvent(type) }
+        function onEventDispatched(type, payload) {
+            reportsView.onControllerEvent(type);
+        }
     }
 
     // The device back key, and Escape on a desktop, leave as the back button does; caught
@@ -77,7 +79,10 @@ Page {
         sequences: ["Esc", "Back"]
         context: Qt.WindowShortcut
         enabled: reportsView.StackView.status === StackView.Active
-        onActivated: { reportsView.busy = true; reportsView.goBack() }
+        onActivated: {
+            reportsView.busy = true;
+            reportsView.goBack();
+        }
     }
 
     StackView.onActivating: listening = true
@@ -85,50 +90,82 @@ Page {
     StackView.onRemoved: listening = false
 
     Component.onCompleted: {
-        updateVariant()
-        request("today")
+        updateVariant();
+        request("today");
     }
+    // Qt 6.4's qmllint takes Qt.callLater for a property that may not be a function.
+    // qmllint disable type
     onWidthChanged: Qt.callLater(updateVariant)
     onHeightChanged: Qt.callLater(updateVariant)
+    // qmllint enable type
     onStateChanged: {
         if (state.indexOf("Phone") !== -1)
-            phoneHeaderMade = true
+            phoneHeaderMade = true;
     }
 
     states: [
         State {
             name: "landscapeTablet"
-            PropertyChanges { target: tabletHeader; visible: true }
-            PropertyChanges { target: phoneHeader; visible: false }
+            PropertyChanges {
+                target: tabletHeader
+                visible: true
+            }
+            PropertyChanges {
+                target: phoneHeader
+                visible: false
+            }
         },
         State {
             name: "portraitTablet"
-            PropertyChanges { target: tabletHeader; visible: true }
-            PropertyChanges { target: phoneHeader; visible: false }
+            PropertyChanges {
+                target: tabletHeader
+                visible: true
+            }
+            PropertyChanges {
+                target: phoneHeader
+                visible: false
+            }
         },
         State {
             name: "landscapePhone"
-            PropertyChanges { target: tabletHeader; visible: false }
-            PropertyChanges { target: phoneHeader; visible: true }
+            PropertyChanges {
+                target: tabletHeader
+                visible: false
+            }
+            PropertyChanges {
+                target: phoneHeader
+                visible: true
+            }
         },
         State {
             name: "portraitPhone"
-            PropertyChanges { target: tabletHeader; visible: false }
-            PropertyChanges { target: phoneHeader; visible: true }
+            PropertyChanges {
+                target: tabletHeader
+                visible: false
+            }
+            PropertyChanges {
+                target: phoneHeader
+                visible: true
+            }
         }
     ]
 
     // A fingertip's reach: every control takes touches over at least this in each direction.
     readonly property int touchSize: 48
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component BackButton: Button {
         text: qsTr("Back")
         font.pixelSize: 16
         implicitWidth: Math.max(90, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: reportsView.touchSize
-        onClicked: { reportsView.busy = true; reportsView.goBack() }
+        onClicked: {
+            reportsView.busy = true;
+            reportsView.goBack();
+        }
     }
-
     component ChoiceButton: Button {
         id: choiceButton
         property string choice
@@ -151,9 +188,14 @@ Page {
             color: choiceButton.tint
             opacity: choiceButton.down ? 0.8 : 1
         }
-        FocusRing { target: choiceButton.background; radiusOfTarget: 6; shown: choiceButton.visualFocus }
+        FocusRing {
+            target: choiceButton.background
+            radiusOfTarget: 6
+            shown: choiceButton.visualFocus
+        }
     }
 
+    // qmllint enable unqualified
     component Logo: Label {
         text: "Corvella"
         font.bold: true
@@ -187,8 +229,14 @@ Page {
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
-                BackButton { objectName: "backButton" }
-                Logo { objectName: "logo"; font.pixelSize: 30; anchors.verticalCenter: parent.verticalCenter }
+                BackButton {
+                    objectName: "backButton"
+                }
+                Logo {
+                    objectName: "logo"
+                    font.pixelSize: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
             Row {
                 anchors.right: parent.right
@@ -202,9 +250,21 @@ Page {
                     height: 44
                     width: 44
                 }
-                ChoiceButton { objectName: "todayBtn"; choice: "today"; text: qsTr("Today") }
-                ChoiceButton { objectName: "yesterdayBtn"; choice: "yesterday"; text: qsTr("Yesterday") }
-                ChoiceButton { objectName: "accruedBtn"; choice: "accrued"; text: qsTr("Since last payment") }
+                ChoiceButton {
+                    objectName: "todayBtn"
+                    choice: "today"
+                    text: qsTr("Today")
+                }
+                ChoiceButton {
+                    objectName: "yesterdayBtn"
+                    choice: "yesterday"
+                    text: qsTr("Yesterday")
+                }
+                ChoiceButton {
+                    objectName: "accruedBtn"
+                    choice: "accrued"
+                    text: qsTr("Since last payment")
+                }
             }
         }
 
@@ -215,6 +275,9 @@ Page {
             height: 104
             visible: false
             active: reportsView.phoneHeaderMade
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             sourceComponent: Rectangle {
                 color: "#F4F4F4"
                 Item {
@@ -227,7 +290,11 @@ Page {
                         anchors.leftMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Logo { objectName: "logo1"; font.pixelSize: 22; anchors.centerIn: parent }
+                    Logo {
+                        objectName: "logo1"
+                        font.pixelSize: 22
+                        anchors.centerIn: parent
+                    }
                     BusyIndicator {
                         objectName: "busyIndicator1"
                         running: reportsView.busy
@@ -245,11 +312,30 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 4
                     readonly property int buttonWidth: Math.floor((reportsView.width - 20) / 3)
-                    ChoiceButton { objectName: "todayBtn1"; choice: "today"; text: qsTr("Today"); width: parent.buttonWidth; font.pixelSize: 13 }
-                    ChoiceButton { objectName: "yesterdayBtn1"; choice: "yesterday"; text: qsTr("Yesterday"); width: parent.buttonWidth; font.pixelSize: 13 }
-                    ChoiceButton { objectName: "accruedBtn1"; choice: "accrued"; text: qsTr("Since payment"); width: parent.buttonWidth; font.pixelSize: 13 }
+                    ChoiceButton {
+                        objectName: "todayBtn1"
+                        choice: "today"
+                        text: qsTr("Today")
+                        width: parent.buttonWidth
+                        font.pixelSize: 13
+                    }
+                    ChoiceButton {
+                        objectName: "yesterdayBtn1"
+                        choice: "yesterday"
+                        text: qsTr("Yesterday")
+                        width: parent.buttonWidth
+                        font.pixelSize: 13
+                    }
+                    ChoiceButton {
+                        objectName: "accruedBtn1"
+                        choice: "accrued"
+                        text: qsTr("Since payment")
+                        width: parent.buttonWidth
+                        font.pixelSize: 13
+                    }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -14,7 +14,7 @@ Page {
     readonly property string styleName: "mediumLabel"
     font.pixelSize: state === "phone" ? 15 : 18
 
-    property QtObject settings: null
+    property VendorSettings settings: null
     property int selectedPreset: -1
     property int selectedReason: -1
 
@@ -29,82 +29,101 @@ Page {
     property string posSelection: ""
 
     function open() {
-        settings = StoredSettings.fetch()
-        soundSelection = SettingsEditor.secondsText(settings.orderSoundInterval)
-        newOrderSelection = String(settings.popupOnNewOrderMode)
-        acceptSelection = String(settings.popupOnAcceptOrderMode)
-        rejectSelection = String(settings.popupOnRejectOrderMode)
+        settings = StoredSettings.fetch();
+        soundSelection = SettingsEditor.secondsText(settings.orderSoundInterval);
+        newOrderSelection = String(settings.popupOnNewOrderMode);
+        acceptSelection = String(settings.popupOnAcceptOrderMode);
+        rejectSelection = String(settings.popupOnRejectOrderMode);
         // Staff see the mode that is in force, so never "none" while dockets are written.
-        posSelection = String(settings.posIntegrationMode)
-        settings.presetWaitTimes = SettingsEditor.sortedPresets(settings.presetWaitTimes)
-        settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons)
-        state = DeviceInfo.currentDevice()
+        posSelection = String(settings.posIntegrationMode);
+        settings.presetWaitTimes = SettingsEditor.sortedPresets(settings.presetWaitTimes);
+        settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons);
+        state = DeviceInfo.currentDevice();
     }
 
     function store() {
-        StoredSettings.save()
+        StoredSettings.save();
     }
 
     function pickSoundInterval(text) {
-        soundSelection = text
-        settings.orderSoundInterval = SettingsEditor.millisecondsFor(text)
-        store()
+        soundSelection = text;
+        settings.orderSoundInterval = SettingsEditor.millisecondsFor(text);
+        store();
     }
-    function pickNewOrderMode(text) { newOrderSelection = text; settings.popupOnNewOrderMode = Number(text); store() }
-    function pickAcceptMode(text) { acceptSelection = text; settings.popupOnAcceptOrderMode = Number(text); store() }
-    function pickRejectMode(text) { rejectSelection = text; settings.popupOnRejectOrderMode = Number(text); store() }
-    function pickPosMode(text) { posSelection = text; settings.posIntegrationMode = Number(text); store() }
-    function setShowReadyButton(on) { settings.showReadyButton = on; store() }
+    function pickNewOrderMode(text) {
+        newOrderSelection = text;
+        settings.popupOnNewOrderMode = Number(text);
+        store();
+    }
+    function pickAcceptMode(text) {
+        acceptSelection = text;
+        settings.popupOnAcceptOrderMode = Number(text);
+        store();
+    }
+    function pickRejectMode(text) {
+        rejectSelection = text;
+        settings.popupOnRejectOrderMode = Number(text);
+        store();
+    }
+    function pickPosMode(text) {
+        posSelection = text;
+        settings.posIntegrationMode = Number(text);
+        store();
+    }
+    function setShowReadyButton(on) {
+        settings.showReadyButton = on;
+        store();
+    }
 
     function addPreset() {
-        const added = SettingsEditor.addPreset(presetList, presetField.text)
+        const added = SettingsEditor.addPreset(presetList, presetField.text);
         if (added === undefined)
-            return
-        settings.presetWaitTimes = added
-        selectedPreset = -1
-        presetField.text = ""
+            return;
+        settings.presetWaitTimes = added;
+        selectedPreset = -1;
+        presetField.text = "";
     }
     function selectPreset(index) {
-        selectedPreset = index
-        presetField.text = String(presetList[index].value)
+        selectedPreset = index;
+        presetField.text = String(presetList[index].value);
     }
     function deletePreset() {
-        presetField.text = ""
-        const list = presetList.slice()
-        list.splice(selectedPreset, 1)
-        settings.presetWaitTimes = list
-        selectedPreset = -1
+        presetField.text = "";
+        const list = presetList.slice();
+        list.splice(selectedPreset, 1);
+        settings.presetWaitTimes = list;
+        selectedPreset = -1;
     }
 
     function addReason() {
-        const list = reasonList.slice()
-        list.push(rejectReasonField.text)
-        settings.rejectReasons = list
-        rejectReasonField.text = ""
+        const list = reasonList.slice();
+        list.push(rejectReasonField.text);
+        settings.rejectReasons = list;
+        rejectReasonField.text = "";
     }
     function selectReason(index) {
-        selectedReason = index
-        rejectReasonField.text = reasonList[index]
+        selectedReason = index;
+        rejectReasonField.text = reasonList[index];
     }
     function deleteReason() {
-        rejectReasonField.text = ""
-        const list = reasonList.slice()
-        list.splice(selectedReason, 1)
-        settings.rejectReasons = list
-        selectedReason = -1
+        rejectReasonField.text = "";
+        const list = reasonList.slice();
+        list.splice(selectedReason, 1);
+        settings.rejectReasons = list;
+        selectedReason = -1;
     }
     function moveReason(delta) {
-        const from = selectedReason
-        settings.rejectReasons = SettingsEditor.moveReason(reasonList, from, delta)
-        selectedReason = from + delta
+        const from = selectedReason;
+        settings.rejectReasons = SettingsEditor.moveReason(reasonList, from, delta);
+        selectedReason = from + delta;
     }
 
     Component.onCompleted: open()
 
     function leave() {
-        const nav = StackView.view
+        const nav = StackView.view;
         if (nav && nav.depth > 1 && nav.currentItem === settingsView)
-            nav.pop()
+            nav.pop();
     }
 
     // The device back key, and Escape on a desktop, leave as the back button does; caught
@@ -123,25 +142,32 @@ Page {
     states: [
         State {
             name: "phone"
-            PropertyChanges { target: headerRow; height: 50 }
+            PropertyChanges {
+                target: headerRow
+                height: 50
+            }
         },
         State {
             name: "tablet"
-            PropertyChanges { target: headerRow; height: 70 }
+            PropertyChanges {
+                target: headerRow
+                height: 70
+            }
         }
     ]
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component TouchButton: Button {
         // As wide as its caption needs, so the text fields beside it keep their room.
         implicitWidth: Math.max(settingsView.touchSize + 24, implicitContentWidth + leftPadding + rightPadding + 24)
-        implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset,
-                                 implicitContentHeight + topPadding + bottomPadding)
+        implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
     }
-
     component TouchField: TextField {
-        implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset,
-                                 contentHeight + topPadding + bottomPadding)
+        implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
     }
+    // qmllint enable unqualified
 
     // One single choice: its values as texts, the shown selection, and the pick. The
     // choices wrap within the given width; as a positioner its height follows the rows it
@@ -154,16 +180,19 @@ Page {
         spacing: 4
         Repeater {
             model: group.choices
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
             RadioButton {
+                required property var modelData
                 objectName: "choice_" + modelData.value
                 text: modelData.text
                 implicitWidth: Math.max(settingsView.touchSize, implicitContentWidth + leftPadding + rightPadding)
-                implicitHeight: Math.max(settingsView.touchSize,
-                                         implicitContentHeight + topPadding + bottomPadding,
-                                         implicitIndicatorHeight + topPadding + bottomPadding)
+                implicitHeight: Math.max(settingsView.touchSize, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight + topPadding + bottomPadding)
                 checked: group.selected === modelData.value
                 onClicked: group.picked(modelData.value)
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -175,16 +204,18 @@ Page {
         bottomPadding: 2
     }
 
+    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+    // component, though QML resolves them there.
+    // qmllint disable unqualified
     component ListFrame: Rectangle {
         border.color: "#CCCCCC"
         color: "#FFFFFF"
         height: settingsView.phone ? 150 : 200
     }
-
     component ListRow: Rectangle {
         property bool selected: false
         property alias text: rowText.text
-        signal tapped()
+        signal tapped
         width: ListView.view ? ListView.view.width : 0
         height: settingsView.touchSize
         color: selected ? "#3EC0E9" : "transparent"
@@ -202,7 +233,8 @@ Page {
         Keys.onReturnPressed: tapped()
         Keys.onEnterPressed: tapped()
         FocusRing {
-            x: 2; y: 2
+            x: 2
+            y: 2
             width: parent.width - 4
             height: parent.height - 4
             target: null
@@ -228,6 +260,7 @@ Page {
         }
     }
 
+    // qmllint enable unqualified
     NewOrderNotice {
         id: newOrderNotice
         anchors.top: parent.top
@@ -265,7 +298,8 @@ Page {
     Connections {
         target: settingsView.Window.window
         function onActiveFocusItemChanged() {
-            Keyboard.showInView(flick, settingsView.Window.activeFocusItem)
+            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+            Keyboard.showInView(flick, settingsView.Window.activeFocusItem); // qmllint disable type
         }
     }
 
@@ -278,7 +312,8 @@ Page {
         anchors.bottom: parent.bottom
         contentHeight: formColumn.height + 40
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+        }
 
         // Positioners with widths given from above rather than layouts: wrapped choices
         // change their height after the width is known, which a layout pass can miss.
@@ -301,71 +336,106 @@ Page {
                 objectName: "form"
                 columns: settingsView.phone ? 1 : 2
                 columnSpacing: 30
-                readonly property real columnWidth: settingsView.phone ? formColumn.width
-                                                                       : Math.floor((formColumn.width - columnSpacing) / 2)
+                readonly property real columnWidth: settingsView.phone ? formColumn.width : Math.floor((formColumn.width - columnSpacing) / 2)
 
                 Column {
                     objectName: "choicesColumn"
                     width: form.columnWidth
 
-                    Caption { width: parent.width; text: qsTr("Repeat the new-order sound every (seconds)") }
+                    Caption {
+                        width: parent.width
+                        text: qsTr("Repeat the new-order sound every (seconds)")
+                    }
                     ChoiceGroup {
                         id: soundIntervals
                         objectName: "soundIntervals"
                         width: parent.width
-                        choices: SettingsEditor.soundIntervalChoices.map(s => ({ value: s, text: s }))
+                        choices: Array.from(SettingsEditor.soundIntervalChoices, s => ({
+                                        "value": s,
+                                        "text": s
+                                    }))
                         selected: settingsView.soundSelection
                         onPicked: value => settingsView.pickSoundInterval(value)
                     }
 
-                    Caption { width: parent.width; text: qsTr("Show order details by themselves") }
+                    Caption {
+                        width: parent.width
+                        text: qsTr("Show order details by themselves")
+                    }
                     ChoiceGroup {
                         objectName: "popupOnNewOrderMode"
                         width: parent.width
-                        choices: [
-                            { value: "0", text: qsTr("Never") },
-                            { value: "1", text: qsTr("When an order is selected") },
-                            { value: "2", text: qsTr("Also when new orders arrive") }
-                        ]
+                        choices: [{
+                                "value": "0",
+                                "text": qsTr("Never")
+                            }, {
+                                "value": "1",
+                                "text": qsTr("When an order is selected")
+                            }, {
+                                "value": "2",
+                                "text": qsTr("Also when new orders arrive")
+                            }]
                         selected: settingsView.newOrderSelection
                         onPicked: value => settingsView.pickNewOrderMode(value)
                     }
 
-                    Caption { width: parent.width; text: qsTr("When accepting an order") }
+                    Caption {
+                        width: parent.width
+                        text: qsTr("When accepting an order")
+                    }
                     ChoiceGroup {
                         objectName: "popupOnAcceptOrderMode"
                         width: parent.width
-                        choices: [
-                            { value: "0", text: qsTr("Accept without a time") },
-                            { value: "1", text: qsTr("Use the global wait time") },
-                            { value: "2", text: qsTr("Ask for a wait time") }
-                        ]
+                        choices: [{
+                                "value": "0",
+                                "text": qsTr("Accept without a time")
+                            }, {
+                                "value": "1",
+                                "text": qsTr("Use the global wait time")
+                            }, {
+                                "value": "2",
+                                "text": qsTr("Ask for a wait time")
+                            }]
                         selected: settingsView.acceptSelection
                         onPicked: value => settingsView.pickAcceptMode(value)
                     }
 
-                    Caption { width: parent.width; text: qsTr("When rejecting an order") }
+                    Caption {
+                        width: parent.width
+                        text: qsTr("When rejecting an order")
+                    }
                     ChoiceGroup {
                         objectName: "popupOnRejectOrderMode"
                         width: parent.width
-                        choices: [
-                            { value: "0", text: qsTr("Reject without a reason") },
-                            { value: "1", text: qsTr("Ask for a reason") }
-                        ]
+                        choices: [{
+                                "value": "0",
+                                "text": qsTr("Reject without a reason")
+                            }, {
+                                "value": "1",
+                                "text": qsTr("Ask for a reason")
+                            }]
                         selected: settingsView.rejectSelection
                         onPicked: value => settingsView.pickRejectMode(value)
                     }
 
-                    Caption { width: parent.width; text: qsTr("Point-of-sale integration") }
+                    Caption {
+                        width: parent.width
+                        text: qsTr("Point-of-sale integration")
+                    }
                     ChoiceGroup {
                         id: posModes
                         objectName: "posModes"
                         width: parent.width
-                        choices: [
-                            { value: "0", text: qsTr("None") },
-                            { value: "1", text: qsTr("Write dockets (IMPOS)") },
-                            { value: "2", text: qsTr("NUPOS") }
-                        ]
+                        choices: [{
+                                "value": "0",
+                                "text": qsTr("None")
+                            }, {
+                                "value": "1",
+                                "text": qsTr("Write dockets (IMPOS)")
+                            }, {
+                                "value": "2",
+                                "text": qsTr("NUPOS")
+                            }]
                         selected: settingsView.posSelection
                         onPicked: value => settingsView.pickPosMode(value)
                     }
@@ -392,7 +462,10 @@ Page {
                     width: form.columnWidth
                     spacing: 6
 
-                    Caption { width: parent.width; text: qsTr("Preset wait times (minutes)") }
+                    Caption {
+                        width: parent.width
+                        text: qsTr("Preset wait times (minutes)")
+                    }
                     RowLayout {
                         width: parent.width
                         TouchField {
@@ -426,18 +499,28 @@ Page {
                             anchors.margins: 1
                             clip: true
                             keyNavigationEnabled: true
-                            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+                            onCountChanged: if (currentIndex < 0 && count > 0)
+                                currentIndex = 0
                             model: settingsView.presetList
+                            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                            // component, though QML resolves them there.
+                            // qmllint disable unqualified
                             delegate: ListRow {
+                                required property int index
+                                required property var modelData
                                 objectName: "preset_" + index
                                 text: modelData.label
                                 selected: index === settingsView.selectedPreset
                                 onTapped: settingsView.selectPreset(index)
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
-                    Caption { width: parent.width; text: qsTr("Reject reasons") }
+                    Caption {
+                        width: parent.width
+                        text: qsTr("Reject reasons")
+                    }
                     RowLayout {
                         width: parent.width
                         TouchField {
@@ -477,12 +560,14 @@ Page {
                             text: qsTr("Down")
                             Accessible.name: qsTr("Move the selected reject reason down")
                             Layout.fillWidth: settingsView.phone
-                            enabled: settingsView.selectedReason >= 0
-                                     && settingsView.selectedReason < settingsView.reasonList.length - 1
+                            enabled: settingsView.selectedReason >= 0 && settingsView.selectedReason < settingsView.reasonList.length - 1
                             onClicked: settingsView.moveReason(1)
                         }
                         // Keeps the three together at the left on a wide column.
-                        Item { Layout.fillWidth: true; visible: !settingsView.phone }
+                        Item {
+                            Layout.fillWidth: true
+                            visible: !settingsView.phone
+                        }
                     }
                     ListFrame {
                         width: parent.width
@@ -493,14 +578,21 @@ Page {
                             anchors.margins: 1
                             clip: true
                             keyNavigationEnabled: true
-                            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+                            onCountChanged: if (currentIndex < 0 && count > 0)
+                                currentIndex = 0
                             model: settingsView.reasonList
+                            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                            // component, though QML resolves them there.
+                            // qmllint disable unqualified
                             delegate: ListRow {
+                                required property int index
+                                required property string modelData
                                 objectName: "reason_" + index
                                 text: modelData
                                 selected: index === settingsView.selectedReason
                                 onTapped: settingsView.selectReason(index)
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }

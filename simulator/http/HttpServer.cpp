@@ -22,6 +22,13 @@ public:
         });
     }
 
+    bool awaitsMoreBody() const { return m_awaitsBody; }
+    void writeMore(const QByteArray &bytes)
+    {
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            m_socket->write(bytes);
+    }
+
     void drop()
     {
         m_socket->flush(); // an answer already written still goes out
@@ -54,7 +61,9 @@ private:
             const HttpAction action = m_server->m_handler
                 ? m_server->m_handler(req)
                 : HttpAction::respond(HttpResponse::text(500, "no handler\n"));
-            const bool keepAlive = !req.wantsClose();
+            // A handler closes the connection after its answer with "Connection: close".
+            const bool keepAlive = !req.wantsClose()
+                && action.response.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
             switch (action.kind) {
             case HttpAction::Kind::Close:
                 // Drop without a status line: the client sees a broken transfer.
@@ -74,6 +83,18 @@ private:
             case HttpAction::Kind::Hang:
                 m_hung = true;
                 return;
+            case HttpAction::Kind::HeadersOnly: {
+                HttpResponse head = action.response;
+                head.body.clear();
+                QByteArray bytes = head.serialize(true);
+                // serialize() announced an empty body; announce the one that never comes.
+                bytes.replace("Content-Length: 0\r\n",
+                    "Content-Length: " + QByteArray::number(action.announcedBytes) + "\r\n");
+                m_socket->write(bytes);
+                m_hung = true;
+                m_awaitsBody = true;
+                return;
+            }
             case HttpAction::Kind::Respond:
                 if (action.delayMs > 0) {
                     m_busy = true;
@@ -118,6 +139,7 @@ private:
     bool m_hung = false;
     bool m_closing = false;
     bool m_finished = false;
+    bool m_awaitsBody = false;
 };
 
 HttpServer::HttpServer(QObject *parent)
@@ -136,6 +158,15 @@ void HttpServer::dropAllConnections()
     for (QObject *c : connections)
         static_cast<HttpConnection *>(c)->drop();
     m_connections.clear();
+}
+
+void HttpServer::sendMore(const QByteArray &bytes)
+{
+    for (QObject *c : std::as_const(m_connections)) {
+        auto *connection = static_cast<HttpConnection *>(c);
+        if (connection->awaitsMoreBody())
+            connection->writeMore(bytes);
+    }
 }
 
 void HttpServer::incomingConnection(qintptr socketDescriptor)

@@ -25,6 +25,7 @@ struct HttpRequest
     QHostAddress peer;
 
     QByteArray header(const QByteArray &name) const; // first match, case-insensitive
+    bool hasHeader(const QByteArray &name) const;
     QUrlQuery queryItems() const { return QUrlQuery(query); }
     bool wantsClose() const;
 };

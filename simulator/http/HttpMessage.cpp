@@ -11,6 +11,14 @@ QByteArray HttpRequest::header(const QByteArray &name) const
     return {};
 }
 
+bool HttpRequest::hasHeader(const QByteArray &name) const
+{
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool HttpRequest::wantsClose() const
 {
     const QByteArray conn = header("Connection").toLower();

@@ -17,10 +17,15 @@ class QTcpSocket;
 
 struct HttpAction
 {
-    enum class Kind { Respond, Close, Hang, Cut };
+    // Respond: the answer, possibly late. Close: drop the connection without a word. Hang:
+    // read the request and stay silent. Cut: begin an answer and close cleanly halfway.
+    // HeadersOnly: the answer's status line and headers, announcing `announcedBytes` of body
+    // that only HttpServer::sendMore delivers, the connection left open.
+    enum class Kind { Respond, Close, Hang, Cut, HeadersOnly };
     Kind kind = Kind::Respond;
     HttpResponse response;
     int delayMs = 0;
+    qsizetype announcedBytes = 0;
 
     static HttpAction respond(const HttpResponse &r, int delayMs = 0)
     {
@@ -29,6 +34,10 @@ struct HttpAction
     static HttpAction close() { return { Kind::Close, {}, 0 }; }
     static HttpAction hang() { return { Kind::Hang, {}, 0 }; }
     static HttpAction cut() { return { Kind::Cut, {}, 0 }; }
+    static HttpAction headersOnly(const HttpResponse &r, qsizetype announcedBytes)
+    {
+        return { Kind::HeadersOnly, r, 0, announcedBytes };
+    }
 };
 
 class HttpServer : public QTcpServer
@@ -48,6 +57,8 @@ public:
     // Closes every open connection at once, answered or not (hung ones included).
     void dropAllConnections();
     int openConnectionCount() const { return int(m_connections.size()); }
+    // Writes more body on every connection that a HeadersOnly answer left open.
+    void sendMore(const QByteArray &bytes);
 
 signals:
     void tlsHandshakeFailed(const QString &reason);

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The source checks that every commit must pass, each naming the file and line it objects
+# to:
+#   qmllint       the QML modules, against the types the build registered (zero warnings)
+#   qmlformat     the QML files of src/ as qmlformat lays them out (Qt 6.4's reads no .js)
+#   clang-format  the C++ files as the project's .clang-format lays them out
+#   clang-tidy    the application logic (src/vendorclient) with the checked-in .clang-tidy
+#   includes      no quoted include in src/ that climbs out of its folder ("../"): the
+#                 compiler finds such a header beside the including file whatever the
+#                 target may see, so a layer could reach the one above it unseen
+#
+#   scripts/check.sh [--build-dir DIR] [CHECK...]     (default: every check)
+#
+# The build folder (default build/) must be configured and built: qmllint reads the
+# modules' generated type information and clang-tidy its compile_commands.json. The test
+# command runs each check as a ctest test of the plain pass (check_<name>).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build"
+if [ "${1:-}" = "--build-dir" ]; then
+  BUILD="$(cd "$2" && pwd)"
+  shift 2
+fi
+CHECKS=("$@")
+[ ${#CHECKS[@]} -gt 0 ] || CHECKS=(qmllint qmlformat clang-format clang-tidy includes)
+QT_BIN="${QT_BIN:-/usr/lib/qt6/bin}"
+JOBS="${CHECK_JOBS:-$(nproc)}"
+cd "$ROOT"
+
+tracked() { git ls-files -- "$@"; }
+
+check_qmllint() {
+  # qmllint's own target knows each module's import paths and resources. It exits
+  # non-zero on any warning; its info lines (unused imports and the like) pass.
+  local out
+  if out="$(cmake --build "$BUILD" --target all_qmllint 2>&1)"; then
+    return 0
+  fi
+  grep -E '^(Warning|Error|Critical): ' <<<"$out" || printf '%s\n' "$out"
+  return 1
+}
+
+check_qmlformat() {
+  local status=0 f
+  while IFS= read -r f; do
+    # qmlformat writes the file as it would lay it out; every line that differs is named.
+    if ! diff --unchanged-line-format= --new-line-format= \
+        --old-line-format="$f:%dn: not as qmlformat lays it out: %L" \
+        "$f" <("$QT_BIN/qmlformat" "$f"); then
+      status=1
+    fi
+  done < <(tracked 'src/*.qml')
+  [ $status -eq 0 ] || echo "(scripts/format.sh lays them out)"
+  return $status
+}
+
+check_clang_format() {
+  # clang-format names file, line and column of each difference.
+  tracked '*.cpp' '*.h' | xargs -r -P "$JOBS" -n 20 clang-format --dry-run -Werror 2>&1
+}
+
+check_clang_tidy() {
+  [ -f "$BUILD/compile_commands.json" ] || { echo "no $BUILD/compile_commands.json"; return 1; }
+  local out status=0
+  # Quiet on success; on a finding, its file:line:col lines and the code under them.
+  if ! out="$(tracked 'src/vendorclient/*.cpp' \
+      | xargs -r -P "$JOBS" -n 4 clang-tidy -p "$BUILD" --quiet 2>/dev/null)"; then
+    status=1
+  fi
+  if [ -n "$out" ]; then
+    printf '%s\n' "$out"
+    status=1
+  fi
+  return $status
+}
+
+check_includes() {
+  local found
+  if found="$(tracked 'src/*.cpp' 'src/*.h' | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./')"; then
+    printf '%s: a relative include past its own folder\n' "$found"
+    return 1
+  fi
+  return 0
+}
+
+status=0
+for check in "${CHECKS[@]}"; do
+  case "$check" in
+    qmllint) check_qmllint || { echo "check qmllint: failed"; status=1; } ;;
+    qmlformat) check_qmlformat || { echo "check qmlformat: failed"; status=1; } ;;
+    clang-format) check_clang_format || { echo "check clang-format: failed"; status=1; } ;;
+    clang-tidy) check_clang_tidy || { echo "check clang-tidy: failed"; status=1; } ;;
+    includes) check_includes || { echo "check includes: failed"; status=1; } ;;
+    *) echo "check.sh: unknown check \"$check\" (qmllint, qmlformat, clang-format, clang-tidy, includes)" >&2; exit 2 ;;
+  esac
+done
+exit $status
