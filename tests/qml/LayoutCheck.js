@@ -12,8 +12,23 @@ function describe(where, t, what) {
     return where + ": " + t.name + " " + what + ": \"" + t.text + "\""
 }
 
-// The first thing wrong with `texts` in a window `windowWidth` wide, or "".
-function problem(where, texts, windowWidth) {
+function overlap(a, b) {
+    const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x)
+    const h = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y)
+    return w > SLACK && h > SLACK
+}
+
+function within(item, ancestor) {
+    for (let it = item; it; it = it.parent) {
+        if (it === ancestor)
+            return true
+    }
+    return false
+}
+
+// The first thing wrong with `texts` in a window `windowWidth` wide, among `controls`
+// (Contrast.controls()), or "".
+function problem(where, texts, windowWidth, controls) {
     if (texts.length === 0)
         return where + ": no text shown"
     for (const t of texts) {
@@ -28,11 +43,16 @@ function problem(where, texts, windowWidth) {
     }
     for (let i = 0; i < texts.length; ++i) {
         for (let j = i + 1; j < texts.length; ++j) {
-            const a = texts[i].rect, b = texts[j].rect
-            const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x)
-            const h = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y)
-            if (w > SLACK && h > SLACK)
+            if (overlap(texts[i].rect, texts[j].rect))
                 return where + ": \"" + texts[i].text + "\" runs into \"" + texts[j].text + "\""
+        }
+    }
+    // A text over a control or a list that does not hold it, as a text pushed down by a
+    // neighbour that took more lines than it shows.
+    for (const t of texts) {
+        for (const c of controls) {
+            if (!within(t.item, c.item) && overlap(t.rect, c.rect))
+                return describe(where, t, "runs into " + c.name)
         }
     }
     return ""

@@ -55,7 +55,7 @@ Item {
         // has settled; a real fault stays.
         function fits(where, item) {
             waitForRendering(item)
-            const problem = () => Layout.problem(where, Contrast.measure(item), root.width)
+            const problem = () => Layout.problem(where, Contrast.measure(item), root.width, Contrast.controls(item))
             let found = problem()
             for (let frame = 0; found !== "" && frame < 50; ++frame) {
                 waitForRendering(item, 100)

@@ -113,7 +113,7 @@ Item {
         // machine), so the layout is judged once it has settled; a real overlap stays.
         function fits(where, item) {
             waitForRendering(item)
-            const problem = () => Layout.problem(where, Contrast.measure(item), root.width)
+            const problem = () => Layout.problem(where, Contrast.measure(item), root.width, Contrast.controls(item))
             let found = problem()
             for (let frame = 0; found !== "" && frame < 50; ++frame) {
                 waitForRendering(item, 100)

@@ -33,4 +33,8 @@ public:
     // not clipped, `drawn` all of it, clipped or not, and `box` the text item's own area.
     // Texts of disabled controls are left out, as AA leaves them out.
     Q_INVOKABLE QVariantList measure(QQuickItem *root) const;
+    // Every visible control and list under `root`, for the layout checks: {item, name, rect},
+    // `rect` its area in the window as far as it is not clipped. A text drawn over one that
+    // is not its own runs into it.
+    Q_INVOKABLE QVariantList controls(QQuickItem *root) const;
 };

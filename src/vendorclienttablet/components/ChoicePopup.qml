@@ -79,12 +79,15 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 12
-            ColumnLayout {
+            // A column, not a layout: a layout keeps the height a wrapped title had at a
+            // narrower width once the title fits on one line, and pushes the subtitle down
+            // over the choices.
+            Column {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
                     objectName: "popupTitle"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: popup.title
                     font.pixelSize: popup.isTablet ? 24 : 20
                     font.bold: true
@@ -92,7 +95,7 @@ Popup {
                     color: "#263238"
                 }
                 Label {
-                    Layout.fillWidth: true
+                    width: parent.width
                     visible: text !== ""
                     text: popup.subtitle
                     font.pixelSize: 16
