@@ -9,7 +9,7 @@ QString TextPool::text(std::string_view utf8)
     const auto found = _byUtf8.constFind(QByteArray::fromRawData(utf8.data(), size));
     if (found != _byUtf8.constEnd())
         return found.value();
-    const QString decoded = QString::fromUtf8(utf8.data(), size);
+    QString decoded = QString::fromUtf8(utf8.data(), size);
     _byUtf8.insert(QByteArray(utf8.data(), size), decoded);
     return decoded;
 }
