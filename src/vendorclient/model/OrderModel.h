@@ -47,6 +47,8 @@ public:
     QString customer_name = QStringLiteral("");
     // Whole seconds; 32 bits are plenty for an order's age.
     int age = 0;
+    // Beside `age`, in the padding its 32 bits leave: records stay all day, by the thousand.
+    bool is_ready = false;
     QString note = QStringLiteral("");
     QList<ProductModel> products;
     QString subtotalString;
@@ -54,7 +56,6 @@ public:
     QString orderTotalString;
     QString totalIncGstString;
     QList<DiscountModel> discounts;
-    bool is_ready = false;
     // Invalid when absent or unreadable.
     QDateTime date_submitted;
     // Monotonic milliseconds at which the order counts as received, set by the queue. 64 bits:
