@@ -8,14 +8,14 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
-  qt6-tools-dev-tools qtkeychain-qt6-dev libsecret-1-0 libgl-dev libxkbcommon-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qtkeychain-qt6-dev libsecret-1-0 libgl-dev libxkbcommon-dev
   libqt6sql6-sqlite
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtmultimedia qml6-module-qtwebengine
   qml6-module-qtwebchannel qml6-module-qtquick-shapes
-  gnome-keyring dbus dbus-x11 libsecret-tools xvfb sox openssl
+  gnome-keyring dbus dbus-x11 libsecret-tools xvfb at-spi2-core sox openssl
   libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy libsimdjson-dev jq
   dpkg-dev desktop-file-utils appstream fonts-dejavu-core libarchive-dev
 )

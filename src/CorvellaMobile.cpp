@@ -9,6 +9,7 @@
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
 #include "SoundPlayer.h"
+#include "Translation.h"
 #include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
@@ -112,6 +113,8 @@ int CorvellaMobile::run(int argc, char *argv[])
     qCInfo(lcPlatform).noquote() << QStringLiteral("corvella-vendor %1 starting, Qt %2, %3")
                                         .arg(RuntimeInfo::appVersion(), QString::fromLatin1(qVersion()),
                                             QSysInfo::prettyProductName());
+    // Before anything makes a text: the default reject reasons are seeded in this language.
+    Translation::install(Translation::localeFor(options.language));
 
     if (!options.caFile.isEmpty()) {
         QString error;

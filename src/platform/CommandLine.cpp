@@ -2,6 +2,7 @@
 
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
+#include "Translation.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -102,8 +103,12 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         "pos-template", "Store the docket template file name (in Documents).", "file");
     const QCommandLineOption autoSignIn(
         "auto-sign-in", "Store whether to sign in automatically (true/false).", "bool");
+    const QCommandLineOption lang("lang",
+        QStringLiteral("Language of the screens (%1); the system's by default.")
+            .arg(Translation::languages().join(QStringLiteral(", "))),
+        "code");
     parser.addOptions(
-        { apiHost, caFile, webBase, configDir, posMode, posOutputDir, posTemplate, autoSignIn });
+        { apiHost, caFile, webBase, configDir, posMode, posOutputDir, posTemplate, autoSignIn, lang });
 
     QStringList ours = withoutQtOptions(arguments);
     if (ours.isEmpty())
@@ -152,6 +157,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     if (parser.isSet(posTemplate))
         result.posTemplate = parser.value(posTemplate);
     result.configDir = parser.value(configDir);
+    if (parser.isSet(lang)) {
+        const QString code = parser.value(lang);
+        if (!Translation::isAvailable(code))
+            return usageError(QStringLiteral("--lang wants one of %1, not '%2'")
+                                  .arg(Translation::languages().join(QStringLiteral(", ")), code));
+        result.language = code;
+    }
     if (parser.isSet(caFile)) {
         QString error;
         const std::optional<QByteArray> pem = RuntimeConfig::readCaFile(parser.value(caFile), &error);

@@ -24,6 +24,8 @@ struct CommandLine
     QString caFile;
     QByteArray caPem;
 
+    // Language code of the screens (--lang); empty for the system's language.
+    QString language;
     // Folder of the stored settings; empty for the user's own.
     QString configDir;
     // Stored fields that no screen edits, for an installer or the demo to preset.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import vendorclienttablet
 import "OrderFixtures.js" as Fx
+import "LayoutCheck.js" as Layout
 
 // No text is cut off, none runs into another and none leaves the window, on the orders
 // screen and its pop-ups: on a tablet, on a phone, and in a desktop window at its minimum
@@ -108,39 +109,17 @@ Item {
             tryVerify(() => saved, 5000, path)
         }
 
-        // The first thing wrong with the layout of `item`, or "" when everything fits.
-        function layoutProblem(where, item) {
-            const texts = Contrast.measure(item)
-            if (texts.length === 0)
-                return where + ": no text shown"
-            for (const t of texts) {
-                if (t.truncated)
-                    return where + ": " + t.name + " is cut off: \"" + t.text + "\""
-                if (t.rect.x < 0 || t.rect.x + t.rect.width > root.width + 0.5)
-                    return where + ": " + t.name + " leaves the window: \"" + t.text + "\""
-            }
-            for (let i = 0; i < texts.length; ++i) {
-                for (let j = i + 1; j < texts.length; ++j) {
-                    const a = texts[i].rect, b = texts[j].rect
-                    const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x)
-                    const h = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y)
-                    if (w > 1 && h > 1)
-                        return where + ": \"" + texts[i].text + "\" runs into \"" + texts[j].text + "\""
-                }
-            }
-            return ""
-        }
-
         // Rows are created and laid out over a few frames (more of them on a loaded
         // machine), so the layout is judged once it has settled; a real overlap stays.
         function fits(where, item) {
             waitForRendering(item)
-            let problem = layoutProblem(where, item)
-            for (let frame = 0; problem !== "" && frame < 50; ++frame) {
+            const problem = () => Layout.problem(where, Contrast.measure(item), root.width, Contrast.controls(item))
+            let found = problem()
+            for (let frame = 0; found !== "" && frame < 50; ++frame) {
                 waitForRendering(item, 100)
-                problem = layoutProblem(where, item)
+                found = problem()
             }
-            verify(problem === "", problem)
+            verify(found === "", found)
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ContrastProbe.h"
 #include "TestDriver.h"
+#include "Translation.h"
 
 #include "CountingSoundPlayer.h"
 #include "TestPlatform.h"
@@ -25,6 +26,8 @@ public:
         QtWebEngineQuick::initialize();
         // The style the application uses, so sizes and screenshots are the ones staff see.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // As the client does at start: English, whose translation gives the plural forms.
+        Translation::install(QLocale(QLocale::English));
         _platform = std::make_unique<TestPlatform>();
         SoundPlayer::setInstance(&_sound);
         VendorSettings::registerType(&_platform->persistence);

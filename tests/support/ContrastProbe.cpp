@@ -134,6 +134,17 @@ QString nameOf(const QQuickItem *text)
     return name;
 }
 
+// Everything the window paints, in its order, from the top of the tree that holds `root`.
+QList<Painted> paintedItems(QQuickItem *root)
+{
+    QQuickItem *top = root;
+    while (top->parentItem())
+        top = top->parentItem();
+    QList<Painted> painted;
+    collect(top, QRectF(0, 0, root->window()->width(), root->window()->height()), painted);
+    return painted;
+}
+
 } // namespace
 
 qreal ContrastProbe::luminance(const QColor &color)
@@ -166,11 +177,7 @@ QVariantList ContrastProbe::measure(QQuickItem *root) const
     if (!root || !root->window())
         return results;
     QQuickWindow *window = root->window();
-    QQuickItem *top = root;
-    while (top->parentItem())
-        top = top->parentItem();
-    QList<Painted> painted;
-    collect(top, QRectF(0, 0, window->width(), window->height()), painted);
+    const QList<Painted> painted = paintedItems(root);
     const qreal dpi = window->screen() ? window->screen()->logicalDotsPerInch() : 96;
 
     for (int index = 0; index < painted.size(); ++index) {
@@ -182,7 +189,8 @@ QVariantList ContrastProbe::measure(QQuickItem *root) const
         const QString content = text->property("text").toString();
         if (content.trimmed().isEmpty())
             continue;
-        const QRectF area = text->mapRectToScene(text->boundingRect()) & painted[index].clip;
+        const QRectF drawn = text->mapRectToScene(text->boundingRect());
+        const QRectF area = drawn & painted[index].clip;
         if (area.isEmpty())
             continue;
 
@@ -236,7 +244,35 @@ QVariantList ContrastProbe::measure(QQuickItem *root) const
             { QStringLiteral("background"), lowestBackground.name() },
             { QStringLiteral("truncated"), text->property("truncated").toBool() },
             { QStringLiteral("rect"), area },
+            { QStringLiteral("drawn"), drawn },
+            { QStringLiteral("box"), text->mapRectToScene(QRectF(0, 0, text->width(), text->height())) },
+            { QStringLiteral("item"), QVariant::fromValue(text) },
         });
+    }
+    return results;
+}
+
+QVariantList ContrastProbe::controls(QQuickItem *root) const
+{
+    QVariantList results;
+    if (!root || !root->window())
+        return results;
+    for (const Painted &painted : paintedItems(root)) {
+        QQuickItem *item = painted.item;
+        if (item == root || !root->isAncestorOf(item))
+            continue;
+        if (!item->inherits("QQuickControl") && !item->inherits("QQuickFlickable"))
+            continue;
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) & painted.clip;
+        if (area.isEmpty())
+            continue;
+        results.append(QVariantMap { { QStringLiteral("item"), QVariant::fromValue(item) },
+            { QStringLiteral("name"),
+                nameOf(item)
+                    + (item->objectName().isEmpty() ? QStringLiteral(" (%1)").arg(
+                           QString::fromLatin1(item->metaObject()->className()))
+                                                    : QString()) },
+            { QStringLiteral("rect"), area } });
     }
     return results;
 }

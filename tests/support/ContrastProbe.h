@@ -26,10 +26,15 @@ public:
     static qreal requiredRatio(qreal pixelSize, bool bold);
 
     // One entry per visible, enabled, non-empty text under `root`, as
-    // {name, text, ratio, required, pixelSize, bold, color, background, truncated, rect}:
-    // `ratio` is the lowest over the height the text covers (each gradient sampled at the
-    // text's top and bottom and at every stop between), `background` the colour where it is
-    // lowest; `rect` the text's painted area in the window, as far as it is not clipped.
+    // {name, text, ratio, required, pixelSize, bold, color, background, truncated, rect,
+    // drawn, box}: `ratio` is the lowest over the height the text covers (each gradient
+    // sampled at the text's top and bottom and at every stop between), `background` the
+    // colour where it is lowest; `rect` the text's painted area in the window, as far as it is
+    // not clipped, `drawn` all of it, clipped or not, and `box` the text item's own area.
     // Texts of disabled controls are left out, as AA leaves them out.
     Q_INVOKABLE QVariantList measure(QQuickItem *root) const;
+    // Every visible control and list under `root`, for the layout checks: {item, name, rect},
+    // `rect` its area in the window as far as it is not clipped. A text drawn over one that
+    // is not its own runs into it.
+    Q_INVOKABLE QVariantList controls(QQuickItem *root) const;
 };

@@ -62,7 +62,7 @@ void TestCommandLine::optionsReachTheRun()
     QVERIFY2(certs, qPrintable(error));
     const CommandLine c = parse({ "--api-host", "127.0.0.1:8443", "--ca-file", certs->caFile, "--web-base",
         "https://web.test.example/", "--config-dir", "/tmp/profile", "--pos-mode", "1", "--pos-output-dir",
-        "/tmp/dockets", "--pos-template", "docket.xml", "--auto-sign-in", "false" });
+        "/tmp/dockets", "--pos-template", "docket.xml", "--auto-sign-in", "false", "--lang", "de" });
     QCOMPARE(c.outcome, CommandLine::Outcome::Run);
     QCOMPARE(RuntimeConfig::rootUrl(), QString("https://127.0.0.1:8443/1.0"));
     // Read here, trusted once the application object exists.
@@ -76,6 +76,7 @@ void TestCommandLine::optionsReachTheRun()
     QCOMPARE(c.posOutputDir, std::optional<QString>("/tmp/dockets"));
     QCOMPARE(c.posTemplate, std::optional<QString>("docket.xml"));
     QCOMPARE(c.autoSignIn, std::optional<bool>(false));
+    QCOMPARE(c.language, QString("de"));
 }
 
 void TestCommandLine::relativeDocketFolderIsStoredAbsolute()
@@ -96,6 +97,7 @@ void TestCommandLine::defaultsPointAtThePlaceholderService()
     QVERIFY(RuntimeConfig::apiHost().endsWith(".example"));
     QVERIFY(c.configDir.isEmpty());
     QVERIFY(!c.posMode && !c.posOutputDir && !c.posTemplate && !c.autoSignIn);
+    QVERIFY(c.language.isEmpty());
 }
 
 void TestCommandLine::mistakesEndTheRunAndChangeNothing_data()
@@ -118,6 +120,9 @@ void TestCommandLine::mistakesEndTheRunAndChangeNothing_data()
         << QStringList { "--ca-file", _fifo } << "cannot read " + _fifo + ": it is not a regular file";
     QTest::newRow("pos mode out of range") << QStringList { "--pos-mode", "3" } << "pos-mode";
     QTest::newRow("auto sign-in not a boolean") << QStringList { "--auto-sign-in", "yes" } << "auto-sign-in";
+    QTest::newRow("language without a translation")
+        << QStringList { "--lang", "fr" } << "--lang wants one of de, en";
+    QTest::newRow("language as a path") << QStringList { "--lang", "../de" } << "--lang";
     QTest::newRow("stray argument") << QStringList { "extra" } << "extra";
 }
 
@@ -154,7 +159,8 @@ void TestCommandLine::helpAndVersion()
         QVERIFY2(c.output.startsWith("corvella-vendor ") && c.output.size() > 17, qPrintable(c.output));
     } else {
         QVERIFY2(c.output.startsWith("Usage: corvella-vendor "), qPrintable(c.output));
-        for (const char *name : { "--api-host", "--ca-file", "--web-base", "--config-dir", "--version" })
+        for (const char *name :
+            { "--api-host", "--ca-file", "--web-base", "--config-dir", "--lang", "--version" })
             QVERIFY2(c.output.contains(name), name);
     }
     QCOMPARE(RuntimeConfig::apiHost(), QString("before.example"));

@@ -4,6 +4,8 @@
 #include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
+#include <QLocale>
+
 ServiceStatusNotices::ServiceStatusNotices(
     StatusAreaPresenter *area, VendorSettings *settings, std::function<qint64()> alertPeriod, QObject *parent)
     : QObject(parent)
@@ -19,7 +21,7 @@ ServiceStatusNotices::ServiceStatusNotices(
 
 QString ServiceStatusNotices::alertText(qint64 periodMs)
 {
-    return QStringLiteral("alert every %1 s").arg(QString::number(double(periodMs) / 1000.0));
+    return tr("alert every %1 s").arg(QLocale().toString(double(periodMs) / 1000.0));
 }
 
 void ServiceStatusNotices::signedIn()
@@ -48,7 +50,7 @@ void ServiceStatusNotices::outletStateReported(bool isOpen)
     if (isOpen)
         _area->remove(OUTLET_KEY);
     else
-        _area->show(OUTLET_KEY, OUTLET_CLOSED_TEXT, StatusAreaPresenter::Level::Warning);
+        _area->show(OUTLET_KEY, tr(OUTLET_CLOSED_TEXT), StatusAreaPresenter::Level::Warning);
 }
 
 void ServiceStatusNotices::showAlertState()
@@ -56,5 +58,5 @@ void ServiceStatusNotices::showAlertState()
     if (SoundPlayer::instance()->hasOutput())
         _area->show(ALERT_KEY, alertText(_alertPeriod()), StatusAreaPresenter::Level::Info);
     else
-        _area->show(ALERT_KEY, NO_SOUND_TEXT, StatusAreaPresenter::Level::Warning);
+        _area->show(ALERT_KEY, tr(NO_SOUND_TEXT), StatusAreaPresenter::Level::Warning);
 }

@@ -16,8 +16,10 @@ class ServiceStatusNotices : public QObject
 public:
     static inline const QString ALERT_KEY = QStringLiteral("alert");
     static inline const QString OUTLET_KEY = QStringLiteral("outlet");
-    static inline const QString NO_SOUND_TEXT = QStringLiteral("no sound output");
-    static inline const QString OUTLET_CLOSED_TEXT = QStringLiteral("Outlet closed: checking every minute");
+    // Shown in the language in use (tr() when shown).
+    static constexpr const char *NO_SOUND_TEXT = QT_TRANSLATE_NOOP("ServiceStatusNotices", "no sound output");
+    static constexpr const char *OUTLET_CLOSED_TEXT
+        = QT_TRANSLATE_NOOP("ServiceStatusNotices", "Outlet closed: checking every minute");
 
     // `alertPeriod` gives the alert's repeat period in milliseconds as the alert uses it.
     ServiceStatusNotices(StatusAreaPresenter *area, VendorSettings *settings,

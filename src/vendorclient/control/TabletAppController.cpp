@@ -35,22 +35,23 @@ namespace {
 // of where the order stands.
 QString refusalText(const QString &action, const QString &soId, const QString &status)
 {
-    static const QHash<QString, QString> notDone {
-        { OrderActionRequest::ACCEPT, QStringLiteral("accepted") },
-        { OrderActionRequest::REJECT, QStringLiteral("rejected") },
-        { OrderActionRequest::READY, QStringLiteral("marked ready") },
-        { OrderActionRequest::TOPUP, QStringLiteral("confirmed as paid") },
+    // Translated on each call: the language is the one in use when the notice shows.
+    const QHash<QString, QString> notDone {
+        { OrderActionRequest::ACCEPT, TabletAppController::tr("accepted") },
+        { OrderActionRequest::REJECT, TabletAppController::tr("rejected") },
+        { OrderActionRequest::READY, TabletAppController::tr("marked ready") },
+        { OrderActionRequest::TOPUP, TabletAppController::tr("confirmed as paid") },
     };
-    static const QHash<QString, QString> because {
-        { OrderStatusEnum::ORDER_REJECTED_TIMEOUT, QStringLiteral("it had timed out") },
-        { OrderStatusEnum::ORDER_REJECTED_VENDOR, QStringLiteral("it had been rejected") },
-        { OrderStatusEnum::ORDER_ACCEPTED, QStringLiteral("it had been accepted") },
-        { OrderStatusEnum::ORDER_READY, QStringLiteral("it had been marked ready") },
-        { OrderStatusEnum::ORDER_PAYMENT_RECEIVED, QStringLiteral("its payment had been received") },
+    const QHash<QString, QString> because {
+        { OrderStatusEnum::ORDER_REJECTED_TIMEOUT, TabletAppController::tr("it had timed out") },
+        { OrderStatusEnum::ORDER_REJECTED_VENDOR, TabletAppController::tr("it had been rejected") },
+        { OrderStatusEnum::ORDER_ACCEPTED, TabletAppController::tr("it had been accepted") },
+        { OrderStatusEnum::ORDER_READY, TabletAppController::tr("it had been marked ready") },
+        { OrderStatusEnum::ORDER_PAYMENT_RECEIVED, TabletAppController::tr("its payment had been received") },
     };
-    return QStringLiteral("Order %1 was not %2: %3")
-        .arg(OrderPresenter::displayNumber(soId), notDone.value(action, QStringLiteral("updated")),
-            because.value(status, QStringLiteral("it is ") + status));
+    return TabletAppController::tr("Order %1 was not %2: %3")
+        .arg(OrderPresenter::displayNumber(soId), notDone.value(action, TabletAppController::tr("updated")),
+            because.value(status, TabletAppController::tr("it is %1").arg(status)));
 }
 
 } // namespace
@@ -443,7 +444,7 @@ void TabletAppController::showSettingsStorage()
         return;
     }
     area->show(SETTINGS_NOTICE,
-        QStringLiteral("Settings cannot be saved in %1: changes are lost when the client closes")
+        tr("Settings cannot be saved in %1: changes are lost when the client closes")
             .arg(QDir::toNativeSeparators(_vendorSettings->storageLocation())),
         StatusAreaPresenter::Level::Warning, true);
 }

@@ -17,7 +17,7 @@ void DocketFailureNotice::noteNotWritten(const QString &orderId, const QString &
 {
     ++_lost;
     _statusArea->show(KEY,
-        QStringLiteral("Dockets not written: %1, last for order %2: %3")
+        tr("Dockets not written: %1, last for order %2: %3")
             .arg(QString::number(_lost), OrderPresenter::displayNumber(orderId), reason),
         StatusAreaPresenter::Level::Warning, true);
 }

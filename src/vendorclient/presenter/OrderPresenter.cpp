@@ -112,7 +112,7 @@ QString OrderPresenter::shortStatus() const
 QString OrderPresenter::note() const
 {
     const QString &n = _order->note;
-    return n.isEmpty() ? n : QStringLiteral("NOTE: ") + n;
+    return n.isEmpty() ? n : tr("NOTE: %1").arg(n);
 }
 
 void OrderPresenter::setNote(const QString &value)
@@ -163,7 +163,7 @@ QString OrderPresenter::cached_products_string()
     if (isTopupOrder()) {
         // Each line replaces the text, so the last line's description wins.
         for (const ProductModel &p : _order->products)
-            _cachedProductsString = QStringLiteral("CASH TOP-UP REQUEST OF $") + p.productDescription();
+            _cachedProductsString = tr("CASH TOP-UP REQUEST OF $%1").arg(p.productDescription());
     } else {
         QStringList lines;
         for (const ProductModel &p : _order->products)

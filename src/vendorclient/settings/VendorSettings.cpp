@@ -82,7 +82,8 @@ void VendorSettings::noteSaveOutcome(bool saved)
 
 QVariantMap VendorSettings::presetWaitTime(int minutes)
 {
-    return { { "value", minutes }, { "label", QString::number(minutes) + QStringLiteral(" minutes") } };
+    // The label is stored with the preset, in the language in use when it was made.
+    return { { "value", minutes }, { "label", tr("%1 minutes").arg(minutes) } };
 }
 
 QString VendorSettings::secretKey(const QString &userName) const

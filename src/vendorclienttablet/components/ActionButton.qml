@@ -27,30 +27,50 @@ T.Button {
     property color tintColor: styleTints[styleName] !== undefined ? styleTints[styleName] : styleTints.greyButton
     readonly property color labelColor: "#FFFFFF"
 
+    // The width a layout asks for; the button is drawn wider when a word of its caption
+    // would not fit, as longer translations do: a caption may take a second line, but no
+    // word is ever cut.
     property real visualWidth: 135
     property real visualHeight: 65
     readonly property real minimumTouch: 48
+    readonly property real drawnWidth: Math.max(visualWidth, widestWord + 16)
+    // Read through the font, so that it follows a change of size as well as of caption.
+    readonly property real widestWord: captionMetrics.font.pixelSize > 0 ? Math.ceil(Math.max(0, ...text.split(/\s+/).map(word => captionMetrics.advanceWidth(word)))) : 0
 
     text: qsTr("Accept")
     font.pixelSize: visualHeight < 50 ? 15 : 20
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Keyboard: Tab reaches it (a tap does not take the focus), Space, Enter and Return press it.
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
-    implicitWidth: Math.max(minimumTouch, visualWidth)
+    implicitWidth: Math.max(minimumTouch, drawnWidth)
     implicitHeight: Math.max(minimumTouch, visualHeight)
     // Rows never squeeze a button below its drawn size.
     Layout.minimumWidth: implicitWidth
     Layout.minimumHeight: implicitHeight
-    leftInset: Math.max(0, (width - visualWidth) / 2)
+    leftInset: Math.max(0, (width - drawnWidth) / 2)
     rightInset: leftInset
     topInset: Math.max(0, (height - visualHeight) / 2)
     bottomInset: topInset
 
+    // The skin draws the caption bold.
+    FontMetrics {
+        id: captionMetrics
+        font.family: control.font.family
+        font.pixelSize: control.font.pixelSize
+        font.bold: true
+    }
     contentItem: Item {
     }
     background: ActionButtonSkin {
         control: control
-        implicitWidth: control.visualWidth
+        implicitWidth: control.drawnWidth
         implicitHeight: control.visualHeight
+    }
+    FocusRing {
+        target: control.background
+        shown: control.visualFocus
     }
 }

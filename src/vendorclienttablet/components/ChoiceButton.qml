@@ -11,7 +11,10 @@ Button {
     Layout.preferredHeight: Math.max(56, contentItem.implicitHeight + 16)
     font.pixelSize: 20
     font.bold: emphasised
-    focusPolicy: Qt.NoFocus
+    // Keyboard: Tab reaches it (a tap does not take the focus), Space, Enter and Return press it.
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     background: Rectangle {
         radius: 8
         color: choice.pressed ? "#CFD8DC" : (choice.emphasised ? "#E8F5EC" : "#F4F6F7")
@@ -26,5 +29,9 @@ Button {
         verticalAlignment: Text.AlignVCenter
         leftPadding: 8
         wrapMode: Text.Wrap
+    }
+    FocusRing {
+        target: choice.background
+        shown: choice.visualFocus
     }
 }

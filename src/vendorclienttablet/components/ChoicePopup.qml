@@ -29,6 +29,36 @@ Popup {
     // Escape closes it as the close button does.
     onClosed: if (!finished)
         raise("RemovePopup")
+    // The keyboard starts on the first choice (the default time, the first reason): Enter
+    // takes it, Up and Down go through the others.
+    onOpened: focusChoice(0)
+    KeyboardReturn {
+        popup: popup
+    }
+
+    function choiceButtons() {
+        const found = [];
+        for (let i = 0; i < choiceColumn.children.length; ++i) {
+            const item = choiceColumn.children[i];
+            if (item.visible && item.activeFocusOnTab)
+                found.push(item);
+        }
+        return found;
+    }
+    function focusChoice(index) {
+        const buttons = choiceButtons();
+        if (buttons.length === 0)
+            return;
+        buttons[Math.max(0, Math.min(buttons.length - 1, index))].forceActiveFocus(Qt.TabFocusReason);
+    }
+    function moveChoice(step) {
+        const buttons = choiceButtons();
+        let at = -1;
+        for (let i = 0; i < buttons.length; ++i)
+            if (buttons[i].activeFocus)
+                at = i;
+        focusChoice(at < 0 ? 0 : at + step);
+    }
 
     function raise(type) {
         if (!finished)
@@ -49,12 +79,15 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 12
-            ColumnLayout {
+            // A column, not a layout: a layout keeps the height a wrapped title had at a
+            // narrower width once the title fits on one line, and pushes the subtitle down
+            // over the choices.
+            Column {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
                     objectName: "popupTitle"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: popup.title
                     font.pixelSize: popup.isTablet ? 24 : 20
                     font.bold: true
@@ -62,7 +95,7 @@ Popup {
                     color: "#263238"
                 }
                 Label {
-                    Layout.fillWidth: true
+                    width: parent.width
                     visible: text !== ""
                     text: popup.subtitle
                     font.pixelSize: 16
@@ -89,6 +122,8 @@ Popup {
             contentWidth: availableWidth
             ColumnLayout {
                 id: choiceColumn
+                Keys.onUpPressed: popup.moveChoice(-1)
+                Keys.onDownPressed: popup.moveChoice(1)
                 x: 12
                 y: 12
                 width: parent.width - 24

@@ -11,7 +11,10 @@ T.Button {
     readonly property real visualSize: small ? 15 : 40
     implicitWidth: 48
     implicitHeight: 48
-    focusPolicy: Qt.NoFocus
+    // Keyboard: Tab reaches it (a tap does not take the focus), Space, Enter and Return press it.
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     hoverEnabled: true
     Accessible.name: qsTr("Close")
 
@@ -29,6 +32,17 @@ T.Button {
             sourceComponent: control.small ? smallSkin : largeSkin
             onLoaded: item.state = Qt.binding(control.skinState)
         }
+    }
+    // Around the drawn circle, not the larger touch area.
+    FocusRing {
+        x: (control.width - width) / 2
+        y: (control.height - height) / 2
+        width: control.visualSize + 10
+        height: width
+        radius: width / 2
+        target: null
+        shown: control.visualFocus
+        visible: shown
     }
     Component {
         id: largeSkin

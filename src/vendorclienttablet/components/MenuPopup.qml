@@ -91,6 +91,9 @@ Popup {
     onWidthChanged: recentre()
     onHeightChanged: recentre()
     onAboutToShow: recentre()
+    KeyboardReturn {
+        popup: menu
+    }
 
     // A pop-up is no item: its variants live in a state group of their own.
     property alias state: variants.state

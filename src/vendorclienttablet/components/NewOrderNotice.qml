@@ -47,8 +47,24 @@ Rectangle {
             color: "#1F1F1F"
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            // A caption too long for a phone's width takes a second line, in a smaller size
+            // where two do not fit.
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 12
             elide: Text.ElideRight
         }
         onClicked: notice.backToOrders()
+        // A flat button has no frame of its own to show the focus: the ring goes inside.
+        FocusRing {
+            x: 3
+            y: 3
+            width: noticeBtn.width - 6
+            height: noticeBtn.height - 6
+            target: null
+            radius: 4
+            shown: noticeBtn.visualFocus
+            visible: shown
+        }
     }
 }

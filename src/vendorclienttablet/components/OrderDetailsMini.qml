@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
 import "OrderActions.js" as OrderActions
+import "OrderTexts.js" as OrderTexts
 
 // The details of the selected order inside the details pop-up: number, customer, age,
 // status, the product rows and the buttons that fit the order's state, in its colours.
@@ -79,14 +80,14 @@ Page {
 
     function rowText(index, description) {
         if (presenter && presenter.isTopupOrder())
-            return "CASH TOP-UP REQUEST OF $" + description;
+            return qsTranslate("OrderPresenter", "CASH TOP-UP REQUEST OF $%1").arg(description);
         if (presenter && presenter.productCount > 5)
             return (index + 1) + ") " + description;
         return description;
     }
 
     function itemCountText(count) {
-        return "(" + count + " item" + (count > 1 ? "s" : "") + ")";
+        return qsTr("(%n item(s))", "", count);
     }
 
     function loadData(orderPresenter) {
@@ -230,11 +231,18 @@ Page {
             Layout.fillWidth: true
             spacing: 16
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 0
                 OnColourLabel {
                     id: orderIdLabel
                     objectName: "orderIdLabel"
-                    text: details.presenter ? "Order " + details.presenter.orderId_display : ""
+                    // The room the age leaves: a longer word for "order" makes the title
+                    // smaller before it would run into the age.
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 16
+                    text: details.presenter ? qsTr("Order %1").arg(details.presenter.orderId_display) : ""
                     font.pixelSize: details.isTablet ? 40 : 28
                     font.bold: true
                 }
@@ -252,9 +260,6 @@ Page {
                     font.pixelSize: details.isTablet ? 24 : 19
                     font.bold: true
                 }
-            }
-            Item {
-                Layout.fillWidth: true
             }
             ColumnLayout {
                 spacing: 2
@@ -288,7 +293,7 @@ Page {
                         id: statusLabel
                         objectName: "statusLabel"
                         anchors.centerIn: parent
-                        text: details.presenter ? details.presenter.status : ""
+                        text: details.presenter ? OrderTexts.statusText(details.presenter.status) : ""
                         font.pixelSize: details.isTablet ? 20 : 16
                         font.bold: true
                         color: details.statusBoxShown ? details.statusTextColor : details.textColor
@@ -359,6 +364,7 @@ Page {
                 objectName: "acceptBtn"
                 visible: details.buttonSet === "acceptReject"
                 text: qsTr("Accept")
+                Accessible.name: qsTr("Accept order %1").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "greenButton" : "greenButtonPhone"
                 visualWidth: details.isTablet ? 160 : 120
                 visualHeight: details.isTablet ? 65 : 40
@@ -369,6 +375,7 @@ Page {
                 objectName: "rejectBtn"
                 visible: details.buttonSet === "acceptReject"
                 text: qsTr("Reject")
+                Accessible.name: qsTr("Reject order %1").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "redButton" : "redButtonPhone"
                 visualWidth: details.isTablet ? 110 : 90
                 visualHeight: details.isTablet ? 65 : 40
@@ -379,6 +386,7 @@ Page {
                 objectName: "readyBtn"
                 visible: details.buttonSet === "ready"
                 text: qsTr("Ready")
+                Accessible.name: qsTr("Order %1 is ready").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "blueButton" : "blueButtonPhone"
                 visualWidth: details.isTablet ? 160 : 120
                 visualHeight: details.isTablet ? 65 : 40
@@ -389,6 +397,7 @@ Page {
                 objectName: "topupBtn"
                 visible: details.buttonSet === "topup"
                 text: qsTr("Cash received")
+                Accessible.name: qsTr("Cash received for order %1").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "greenButton" : "greenButtonPhone"
                 visualWidth: details.isTablet ? 200 : 150
                 visualHeight: details.isTablet ? 65 : 40

@@ -41,6 +41,9 @@ Popup {
     height: parent ? parent.height * (isTablet ? 0.8 : 0.95) : 600
 
     onClosed: popupEvent("RemovePopup")
+    KeyboardReturn {
+        popup: popup
+    }
 
     background: Rectangle {
         radius: 12
@@ -245,10 +248,14 @@ Popup {
                 id: navBackBtn
                 objectName: "navBackBtn"
                 Layout.preferredHeight: 48
-                Layout.preferredWidth: popup.isTablet ? 140 : 90
+                // Never narrower than its caption in the language in use.
+                Layout.preferredWidth: Math.max(popup.isTablet ? 140 : 90, implicitWidth)
                 font.pixelSize: 18
                 text: "\u2039 " + qsTr("Older")
-                focusPolicy: Qt.NoFocus
+                Accessible.name: qsTr("Show the older order")
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: popup.showPrevious()
             }
             Label {
@@ -264,10 +271,14 @@ Popup {
                 id: navNextBtn
                 objectName: "navNextBtn"
                 Layout.preferredHeight: 48
-                Layout.preferredWidth: popup.isTablet ? 140 : 90
+                // Never narrower than its caption in the language in use.
+                Layout.preferredWidth: Math.max(popup.isTablet ? 140 : 90, implicitWidth)
                 font.pixelSize: 18
                 text: qsTr("Newer") + " \u203A"
-                focusPolicy: Qt.NoFocus
+                Accessible.name: qsTr("Show the newer order")
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: popup.showNext()
             }
             CloseButton {

@@ -105,6 +105,26 @@ Item {
             AppModel.publishOrderDetails(orderPresenter, null);
     }
 
+    // The keys of the current entry; the same in every language. True when the key was used.
+    function keyPressed(key, modifiers) {
+        if (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return false;
+        const entry = itemList.currentItem;
+        if (!entry || !entry.presenter)
+            return false;
+        switch (key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            entryClicked(entry.presenter);
+            return true;
+        case Qt.Key_A:
+            return entry.acceptKey();
+        case Qt.Key_R:
+            return entry.rejectKey();
+        }
+        return false;
+    }
+
     Rectangle {
         anchors.fill: parent
         color: list.bgColor
@@ -185,6 +205,19 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
             }
+            // Keyboard: Up and Down move the current entry (a ring, not the selection),
+            // Enter opens its details as a tap does, A accepts and R rejects it.
+            // Tab stops at the current entry (the list itself, a focus scope, would be
+            // skipped by Shift+Tab from the entry's buttons).
+            keyNavigationEnabled: true
+            // A list that filled after it was made has no current entry yet: the keyboard
+            // starts on the newest order.
+            onCountChanged: if (currentIndex < 0 && count > 0)
+                currentIndex = 0
+            Keys.onPressed: event => {
+                if (list.keyPressed(event.key, event.modifiers))
+                    event.accepted = true;
+            }
             // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
             // component, though QML resolves them there.
             // qmllint disable unqualified
@@ -194,6 +227,7 @@ Item {
                 presenter: model.presenter
                 choices: list.choices
                 acceptsPresses: list.rowsSettled
+                keyboardCurrent: ListView.isCurrentItem
                 onItemClicked: orderPresenter => list.entryClicked(orderPresenter)
             }
             // qmllint enable unqualified

@@ -42,10 +42,19 @@ Item {
         model: strip.presenter ? strip.presenter.ordersList : null
         ScrollBar.horizontal: ScrollBar {
         }
+        // Keyboard: Left and Right move the current tile, Enter opens it as a tap does.
+        keyNavigationEnabled: true
+        onCountChanged: if (currentIndex < 0 && count > 0)
+            currentIndex = 0
+        Keys.onReturnPressed: if (currentItem)
+            strip.tileClicked((currentItem as OrderMiniPreviewRenderer).presenter)
+        Keys.onEnterPressed: if (currentItem)
+            strip.tileClicked((currentItem as OrderMiniPreviewRenderer).presenter)
         delegate: OrderMiniPreviewRenderer {
             required property var model
             height: ListView.view.height
             presenter: model.presenter
+            activeFocusOnTab: ListView.isCurrentItem
             onItemClicked: orderPresenter => strip.tileClicked(orderPresenter)
         }
         Label {

@@ -84,7 +84,9 @@ Item {
                         objectName: "dismiss_" + notice.model.key
                         visible: notice.model.dismissable
                         flat: true
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         implicitWidth: 48
                         implicitHeight: 40
                         font.pixelSize: 18
@@ -98,6 +100,10 @@ Item {
                             verticalAlignment: Text.AlignVCenter
                         }
                         onClicked: area.notices.dismiss(notice.model.key)
+                        FocusRing {
+                            target: parent.background
+                            shown: parent.visualFocus
+                        }
                     }
                 }
             }

@@ -16,6 +16,10 @@ Popup {
     property var lineSizes: [28, 25, 25, 23]
     property int closeSize: 40
     property bool diagnosticsShown: false
+    property bool shortcutsShown: false
+    KeyboardReturn {
+        popup: support
+    }
 
     parent: Overlay.overlay
     modal: true
@@ -25,7 +29,7 @@ Popup {
     background: Item {
     }
     width: panelWidth
-    height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0)
+    height: panelHeight + (diagnosticsShown ? diagnosticsLoader.height + 12 : 0) + (shortcutsShown ? shortcutList.height + 12 : 0)
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
 
@@ -99,6 +103,29 @@ Popup {
                 }
             }
             Button {
+                objectName: "shortcutsToggle"
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.margins: 2
+                flat: true
+                implicitHeight: 48
+                implicitWidth: Math.max(48, contentItem.implicitWidth + 16)
+                text: support.shortcutsShown ? qsTr("Hide keyboard shortcuts") : qsTr("Keyboard shortcuts")
+                font.pixelSize: support.state === "phone" ? 10 : 15
+                font.underline: true
+                onClicked: support.shortcutsShown = !support.shortcutsShown
+                FocusRing {
+                    x: 2
+                    y: 2
+                    width: parent.width - 4
+                    height: parent.height - 4
+                    target: null
+                    radius: 4
+                    shown: parent.visualFocus
+                    visible: shown
+                }
+            }
+            Button {
                 objectName: "diagnosticsToggle"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
@@ -111,6 +138,16 @@ Popup {
                 font.pixelSize: support.state === "phone" ? 10 : 15
                 font.underline: true
                 onClicked: support.diagnosticsShown = !support.diagnosticsShown
+                FocusRing {
+                    x: 2
+                    y: 2
+                    width: parent.width - 4
+                    height: parent.height - 4
+                    target: null
+                    radius: 4
+                    shown: parent.visualFocus
+                    visible: shown
+                }
             }
         }
 
@@ -128,6 +165,65 @@ Popup {
             // qmllint disable unqualified
             sourceComponent: DiagnosticsSection {
                 compact: support.state === "phone"
+            }
+            // qmllint enable unqualified
+        }
+
+        // The keys of the desktop window. The keys are the same in every language; their
+        // names are those printed on the language's keyboards.
+        Column {
+            id: shortcutList
+            objectName: "shortcutList"
+            readonly property var shortcuts: [{
+                    "keys": qsTr("Tab, Shift+Tab", "key names"),
+                    "action": qsTr("Move to the next or the previous control")
+                }, {
+                    "keys": qsTr("Up, Down", "key names"),
+                    "action": qsTr("Choose an order in the list")
+                }, {
+                    "keys": qsTr("Enter", "key name"),
+                    "action": qsTr("Show the chosen order's details")
+                }, {
+                    "keys": qsTr("A", "key name"),
+                    "action": qsTr("Accept the chosen order")
+                }, {
+                    "keys": qsTr("R", "key name"),
+                    "action": qsTr("Reject the chosen order")
+                }, {
+                    "keys": qsTr("Escape", "key name"),
+                    "action": qsTr("Close the pop-up")
+                }]
+            visible: support.shortcutsShown
+            anchors.top: diagnosticsLoader.active ? diagnosticsLoader.bottom : contacts.bottom
+            anchors.topMargin: diagnosticsLoader.active ? 12 : 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: support.state === "phone" ? 8 : 16
+            spacing: 4
+            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+            // component, though QML resolves them there.
+            // qmllint disable unqualified
+            Repeater {
+                model: shortcutList.shortcuts
+                Row {
+                    required property var modelData
+                    spacing: 12
+                    width: shortcutList.width
+                    Label {
+                        width: support.state === "phone" ? 80 : 150
+                        text: parent.modelData.keys
+                        font.pixelSize: support.state === "phone" ? 12 : 16
+                        font.bold: true
+                        color: "#263238"
+                    }
+                    Label {
+                        width: parent.width - x
+                        text: parent.modelData.action
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: support.state === "phone" ? 12 : 16
+                        color: "#333333"
+                    }
+                }
             }
             // qmllint enable unqualified
         }

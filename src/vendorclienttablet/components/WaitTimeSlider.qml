@@ -14,10 +14,14 @@ Slider {
 
     onPressedChanged: if (!pressed)
         releasedByUser(value)
+    // A step by the arrow keys is a change by staff at once; a drag counts when let go.
+    onMoved: if (!pressed)
+        releasedByUser(value)
+    Accessible.name: qsTr("Global wait time: %1").arg(minutesText(value))
 
     function minutesText(v) {
         const m = Math.round(v);
-        return m === 0 ? qsTr("ASAP") : qsTr("%1 min").arg(m);
+        return m === 0 ? qsTr("ASAP") : qsTr("%n min", "", m);
     }
 
     // The handle carries an id that the slider's parts use, which makes Qt build it at once
@@ -51,6 +55,12 @@ Slider {
                 font.bold: true
             }
         }
+    }
+    // The keyboard's Left and Right step it; the ring goes round the handle.
+    FocusRing {
+        target: slider.handle
+        radiusOfTarget: 18
+        shown: slider.visualFocus
     }
     background: Rectangle {
         x: slider.leftPadding

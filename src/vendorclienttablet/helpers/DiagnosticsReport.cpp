@@ -87,7 +87,7 @@ QVariant DiagnosticsReport::saveArchive(const QUrl &folder) const
     };
     const QString dir = folder.isLocalFile() ? folder.toLocalFile() : folder.toString();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return failed(QStringLiteral("the folder %1 cannot be found").arg(dir));
+        return failed(tr("the folder %1 cannot be found").arg(dir));
     const QString name
         = QStringLiteral("corvella-diagnostics-%1")
               .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")));

@@ -71,6 +71,7 @@ QStringList SettingsEditor::soundIntervalChoices() const
 
 QStringList SettingsEditor::defaultReasons() const
 {
-    return { QStringLiteral("Out of stock"), QStringLiteral("Sold out of food item, please re-order"),
-        QStringLiteral("Breakfast has finished for the day") };
+    // Seeded into the stored settings in the language in use then, and sent as stored.
+    return { tr("Out of stock"), tr("Sold out of food item, please re-order"),
+        tr("Breakfast has finished for the day") };
 }

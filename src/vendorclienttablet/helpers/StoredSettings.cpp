@@ -22,10 +22,8 @@ bool StoredSettings::save() const
 QString StoredSettings::waitTimeLabel(int minutes)
 {
     if (minutes == 0)
-        return QStringLiteral("Wait Time: ASAP");
-    if (minutes == 1)
-        return QStringLiteral("Wait Time: 1 min.");
-    return QStringLiteral("Wait Time: %1 mins.").arg(minutes);
+        return tr("Wait Time: ASAP");
+    return tr("Wait Time: %n min(s).", "", minutes);
 }
 
 namespace {
@@ -51,9 +49,8 @@ QVariantList StoredSettings::acceptTimeChoices() const
     const int current = record->globalWaitTimeMins();
     QVariantList choices;
     choices.append(QVariantMap { { QStringLiteral("value"), current },
-        { QStringLiteral("label"), QStringLiteral("%1 minutes (current default).").arg(current) } });
-    choices.append(
-        QVariantMap { { QStringLiteral("value"), 0 }, { QStringLiteral("label"), QStringLiteral("ASAP") } });
+        { QStringLiteral("label"), tr("%1 minutes (current default).").arg(current) } });
+    choices.append(QVariantMap { { QStringLiteral("value"), 0 }, { QStringLiteral("label"), tr("ASAP") } });
     for (const QVariant &preset : presets) {
         const QVariantMap map = preset.toMap();
         choices.append(QVariantMap { { QStringLiteral("value"), int(presetMinutes(preset)) },

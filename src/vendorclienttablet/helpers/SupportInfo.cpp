@@ -35,5 +35,5 @@ QString SupportInfo::versionText() const
 
 QString SupportInfo::versionTextFor(const QString &appVersion)
 {
-    return QStringLiteral("Version ") + appVersion;
+    return tr("Version %1").arg(appVersion);
 }

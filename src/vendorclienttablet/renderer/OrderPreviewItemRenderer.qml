@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
 import "../components/OrderActions.js" as OrderActions
+import "../components/OrderTexts.js" as OrderTexts
 
 // One entry of the orders list: number, customer, products, note, age and status in the
 // colours of the order's display state, with the buttons that act on the order right here.
@@ -25,6 +26,10 @@ Item {
     property bool subscribed: false
     // False for a moment after the list's rows moved: a press then is not acted on.
     property bool acceptsPresses: true
+    // The list's keyboard choice: its buttons are in the Tab chain, the others' are not, so
+    // that Tab goes from the chosen order to the controls after the list.
+    property bool keyboardCurrent: false
+    activeFocusOnTab: keyboardCurrent
 
     readonly property bool showReady: vendorSettings ? vendorSettings.showReadyButton : true
     readonly property color defaultTextColor: StateColorModel.defaultText
@@ -38,9 +43,17 @@ Item {
     // columns; fixed so that no entry's columns move when its variant changes.
     readonly property real numberColumnWidth: 120
     readonly property real ageColumnWidth: 170
-    readonly property real buttonColumnWidth: 320
+    // Room for the spinner beside both buttons (a longer translation widens them), with the
+    // row's three gaps and its end spacer.
+    readonly property real buttonColumnWidth: Math.max(320, 48 + acceptButton.implicitWidth + rejectButton.implicitWidth + 3 * 8 + 4)
 
     signal itemClicked(var presenter)
+
+    // One accessible item for the entry, pressed as a tap on it; the buttons are their own.
+    Accessible.role: Accessible.Button
+    // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+    Accessible.name: OrderTexts.orderSummary(presenter) // qmllint disable type
+    Accessible.onPressAction: entry.itemClicked(entry.presenter)
 
     implicitWidth: 133
     implicitHeight: Math.max(isTabletMode ? 124 : 150, grid.implicitHeight + 2 * grid.anchors.margins)
@@ -73,8 +86,27 @@ Item {
         processing = on;
     }
 
+    // The keys of the list (A, R) act as a tap on the button that shows; a key never lands on
+    // an order that moved under it, so the pause after a change does not hold it back.
+    function acceptKey() {
+        if (!acceptButton.visible || !acceptButton.enabled)
+            return false;
+        accept();
+        return true;
+    }
+    function rejectKey() {
+        if (!rejectButton.visible || !rejectButton.enabled)
+            return false;
+        reject();
+        return true;
+    }
+
     function acceptPressed() {
-        if (!presenter || !acceptsPresses)
+        if (acceptsPresses)
+            accept();
+    }
+    function accept() {
+        if (!presenter)
             return;
         vendorSettings = StoredSettings.fetch();
         const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode, vendorSettings.globalWaitTimeMins);
@@ -87,7 +119,11 @@ Item {
     }
 
     function rejectPressed() {
-        if (!presenter || !acceptsPresses)
+        if (acceptsPresses)
+            reject();
+    }
+    function reject() {
+        if (!presenter)
             return;
         vendorSettings = StoredSettings.fetch();
         const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode);
@@ -165,6 +201,19 @@ Item {
         }
         height: 1
         color: "#CFD8DC"
+    }
+    // The list's keyboard choice, inside the entry so that the list's clip keeps it whole.
+    FocusRing {
+        objectName: "entryFocusRing"
+        x: 2
+        y: 2
+        width: entry.width - 4
+        height: entry.height - 4
+        target: null
+        radiusOfTarget: 0
+        radius: 4
+        shown: entry.activeFocus
+        visible: shown
     }
 
     // Underneath the buttons, so a press on a button never reaches it.
@@ -284,7 +333,7 @@ Item {
                 OnColourLabel {
                     id: statusLabel
                     objectName: "statusLabel"
-                    text: entry.presenter ? entry.presenter.shortStatus : ""
+                    text: entry.presenter ? OrderTexts.statusText(entry.presenter.shortStatus) : ""
                     visible: entry.statusShown(entry.state, entry.showReady)
                     // Large text on phones too: it reads at 3:1 on the list's light red
                     // while the connection is lost.
@@ -325,7 +374,9 @@ Item {
                 id: acceptButton
                 objectName: "acceptButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Accept")
+                Accessible.name: qsTr("Accept order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
                 visualWidth: entry.isTabletMode ? 135 : 110
                 visualHeight: entry.isTabletMode ? 65 : 40
@@ -336,7 +387,9 @@ Item {
                 id: rejectButton
                 objectName: "rejectButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Reject")
+                Accessible.name: qsTr("Reject order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "redButton" : "redButtonPhone"
                 visualWidth: entry.isTabletMode ? 85 : 90
                 visualHeight: entry.isTabletMode ? 65 : 40
@@ -347,7 +400,9 @@ Item {
                 id: cashButton
                 objectName: "cashButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Cash received")
+                Accessible.name: qsTr("Cash received for order %1").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
                 visualWidth: entry.isTabletMode ? 180 : 150
                 visualHeight: entry.isTabletMode ? 65 : 40
@@ -358,7 +413,9 @@ Item {
                 id: readyButton
                 objectName: "readyButton"
                 visible: false
+                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
                 text: qsTr("Ready")
+                Accessible.name: qsTr("Order %1 is ready").arg(orderIdLabel.text)
                 styleName: entry.isTabletMode ? "blueButton" : "blueButtonPhone"
                 // Half the row on phones (from the entry's width: the row's own width
                 // depends on its buttons).

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import vendorclienttablet
 import "../components/OrderActions.js" as OrderActions
+import "../components/OrderTexts.js" as OrderTexts
 
 // An order as a tile: number, item count, customer and age on the order's background
 // gradient, which fades in when the order's age alerts fire. While the order is new the tile
@@ -49,6 +50,12 @@ Item {
 
     signal itemClicked(var presenter)
 
+    // One accessible item for the whole tile, pressed as a tap on it; the buttons are their own.
+    Accessible.role: Accessible.Button
+    // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+    Accessible.name: OrderTexts.orderSummary(presenter) // qmllint disable type
+    Accessible.onPressAction: tile.itemClicked(tile.presenter)
+
     implicitWidth: isTabletMode ? 130 : 96
     implicitHeight: content.implicitHeight + 2 * marginV
 
@@ -56,7 +63,7 @@ Item {
     Component.onCompleted: takeOrder()
 
     function itemCountText(count) {
-        return count + " item" + (count === 1 ? "" : "s");
+        return qsTr("%n item(s)", "", count);
     }
 
     // Stops of a vertical gradient; ratios run from 0 (top) to 255 (bottom). With `opacity`
@@ -256,6 +263,20 @@ Item {
         color: "#E6E6E6"
     }
 
+    // The strip's keyboard choice.
+    FocusRing {
+        objectName: "tileFocusRing"
+        x: 3
+        y: 3
+        width: tile.width - 6
+        height: tile.height - 6
+        target: null
+        radiusOfTarget: 0
+        radius: 4
+        shown: tile.activeFocus
+        visible: shown
+    }
+
     // Under the buttons, so a press on a button never reaches it.
     MouseArea {
         objectName: "tileTapArea"
@@ -317,7 +338,7 @@ Item {
             visible: !tile.compact
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: tile.presenter ? tile.presenter.status : ""
+            text: tile.presenter ? OrderTexts.statusText(tile.presenter.status) : ""
             font.pixelSize: 14
             font.bold: true
             color: tile.textColor
@@ -368,7 +389,8 @@ Item {
                 id: acceptButton
                 objectName: "acceptButton"
                 visible: tile.isNew && !(tile.presenter && tile.presenter.topupOrder)
-                text: "accept"
+                text: qsTr("accept")
+                Accessible.name: qsTr("Accept order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
                 styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
                 visualWidth: tile.isTabletMode ? 135 : 75
                 visualHeight: tile.isTabletMode ? 65 : 40
@@ -378,7 +400,8 @@ Item {
                 id: rejectButton
                 objectName: "rejectButton"
                 visible: acceptButton.visible
-                text: "reject"
+                text: qsTr("reject")
+                Accessible.name: qsTr("Reject order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
                 styleName: tile.isTabletMode ? "redButton" : "redButtonPhone"
                 visualWidth: 85
                 visualHeight: tile.isTabletMode ? 65 : 40
@@ -388,7 +411,8 @@ Item {
                 id: cashButton
                 objectName: "cashButton"
                 visible: tile.isNew && !!(tile.presenter && tile.presenter.topupOrder)
-                text: "cash received"
+                text: qsTr("cash received")
+                Accessible.name: qsTr("Cash received for order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
                 styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
                 // The longest caption on the narrowest drawn button goes on two lines.
                 font.pixelSize: tile.isTabletMode ? 16 : 12

@@ -17,12 +17,13 @@ Rectangle {
     readonly property color textColor: isTotal ? "#222222" : "#555555"
     property int fontSize: styleName === "defaultCenteredLabelStyle" ? 18 : 14
 
-    // Quantity in its shortest form (3, 2.5); amount with exactly two decimals, no sign.
+    // Quantity in its shortest form (3, 2.5); amount with exactly two decimals, no sign; both
+    // written the way the language in use writes numbers.
     function quantityText(count) {
-        return String(count);
+        return Number(count).toLocaleString(Qt.locale(), "g", 12);
     }
     function amountText(total) {
-        return Number(total).toFixed(2);
+        return Number(total).toLocaleString(Qt.locale(), "f", 2);
     }
 
     state: rowArea && rowArea.width > rowArea.height ? "horizontal" : "vertical"

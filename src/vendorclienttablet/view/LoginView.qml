@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
+import "../components/Keyboard.js" as Keyboard
 
 // The first screen: the outlet's account, the sign-in with its progress and result, and the
 // automatic sign-in that the stored settings may ask for. It opens the orders screen once
@@ -18,8 +19,8 @@ Page {
     readonly property bool isTablet: DeviceInfo.isTablet()
     readonly property bool active: StackView.status === StackView.Active || !StackView.view
 
-    readonly property string msgRefused: "Login unsuccessful. Please try again."
-    readonly property string msgNoNetwork: "You need network access to log in."
+    readonly property string msgRefused: qsTr("Login unsuccessful. Please try again.")
+    readonly property string msgNoNetwork: qsTr("You need network access to log in.")
 
     // The shake of the text fields, observable so tests can follow its keyframes.
     property real shakeOffset: 0
@@ -210,7 +211,16 @@ Page {
         }
     }
 
+    Connections {
+        target: loginView.Window.window
+        function onActiveFocusItemChanged() {
+            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+            Keyboard.showInView(loginFlick, loginView.Window.activeFocusItem); // qmllint disable type
+        }
+    }
+
     Flickable {
+        id: loginFlick
         anchors {
             left: parent.left
             right: parent.right

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
 import "../components/OrderActions.js" as OrderActions
+import "../components/OrderTexts.js" as OrderTexts
 
 // The main screen: the queue of orders, the outlet's wait time, the connection state and the
 // ways to the other screens. It brings a desktop window forward while new orders wait, opens
@@ -28,7 +29,7 @@ Page {
     readonly property alias windowPolicy: windowPolicy
     readonly property bool isTablet: DeviceInfo.isTablet()
 
-    readonly property string titleText: isTablet ? "Unable to connect to Corvella.  Please check your internet connection." : "Not Connected"
+    readonly property string titleText: isTablet ? qsTr("Unable to connect to Corvella.  Please check your internet connection.") : qsTr("Not Connected")
     readonly property string refusedStatusText: qsTr("Corvella refused this account. Orders can't come in: sign out and sign in again.")
     readonly property string lostStatusText: qsTr("Connection lost. Retrying by itself; new orders and actions wait until it's back.")
 
@@ -155,6 +156,7 @@ Page {
         titleBar.visible = true;
         statusLabel.text = statusText;
         statusLabel.visible = true;
+        announcement.say(statusText);
         fadeIn("#ffaea8");
     }
 
@@ -175,6 +177,11 @@ Page {
     function newOrdersWaiting() {
         vendorSettings = StoredSettings.fetch();
         windowPolicy.newOrdersWaiting();
+        const newest = ordersPresenter ? ordersPresenter.getNewestNewOrder() : null;
+        if (newest) {
+            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+            announcement.say(qsTr("New order: %1").arg(OrderTexts.orderSummary(newest))); // qmllint disable type
+        }
         offerNewestOrder();
     }
 
@@ -334,6 +341,10 @@ Page {
         }
     }
 
+    Announcement {
+        id: announcement
+    }
+
     OrderChoices {
         id: orderChoices
         onOpenChanged: if (!open)
@@ -354,12 +365,17 @@ Page {
             parent: Overlay.overlay
             anchors.centerIn: parent
             modal: true
+            // The keyboard goes into it, so that Escape reaches it.
+            focus: true
             closePolicy: Popup.CloseOnEscape
             width: Math.min(parent.width * 0.9, 560)
             padding: 20
             onClosed: {
                 ordersView.confirmPopup = null;
                 destroy();
+            }
+            KeyboardReturn {
+                popup: confirm
             }
             background: Rectangle {
                 radius: 12
@@ -375,14 +391,14 @@ Page {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: confirm.waitingCount === 0 ? qsTr("No new order is waiting.") : confirm.waitingCount === 1 ? qsTr("1 new order is waiting. If you sign out now, its alert stops and it expires unanswered.") : qsTr("%1 new orders are waiting. If you sign out now, their alert stops and they expire unanswered.").arg(confirm.waitingCount)
+                    text: confirm.waitingCount === 0 ? qsTr("No new order is waiting.") : qsTr("%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.", "", confirm.waitingCount)
                 }
                 Label {
                     objectName: "logoutConfirmText"
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
-                    text: confirm.pendingCount === 0 ? qsTr("No order action is waiting to reach Corvella.") : confirm.pendingCount === 1 ? qsTr("1 order action has not reached Corvella yet. If you sign out now, it will be lost.") : qsTr("%1 order actions have not reached Corvella yet. If you sign out now, they will be lost.").arg(confirm.pendingCount)
+                    text: confirm.pendingCount === 0 ? qsTr("No order action is waiting to reach Corvella.") : qsTr("%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.", "", confirm.pendingCount)
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -532,6 +548,7 @@ Page {
                     objectName: "menuBtn"
                     visible: false
                     text: "\u2630  " + qsTr("Menu")
+                    Accessible.name: qsTr("Menu")
                     onClicked: ordersView.openMenu()
                 }
             }
@@ -607,10 +624,17 @@ Page {
             Layout.topMargin: 8
             spacing: 16
             visible: ordersView.waitTimeShown && !ordersView.isPhoneVariant()
+            // As wide as the widest time the slider can set, so the slider stays put while
+            // it is dragged and no language's text runs into it.
+            TextMetrics {
+                id: widestWaitTime
+                font: globalWaitTimeLabel.font
+                text: ordersView.waitTimeText(estimatedWaitTimeSlider.to)
+            }
             Label {
                 id: globalWaitTimeLabel
                 objectName: "globalWaitTimeLabel"
-                Layout.preferredWidth: 260
+                Layout.preferredWidth: Math.max(260, Math.ceil(widestWaitTime.advanceWidth))
                 text: ordersView.waitTimeText(ordersView.vendorSettings ? ordersView.vendorSettings.globalWaitTimeMins : 0)
                 font.pixelSize: 24
                 font.bold: true

@@ -188,6 +188,11 @@ Page {
             color: choiceButton.tint
             opacity: choiceButton.down ? 0.8 : 1
         }
+        FocusRing {
+            target: choiceButton.background
+            radiusOfTarget: 6
+            shown: choiceButton.visualFocus
+        }
     }
 
     // qmllint enable unqualified

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
+import "../components/Keyboard.js" as Keyboard
 
 // Edits the shared settings record in place: the controller, the orders screen and the
 // pop-ups hold the same record and see each change at once. Choices and the switch are
@@ -9,7 +10,7 @@ import vendorclienttablet
 Page {
     id: settingsView
     objectName: "settingsView"
-    title: "Settings"
+    title: qsTr("Settings")
     readonly property string styleName: "mediumLabel"
     font.pixelSize: state === "phone" ? 15 : 18
 
@@ -218,6 +219,30 @@ Page {
         width: ListView.view ? ListView.view.width : 0
         height: settingsView.touchSize
         color: selected ? "#3EC0E9" : "transparent"
+        // One of a list to pick from: the row is a radio button to assistive technology.
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.onPressAction: tapped()
+        Accessible.onToggleAction: tapped()
+        // Keyboard: Tab stops at the list's current row, Up and Down move it, Space or Enter
+        // picks it as a tap does.
+        activeFocusOnTab: ListView.isCurrentItem
+        Keys.onSpacePressed: tapped()
+        Keys.onReturnPressed: tapped()
+        Keys.onEnterPressed: tapped()
+        FocusRing {
+            x: 2
+            y: 2
+            width: parent.width - 4
+            height: parent.height - 4
+            target: null
+            radiusOfTarget: 0
+            radius: 4
+            shown: parent.activeFocus
+            visible: shown
+        }
         Label {
             id: rowText
             anchors.verticalCenter: parent.verticalCenter
@@ -267,6 +292,14 @@ Page {
             font.pixelSize: settingsView.phone ? 22 : 30
             font.bold: true
             color: "#0584B4"
+        }
+    }
+
+    Connections {
+        target: settingsView.Window.window
+        function onActiveFocusItemChanged() {
+            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
+            Keyboard.showInView(flick, settingsView.Window.activeFocusItem); // qmllint disable type
         }
     }
 
@@ -419,6 +452,7 @@ Page {
                         implicitWidth: Math.max(settingsView.touchSize, implicitIndicatorWidth + leftPadding + rightPadding)
                         implicitHeight: Math.max(settingsView.touchSize, implicitIndicatorHeight + topPadding + bottomPadding)
                         checked: settingsView.settings ? settingsView.settings.showReadyButton : false
+                        Accessible.name: readyCaption.text
                         onToggled: settingsView.setShowReadyButton(checked)
                     }
                 }
@@ -444,12 +478,14 @@ Page {
                         TouchButton {
                             objectName: "addPresetWaitTimeButton"
                             text: qsTr("Add")
+                            Accessible.name: qsTr("Add the wait time")
                             enabled: presetField.text.length > 0
                             onClicked: settingsView.addPreset()
                         }
                         TouchButton {
                             objectName: "delPresetWaitTimeButton"
                             text: qsTr("Delete")
+                            Accessible.name: qsTr("Delete the selected wait time")
                             enabled: settingsView.selectedPreset >= 0
                             onClicked: settingsView.deletePreset()
                         }
@@ -462,6 +498,9 @@ Page {
                             anchors.fill: parent
                             anchors.margins: 1
                             clip: true
+                            keyNavigationEnabled: true
+                            onCountChanged: if (currentIndex < 0 && count > 0)
+                                currentIndex = 0
                             model: settingsView.presetList
                             // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
                             // component, though QML resolves them there.
@@ -493,6 +532,7 @@ Page {
                         TouchButton {
                             objectName: "addRejectReasonButton"
                             text: qsTr("Add")
+                            Accessible.name: qsTr("Add the reject reason")
                             enabled: rejectReasonField.text.length > 0
                             onClicked: settingsView.addReason()
                         }
@@ -502,6 +542,7 @@ Page {
                         TouchButton {
                             objectName: "delRejectReasonButton"
                             text: qsTr("Delete")
+                            Accessible.name: qsTr("Delete the selected reject reason")
                             Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason >= 0
                             onClicked: settingsView.deleteReason()
@@ -509,6 +550,7 @@ Page {
                         TouchButton {
                             objectName: "upReasonButton"
                             text: qsTr("Up")
+                            Accessible.name: qsTr("Move the selected reject reason up")
                             Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason > 0
                             onClicked: settingsView.moveReason(-1)
@@ -516,6 +558,7 @@ Page {
                         TouchButton {
                             objectName: "downReasonButton"
                             text: qsTr("Down")
+                            Accessible.name: qsTr("Move the selected reject reason down")
                             Layout.fillWidth: settingsView.phone
                             enabled: settingsView.selectedReason >= 0 && settingsView.selectedReason < settingsView.reasonList.length - 1
                             onClicked: settingsView.moveReason(1)
@@ -534,6 +577,9 @@ Page {
                             anchors.fill: parent
                             anchors.margins: 1
                             clip: true
+                            keyNavigationEnabled: true
+                            onCountChanged: if (currentIndex < 0 && count > 0)
+                                currentIndex = 0
                             model: settingsView.reasonList
                             // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
                             // component, though QML resolves them there.

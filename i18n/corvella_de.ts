@@ -1,0 +1,1164 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>AcceptWithTimePopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/AcceptWithTimePopup.qml" line="+18"/>
+        <source>Accept order %1</source>
+        <translation>Bestellung %1 annehmen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Accept order</source>
+        <translation>Bestellung annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>How long until it is ready?</source>
+        <translation>Wie lange dauert es, bis sie fertig ist?</translation>
+    </message>
+</context>
+<context>
+    <name>ActionButton</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+40"/>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+</context>
+<context>
+    <name>CloseButton</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/CloseButton.qml" line="+19"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/DashboardView.qml" line="+143"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>The dashboard is available once the service has identified this outlet. Please sign in again later.</source>
+        <translation>Das Dashboard ist verfügbar, sobald der Dienst diese Filiale erkannt hat. Bitte später erneut anmelden.</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsReport</name>
+    <message>
+        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+90"/>
+        <source>the folder %1 cannot be found</source>
+        <translation>Ordner %1 nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsSection</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/DiagnosticsSection.qml" line="+25"/>
+        <source>Copied, with the last %1 log lines.</source>
+        <translation>Kopiert, mit den letzten %1 Protokollzeilen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Saved %1</source>
+        <translation>Gespeichert: %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Not saved: %1</source>
+        <translation>Nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Diagnostics</source>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Copy for support</source>
+        <translation>Für die Hilfe kopieren</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Save archive…</source>
+        <translation>Archiv speichern…</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Folder for the diagnostics archive</source>
+        <translation>Ordner für das Diagnose-Archiv</translation>
+    </message>
+</context>
+<context>
+    <name>DocketFailureNotice</name>
+    <message>
+        <location filename="../src/vendorclient/presenter/DocketFailureNotice.cpp" line="+20"/>
+        <source>Dockets not written: %1, last for order %2: %3</source>
+        <translation>Bons nicht geschrieben: %1, zuletzt für Bestellung %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>LoginView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+22"/>
+        <source>Login unsuccessful. Please try again.</source>
+        <translation>Anmeldung fehlgeschlagen. Bitte erneut versuchen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>You need network access to log in.</source>
+        <translation>Zum Anmelden wird eine Netzverbindung gebraucht.</translation>
+    </message>
+    <message>
+        <location line="+237"/>
+        <source>Orders at your counter</source>
+        <translation>Bestellungen an Ihrer Theke</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Sign in with your outlet&apos;s account</source>
+        <translation>Mit dem Konto Ihrer Filiale anmelden</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>you@example.com</source>
+        <translation>sie@beispiel.de</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <location filename="../src/vendorclienttablet/Main.qml" line="+16"/>
+        <source>Corvella Vendor</source>
+        <translation>Corvella Vendor</translation>
+    </message>
+</context>
+<context>
+    <name>MenuPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/MenuPopup.qml" line="+24"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Dashboard</source>
+        <translation>Dashboard</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reports</source>
+        <translation>Berichte</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Log out</source>
+        <translation>Abmelden</translation>
+    </message>
+</context>
+<context>
+    <name>NewOrderNotice</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+40"/>
+        <source>New order - back to orders</source>
+        <translation>Neue Bestellung – zurück zu den Bestellungen</translation>
+    </message>
+</context>
+<context>
+    <name>OrderDetailsMini</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+90"/>
+        <source>(%n item(s))</source>
+        <translation>
+            <numerusform>(%n Artikel)</numerusform>
+            <numerusform>(%n Artikel)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+155"/>
+        <source>Order %1</source>
+        <translation>Bestellung %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Customer</source>
+        <translation>Kunde</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Waiting</source>
+        <translation>Wartet seit</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accept order %1</source>
+        <translation>Bestellung %1 annehmen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Reject</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reject order %1</source>
+        <translation>Bestellung %1 ablehnen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Ready</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Order %1 is ready</source>
+        <translation>Bestellung %1 ist fertig</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cash received</source>
+        <translation>Bargeld erhalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash received for order %1</source>
+        <translation>Bargeld für Bestellung %1 erhalten</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>No order selected.</source>
+        <translation>Keine Bestellung ausgewählt.</translation>
+    </message>
+</context>
+<context>
+    <name>OrderDetailsPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+254"/>
+        <source>Older</source>
+        <translation>Ältere</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the older order</source>
+        <translation>Ältere Bestellung zeigen</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Newer</source>
+        <translation>Neuere</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the newer order</source>
+        <translation>Neuere Bestellung zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>OrderPresenter</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-335"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+166"/>
+        <source>CASH TOP-UP REQUEST OF $%1</source>
+        <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
+    </message>
+    <message>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-51"/>
+        <source>NOTE: %1</source>
+        <translation>HINWEIS: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OrderPreviewItemRenderer</name>
+    <message>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+252"/>
+        <source>ORDER</source>
+        <translation>BESTELLUNG</translation>
+    </message>
+    <message>
+        <location line="+126"/>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accept order %1</source>
+        <translation>Bestellung %1 annehmen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Reject</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reject order %1</source>
+        <translation>Bestellung %1 ablehnen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Cash received</source>
+        <translation>Bargeld erhalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash received for order %1</source>
+        <translation>Bargeld für Bestellung %1 erhalten</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Ready</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Order %1 is ready</source>
+        <translation>Bestellung %1 ist fertig</translation>
+    </message>
+</context>
+<context>
+    <name>OrderRenderer</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+66"/>
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n Artikel</numerusform>
+            <numerusform>%n Artikel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+326"/>
+        <source>accept</source>
+        <translation>annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accept order %1</source>
+        <translation>Bestellung %1 annehmen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>reject</source>
+        <translation>ablehnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reject order %1</source>
+        <translation>Bestellung %1 ablehnen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>cash received</source>
+        <translation>Bargeld erhalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash received for order %1</source>
+        <translation>Bargeld für Bestellung %1 erhalten</translation>
+    </message>
+</context>
+<context>
+    <name>OrderTexts</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrderTexts.js" line="+9"/>
+        <source>PENDING</source>
+        <translation>OFFEN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TOPUP-PENDING</source>
+        <translation>AUFLADUNG OFFEN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ACCEPTED</source>
+        <translation>ANGENOMMEN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>READY</source>
+        <translation>FERTIG</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>REJECTED</source>
+        <translation>ABGELEHNT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>REJECTED-TIMEOUT</source>
+        <translation>ABGELAUFEN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TIMEOUT</source>
+        <translation>ABGELAUFEN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PAYMENT-RECEIVED</source>
+        <translation>BEZAHLT</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>waiting long</source>
+        <translation>wartet lange</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>urgent</source>
+        <translation>dringend</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cash top-up</source>
+        <translation>Bargeld-Aufladung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>accepted</source>
+        <translation>angenommen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ready</source>
+        <translation>fertig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>rejected</source>
+        <translation>abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>timed out</source>
+        <translation>abgelaufen</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+9"/>
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <location line="+2"/>
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="-1"/>
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Order %1</source>
+        <translation>Bestellung %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>waiting %1</source>
+        <translation>wartet seit %1</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersList</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+153"/>
+        <source>Order</source>
+        <translation>Bestellung</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Orders, newest first</source>
+        <translation>Bestellungen, neueste zuerst</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Customer and items</source>
+        <translation>Kunde und Artikel</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Waiting</source>
+        <translation>Wartet seit</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Newest first</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>No orders yet. New orders show up here.</source>
+        <translation>Noch keine Bestellungen. Neue Bestellungen erscheinen hier.</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersListMini</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+63"/>
+        <source>No orders yet.</source>
+        <translation>Noch keine Bestellungen.</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+32"/>
+        <source>Unable to connect to Corvella.  Please check your internet connection.</source>
+        <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Not Connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Corvella refused this account. Orders can&apos;t come in: sign out and sign in again.</source>
+        <translation>Corvella hat dieses Konto abgelehnt. Es kommen keine Bestellungen an: abmelden und neu anmelden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connection lost. Retrying by itself; new orders and actions wait until it&apos;s back.</source>
+        <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Connecting to Corvella…</source>
+        <translation>Verbinde mit Corvella…</translation>
+    </message>
+    <message>
+        <location line="+123"/>
+        <source>New order: %1</source>
+        <translation>Neue Bestellung: %1</translation>
+    </message>
+    <message>
+        <location line="+211"/>
+        <source>No new order is waiting.</source>
+        <translation>Keine neue Bestellung wartet.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
+        <translation>
+            <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
+            <numerusform>%n neue Bestellungen warten. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie laufen unbeantwortet ab.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No order action is waiting to reach Corvella.</source>
+        <translation>Keine Bestellaktion wartet darauf, Corvella zu erreichen.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
+        <translation>
+            <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, geht sie verloren.</numerusform>
+            <numerusform>%n Aktionen sind noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, gehen sie verloren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Stay signed in</source>
+        <translation>Angemeldet bleiben</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Sign out anyway</source>
+        <translation>Trotzdem abmelden</translation>
+    </message>
+    <message>
+        <location line="+99"/>
+        <source>Dashboard</source>
+        <translation>Dashboard</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Reports</source>
+        <translation>Berichte</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Support</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sign out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+1"/>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>RejectWithReasonPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/RejectWithReasonPopup.qml" line="+31"/>
+        <source>Reject order %1</source>
+        <translation>Bestellung %1 ablehnen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Reject order</source>
+        <translation>Bestellung ablehnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Why can&apos;t you make it?</source>
+        <translation>Warum geht es nicht?</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No reasons are set up. Add them in Settings.</source>
+        <translation>Keine Gründe eingerichtet. Bitte in den Einstellungen anlegen.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportsList</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/ReportsList.qml" line="+62"/>
+        <source>Product</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Quantity</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Value</source>
+        <translation>Umsatz</translation>
+    </message>
+</context>
+<context>
+    <name>ReportsView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+160"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <location line="+62"/>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <location line="-57"/>
+        <location line="+64"/>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <location line="-59"/>
+        <source>Since last payment</source>
+        <translation>Seit der letzten Auszahlung</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Since payment</source>
+        <translation>Seit Auszahlung</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceStatusNotices</name>
+    <message>
+        <location filename="../src/vendorclient/control/ServiceStatusNotices.cpp" line="+24"/>
+        <source>alert every %1 s</source>
+        <translation>Signal alle %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/vendorclient/control/ServiceStatusNotices.h" line="+20"/>
+        <source>no sound output</source>
+        <translation>keine Tonausgabe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outlet closed: checking every minute</source>
+        <translation>Filiale geschlossen: Prüfung jede Minute</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsEditor</name>
+    <message>
+        <location filename="../src/vendorclienttablet/helpers/SettingsEditor.cpp" line="+75"/>
+        <source>Out of stock</source>
+        <translation>Nicht vorrätig</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Sold out of food item, please re-order</source>
+        <translation>Artikel ausverkauft, bitte neu bestellen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Breakfast has finished for the day</source>
+        <translation>Frühstück ist für heute vorbei</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+13"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+269"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Repeat the new-order sound every (seconds)</source>
+        <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Show order details by themselves</source>
+        <translation>Bestelldetails von selbst zeigen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>When an order is selected</source>
+        <translation>Wenn eine Bestellung gewählt wird</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Also when new orders arrive</source>
+        <translation>Auch bei neuen Bestellungen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>When accepting an order</source>
+        <translation>Beim Annehmen einer Bestellung</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Accept without a time</source>
+        <translation>Ohne Zeit annehmen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Use the global wait time</source>
+        <translation>Allgemeine Wartezeit nehmen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ask for a wait time</source>
+        <translation>Nach der Wartezeit fragen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>When rejecting an order</source>
+        <translation>Beim Ablehnen einer Bestellung</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Reject without a reason</source>
+        <translation>Ohne Grund ablehnen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ask for a reason</source>
+        <translation>Nach dem Grund fragen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Point-of-sale integration</source>
+        <translation>Kassenanbindung</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Write dockets (IMPOS)</source>
+        <translation>Bons schreiben (IMPOS)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>NUPOS</source>
+        <translation>NUPOS</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Show a ready button on accepted orders</source>
+        <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Preset wait times (minutes)</source>
+        <translation>Vorgegebene Wartezeiten (Minuten)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+54"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="-53"/>
+        <source>Add the wait time</source>
+        <translation>Wartezeit hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+57"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <source>Delete the selected wait time</source>
+        <translation>Gewählte Wartezeit löschen</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Reject reasons</source>
+        <translation>Ablehnungsgründe</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Reason</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Add the reject reason</source>
+        <translation>Ablehnungsgrund hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Delete the selected reject reason</source>
+        <translation>Gewählten Ablehnungsgrund löschen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Up</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move the selected reject reason up</source>
+        <translation>Gewählten Ablehnungsgrund nach oben</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Down</source>
+        <translation>Runter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move the selected reject reason down</source>
+        <translation>Gewählten Ablehnungsgrund nach unten</translation>
+    </message>
+</context>
+<context>
+    <name>StatusArea</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+94"/>
+        <source>Close this notice</source>
+        <translation>Diesen Hinweis schließen</translation>
+    </message>
+</context>
+<context>
+    <name>StoredSettings</name>
+    <message>
+        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+25"/>
+        <source>Wait Time: ASAP</source>
+        <translation>Wartezeit: sofort</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Wait Time: %n min(s).</source>
+        <translation>
+            <numerusform>Wartezeit: %n Min.</numerusform>
+            <numerusform>Wartezeit: %n Min.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>%1 minutes (current default).</source>
+        <translation>%1 Minuten (aktuelle Vorgabe).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ASAP</source>
+        <translation>Sofort</translation>
+    </message>
+</context>
+<context>
+    <name>SupportInfo</name>
+    <message>
+        <location filename="../src/vendorclienttablet/helpers/SupportInfo.cpp" line="+38"/>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>SupportPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/SupportPopup.qml" line="+113"/>
+        <source>Hide keyboard shortcuts</source>
+        <translation>Tastenkürzel ausblenden</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Hide diagnostics</source>
+        <translation>Diagnose ausblenden</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Diagnostics</source>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Move to the next or the previous control</source>
+        <translation>Zum nächsten oder vorigen Bedienelement</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>Tab, Shift+Tab</source>
+        <comment>key names</comment>
+        <translation>Tab, Umschalt+Tab</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Choose an order in the list</source>
+        <translation>Eine Bestellung in der Liste wählen</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>Up, Down</source>
+        <comment>key names</comment>
+        <translation>Pfeil hoch, Pfeil runter</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Show the chosen order&apos;s details</source>
+        <translation>Details der gewählten Bestellung zeigen</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>Enter</source>
+        <comment>key name</comment>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Accept the chosen order</source>
+        <translation>Die gewählte Bestellung annehmen</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>A</source>
+        <comment>key name</comment>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reject the chosen order</source>
+        <translation>Die gewählte Bestellung ablehnen</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>R</source>
+        <comment>key name</comment>
+        <translation>R</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Close the pop-up</source>
+        <translation>Das Fenster schließen</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>Escape</source>
+        <comment>key name</comment>
+        <translation>Esc</translation>
+    </message>
+</context>
+<context>
+    <name>TabletAppController</name>
+    <message>
+        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+40"/>
+        <source>accepted</source>
+        <translation>angenommen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>rejected</source>
+        <translation>abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>marked ready</source>
+        <translation>als fertig gemeldet</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>confirmed as paid</source>
+        <translation>als bezahlt bestätigt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it had timed out</source>
+        <translation>sie war abgelaufen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it had been rejected</source>
+        <translation>sie war abgelehnt worden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it had been accepted</source>
+        <translation>sie war angenommen worden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it had been marked ready</source>
+        <translation>sie war als fertig gemeldet worden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>its payment had been received</source>
+        <translation>ihre Zahlung war eingegangen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Order %1 was not %2: %3</source>
+        <translation>Bestellung %1 wurde nicht %2: %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>updated</source>
+        <translation>aktualisiert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it is %1</source>
+        <translation>sie ist %1</translation>
+    </message>
+    <message>
+        <location line="+393"/>
+        <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
+        <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
+    </message>
+</context>
+<context>
+    <name>VendorSettings</name>
+    <message>
+        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+86"/>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+</context>
+<context>
+    <name>WaitTimeSlider</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/WaitTimeSlider.qml" line="+20"/>
+        <source>Global wait time: %1</source>
+        <translation>Allgemeine Wartezeit: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>ASAP</source>
+        <translation>Sofort</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n min</source>
+        <translation>
+            <numerusform>%n Min.</numerusform>
+            <numerusform>%n Min.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

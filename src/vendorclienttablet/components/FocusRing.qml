@@ -1,0 +1,33 @@
+import QtQuick
+
+// The keyboard focus of a control, drawn around `target` (the control's visible face): a
+// dark blue ring inside a white one, so that it shows on the white screens, the dark top bar
+// and the amber and red order backgrounds alike. Only keyboard focus shows it (`shown`
+// follows the control's visualFocus): a finger never leaves a ring behind.
+Rectangle {
+    id: ring
+    objectName: "focusRing"
+    property Item target: parent
+    property bool shown: false
+    property real gap: 2
+    property real radiusOfTarget: 8
+
+    visible: shown && target !== null
+    x: target ? target.x - gap - 3 : 0
+    y: target ? target.y - gap - 3 : 0
+    width: target ? target.width + 2 * (gap + 3) : 0
+    height: target ? target.height + 2 * (gap + 3) : 0
+    z: 100
+    color: "transparent"
+    radius: radiusOfTarget + gap + 3
+    border.width: 2
+    border.color: "#FFFFFF"
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 2
+        color: "transparent"
+        radius: parent.radius - 2
+        border.width: 3
+        border.color: "#0D47A1"
+    }
+}
