@@ -69,6 +69,11 @@ public:
     bool isPending() const { return OrderStatusEnum::isPending(_statusKind); }
     const QString &age_human() const { return _age_human; }
     void setAge_human(const QString &value);
+    // The same for the display refresh, which writes every order's age text every few
+    // seconds: the new text goes into the record's own copy where it can (the same length, no
+    // event that needs the old text), so a refresh allocates nothing. True when the text
+    // changed.
+    bool writeAge_human(QStringView value);
 
 signals:
     void statusChanged();

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QVariantList>
+#include <array>
 
 class OrderPresenter;
 
@@ -114,6 +115,10 @@ public:
     QString orderId_display() const;
     // The number staff know an order by: the last three characters of its so_id.
     static QString displayNumber(const QString &soId);
+    // The so_id as a number, kept from the moment the id is set, for the queue's sort: 0 unless
+    // the id is all digits and fits 64 bits.
+    qint64 idNumber() const { return _idNumber; }
+    static qint64 idNumber(const QString &soId);
     QString customer_name() const { return _order->customer_name; }
     void setCustomer_name(const QString &value);
     int age() const { return _order->age; }
@@ -174,7 +179,8 @@ public:
 
     // "HH:mm:ss" of `seconds` after midnight, the hours starting again after 23 (and a
     // negative age counting back from midnight).
-    static QString formatAge(int seconds);
+    using AgeText = std::array<char16_t, 8>;
+    static AgeText formatAge(int seconds);
 
     // The one row watcher of this order (not owned), or none; each field change is told to
     // it right after the field's signal.
@@ -211,11 +217,14 @@ private:
     void resetBackground();
     void requestAction(
         const QString &type, const QString &action, const QString &target, int value, const QString &message);
+    // `before` is one of the STATE_ constants, so the states compare by identity.
     void announceDisplayState(const QString &before);
     // The display state, as getOrderStatus() gives it (one of the STATE_ constants).
     const QString &currentDisplayState();
 
     const OrderModelPtr _order;
+    // Follows the record's so_id, which only setSo_id changes once the presenter exists.
+    qint64 _idNumber = 0;
     QString _newStatus;
     int _orderAge = 0;
     QDateTime _dateSubmitted;

@@ -10,6 +10,7 @@
 #include "event/TimerAlertEvent.h"
 
 #include <algorithm>
+#include <vector>
 
 OrdersListPresenter::OrdersListPresenter(QObject *parent)
     : EventDispatcher(parent)
@@ -97,8 +98,8 @@ void OrdersListPresenter::endOrderUpdates()
     const QList<OrderPresenter *> queue = _sortedOrderArray;
     for (OrderPresenter *p : queue)
         p->updateAge();
-    std::sort(_newOrders.begin(), _newOrders.end(), sortOrdersFunc);
-    std::sort(_sortedOrderArray.begin(), _sortedOrderArray.end(), sortOrdersFunc);
+    sortNewestFirst(_newOrders);
+    sortNewestFirst(_sortedOrderArray);
     _updating = false;
     deliverListChanges();
 }
@@ -109,32 +110,30 @@ void OrdersListPresenter::deliverListChanges()
     emit selectionChanged();
 }
 
-bool OrdersListPresenter::sortOrdersFunc(const OrderPresenter *a, const OrderPresenter *b)
+void OrdersListPresenter::sortNewestFirst(QList<OrderPresenter *> &orders)
 {
-    const qint64 ra = a->order()->recv_timestamp_millis;
-    const qint64 rb = b->order()->recv_timestamp_millis;
-    if (ra != rb)
-        return ra > rb;
-    const QString &ia = a->order()->so_id;
-    const QString &ib = b->order()->so_id;
-    const qint64 na = orderIdNumber(ia);
-    const qint64 nb = orderIdNumber(ib);
-    if (na != nb)
-        return na > nb;
-    return ia > ib;
-}
-
-qint64 OrdersListPresenter::orderIdNumber(const QString &id)
-{
-    if (id.isEmpty())
-        return 0;
-    for (QChar c : id) {
-        if (c < u'0' || c > u'9')
-            return 0;
-    }
-    bool ok = false;
-    const qint64 n = id.toLongLong(&ok, 10);
-    return ok ? n : 0;
+    // The keys side by side, each read once: a sort compares n log n pairs, and each
+    // comparison that had to visit both orders' records (and read their ids from text) made
+    // the sort grow well past n log n once the queue outgrew the caches.
+    struct Place
+    {
+        qint64 received;
+        qint64 number;
+        OrderPresenter *order;
+    };
+    std::vector<Place> places;
+    places.reserve(size_t(orders.size()));
+    for (OrderPresenter *p : std::as_const(orders))
+        places.push_back({ p->order()->recv_timestamp_millis, p->idNumber(), p });
+    std::sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        if (a.received != b.received)
+            return a.received > b.received;
+        if (a.number != b.number)
+            return a.number > b.number;
+        return a.order->order()->so_id > b.order->order()->so_id;
+    });
+    for (size_t i = 0; i < places.size(); ++i)
+        orders[qsizetype(i)] = places[i].order;
 }
 
 void OrdersListPresenter::forwardRequest(const Event &event)
@@ -185,12 +184,12 @@ qint64 OrdersListPresenter::getNewestOrderId() const
     const qsizetype n = _sortedOrderArray.size();
     if (n == 0)
         return 0;
-    qint64 result = orderIdNumber(_sortedOrderArray.first()->so_id());
+    qint64 result = _sortedOrderArray.first()->idNumber();
     // The oldest new order bounds what the service must send again; ask from the next older
     // one only when at least two orders are older than it.
     for (qsizetype i = n - 1; i >= 0; --i) {
         if (_sortedOrderArray.at(i)->isNewOrder()) {
-            result = i < n - 2 ? orderIdNumber(_sortedOrderArray.at(i + 1)->so_id()) : 0;
+            result = i < n - 2 ? _sortedOrderArray.at(i + 1)->idNumber() : 0;
             break;
         }
     }
