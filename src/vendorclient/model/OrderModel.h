@@ -45,8 +45,6 @@ public:
 
     QString so_id = QStringLiteral("");
     QString customer_name = QStringLiteral("");
-    // Whole seconds; 32 bits are plenty for an order's age.
-    int age = 0;
     QString note = QStringLiteral("");
     QList<ProductModel> products;
     QString subtotalString;
@@ -57,6 +55,11 @@ public:
     bool is_ready = false;
     // Invalid when absent or unreadable.
     QDateTime date_submitted;
+    // The display refresh reads and writes the age, the receipt time, the kind of status and
+    // the age text of every order at every tick: side by side, they lie in two cache lines at
+    // most instead of four.
+    // Whole seconds; 32 bits are plenty for an order's age.
+    int age = 0;
     // Monotonic milliseconds at which the order counts as received, set by the queue. 64 bits:
     // 32 would wrap after 24.8 days of uptime and turn every age negative.
     qint64 recv_timestamp_millis = 0;
@@ -74,6 +77,20 @@ public:
     // event that needs the old text), so a refresh allocates nothing. True when the text
     // changed.
     bool writeAge_human(QStringView value);
+    // Hints for the display refresh of many orders (see OrderPresenter): the record's lines
+    // that the refresh reads, then, once those are fetched, its private part and its age text.
+    void prefetchOwnLines() const
+    {
+        __builtin_prefetch(this);
+        // From the age to the end of the age text: two lines at most.
+        __builtin_prefetch(&age);
+        __builtin_prefetch(reinterpret_cast<const char *>(&_age_human + 1) - 1);
+    }
+    void prefetchLinesItPointsTo() const
+    {
+        __builtin_prefetch(d_ptr.data());
+        __builtin_prefetch(_age_human.constData());
+    }
 
 signals:
     void statusChanged();
@@ -82,7 +99,7 @@ signals:
 private:
     static std::optional<QList<OrderModelPtr>> fromAnswer(OrdersAnswerModel answer, QString *error);
 
-    QString _status = QStringLiteral("");
     OrderStatusEnum::Kind _statusKind = OrderStatusEnum::Kind::Other;
     QString _age_human = QStringLiteral("");
+    QString _status = QStringLiteral("");
 };

@@ -171,6 +171,20 @@ public:
     // raises an alert the first time a new order's age reaches 30 and 90 seconds, and raises
     // "timer".
     void updateAge();
+    // Hints for a walk that refreshes many orders: each asks the processor to fetch, ahead of
+    // updateAge, what it will read at one more step of indirection. They change nothing.
+    void prefetchOwnLines() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&_rowWatcher);
+    }
+    // The presenter's own lines are fetched by now: its private part (emitting signals reads
+    // it) and its record.
+    void prefetchLinesItPointsTo() const
+    {
+        __builtin_prefetch(d_ptr.data());
+        _order->prefetchOwnLines();
+    }
     void sendConnectSuccessNotice(const Event &event);
     void sendDisconnectNotice(const Event &event);
     // Expiry is the service's to decide ("REJECTED-TIMEOUT"); nothing calls this, it is kept
@@ -223,19 +237,20 @@ private:
     const QString &currentDisplayState();
 
     const OrderModelPtr _order;
+    // What the display refresh touches in every order at every tick, side by side.
+    int _orderAge = 0;
+    BackgroundState _currentState = defaultState;
+    bool _attentionRaised = false;
+    bool _urgentRaised = false;
+    quint32 _rowMark = 0;
+    OrderRowWatcher *_rowWatcher = nullptr;
     // Follows the record's so_id, which only setSo_id changes once the presenter exists.
     qint64 _idNumber = 0;
     QString _newStatus;
-    int _orderAge = 0;
     QDateTime _dateSubmitted;
-    BackgroundState _currentState = defaultState;
     bool _isProcessingAction = false;
     QList<QColor> _previousBgColors;
     QString _cachedProductsString;
-    bool _attentionRaised = false;
-    bool _urgentRaised = false;
-    OrderRowWatcher *_rowWatcher = nullptr;
-    quint32 _rowMark = 0;
 
     void tellRow(quint32 fields)
     {

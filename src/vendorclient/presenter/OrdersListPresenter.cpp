@@ -95,9 +95,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
 
 void OrdersListPresenter::endOrderUpdates()
 {
-    const QList<OrderPresenter *> queue = _sortedOrderArray;
-    for (OrderPresenter *p : queue)
-        p->updateAge();
+    refreshAges();
     sortNewestFirst(_newOrders);
     sortNewestFirst(_sortedOrderArray);
     _updating = false;
@@ -108,6 +106,26 @@ void OrdersListPresenter::deliverListChanges()
 {
     _ordersList->takeOver(_sortedOrderArray);
     emit selectionChanged();
+}
+
+void OrdersListPresenter::refreshAges()
+{
+    // A copy, should a handler of an alert change the queue.
+    const QList<OrderPresenter *> queue = _sortedOrderArray;
+    // A long queue's presenters and records lie all over the heap, and each refresh reads a
+    // few cache lines of each: fetched some orders ahead, one step of indirection at a time,
+    // their misses overlap instead of each order waiting for its own.
+    constexpr qsizetype ahead = 8;
+    const qsizetype n = queue.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + 3 * ahead < n)
+            queue.at(i + 3 * ahead)->prefetchOwnLines();
+        if (i + 2 * ahead < n)
+            queue.at(i + 2 * ahead)->prefetchLinesItPointsTo();
+        if (i + ahead < n)
+            queue.at(i + ahead)->order()->prefetchLinesItPointsTo();
+        queue.at(i)->updateAge();
+    }
 }
 
 void OrdersListPresenter::sortNewestFirst(QList<OrderPresenter *> &orders)
@@ -407,9 +425,7 @@ void OrdersListPresenter::refreshDisplay()
     if (_updating)
         return;
     _ordersList->holdChanges();
-    const QList<OrderPresenter *> queue = _sortedOrderArray;
-    for (OrderPresenter *p : queue)
-        p->updateAge();
+    refreshAges();
     // The receipt times that order the queue stand still, so only fields change: the ages,
     // and the display state of an order that crossed a threshold.
     _ordersList->takeOver(_sortedOrderArray);

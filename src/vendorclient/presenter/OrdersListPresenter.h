@@ -109,6 +109,7 @@ private:
     void onOrderExpired(const Event &event);
     void onStatusChanged(const Event &event);
     void refreshDisplay();
+    void refreshAges();
     // Newest receipt first, then the larger id number, then the larger id text: a total order
     // over distinct ids.
     static void sortNewestFirst(QList<OrderPresenter *> &orders);
