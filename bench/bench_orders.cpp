@@ -246,7 +246,9 @@ static void BM_HeapPerOrder(benchmark::State &state)
     for (auto _ : state) {
         auto list = std::make_unique<OrdersListPresenter>();
         const size_t before = mallinfo2().uordblks;
-        QList<OrderModelPtr> records = OrdersAnswerModel::read(answer).orders;
+        // Kept as the poller keeps it, so what it holds counts too.
+        TextPool texts;
+        QList<OrderModelPtr> records = OrdersAnswerModel::read(answer, texts).orders;
         // The records alone, then the presenters, subscriptions and rows the queue adds.
         recordsPerOrder = double(mallinfo2().uordblks - before) / count;
         mergeInto(*list, records);

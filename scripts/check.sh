@@ -5,6 +5,9 @@
 #   qmlformat     the QML files of src/ as qmlformat lays them out (Qt 6.4's reads no .js)
 #   clang-format  the C++ files as the project's .clang-format lays them out
 #   clang-tidy    the application logic (src/vendorclient) with the checked-in .clang-tidy
+#   includes      no quoted include in src/ that climbs out of its folder ("../"): the
+#                 compiler finds such a header beside the including file whatever the
+#                 target may see, so a layer could reach the one above it unseen
 #
 #   scripts/check.sh [--build-dir DIR] [CHECK...]     (default: every check)
 #
@@ -19,7 +22,7 @@ if [ "${1:-}" = "--build-dir" ]; then
   shift 2
 fi
 CHECKS=("$@")
-[ ${#CHECKS[@]} -gt 0 ] || CHECKS=(qmllint qmlformat clang-format clang-tidy)
+[ ${#CHECKS[@]} -gt 0 ] || CHECKS=(qmllint qmlformat clang-format clang-tidy includes)
 QT_BIN="${QT_BIN:-/usr/lib/qt6/bin}"
 JOBS="${CHECK_JOBS:-$(nproc)}"
 cd "$ROOT"
@@ -71,6 +74,15 @@ check_clang_tidy() {
   return $status
 }
 
+check_includes() {
+  local found
+  if found="$(tracked 'src/*.cpp' 'src/*.h' | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./')"; then
+    printf '%s: a relative include past its own folder\n' "$found"
+    return 1
+  fi
+  return 0
+}
+
 status=0
 for check in "${CHECKS[@]}"; do
   case "$check" in
@@ -78,7 +90,8 @@ for check in "${CHECKS[@]}"; do
     qmlformat) check_qmlformat || { echo "check qmlformat: failed"; status=1; } ;;
     clang-format) check_clang_format || { echo "check clang-format: failed"; status=1; } ;;
     clang-tidy) check_clang_tidy || { echo "check clang-tidy: failed"; status=1; } ;;
-    *) echo "check.sh: unknown check \"$check\" (qmllint, qmlformat, clang-format, clang-tidy)" >&2; exit 2 ;;
+    includes) check_includes || { echo "check includes: failed"; status=1; } ;;
+    *) echo "check.sh: unknown check \"$check\" (qmllint, qmlformat, clang-format, clang-tidy, includes)" >&2; exit 2 ;;
   esac
 done
 exit $status

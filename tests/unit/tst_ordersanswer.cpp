@@ -12,6 +12,9 @@ class TestOrdersAnswer : public QObject
 private slots:
     void readersAgree_data();
     void readersAgree();
+    void repeatedTextsAreOneCopy_data();
+    void repeatedTextsAreOneCopy();
+    void laterAnswersShareTheQueuedTexts();
 };
 
 namespace {
@@ -90,6 +93,65 @@ void TestOrdersAnswer::readersAgree()
     QVERIFY2(dumpOrdersAnswer(fast).contains(shows), qPrintable(dumpOrdersAnswer(fast)));
     if (!fast.isRead())
         QVERIFY(fast.orders.isEmpty());
+}
+
+void TestOrdersAnswer::repeatedTextsAreOneCopy_data()
+{
+    const QByteArray order = R"({"so_id":"7","status":"PENDING","age_human":"00:00:05","subtotal":"14.50",)"
+                             R"("order_total":13,"items":[{"soi_id":"71","product":"Flat white",)"
+                             R"("options":"Large,Oat milk","item_total":6.5}],)"
+                             R"("discounts":[{"discount_message":"Loyalty card","discount_amount":"1.50"}]})";
+    const QByteArray answer = R"({"order":[)" + order + "," + order + "]}";
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("simdjson") << answer;
+    // simdjson refuses a byte-order mark: Qt's reader reads this one.
+    QTest::newRow("Qt's reader") << "\xEF\xBB\xBF" + answer;
+}
+
+// The texts that repeat from order to order are held once, whichever reader read them,
+// numbers written as text included.
+void TestOrdersAnswer::repeatedTextsAreOneCopy()
+{
+    QFETCH(QByteArray, answer);
+    const OrdersAnswerModel read = OrdersAnswerModel::read(answer);
+    QCOMPARE(read.orders.size(), 2);
+    const OrderModel &a = *read.orders.at(0);
+    const OrderModel &b = *read.orders.at(1);
+    QCOMPARE(a.status(), QStringLiteral("PENDING"));
+    QVERIFY(a.status().isSharedWith(b.status()));
+    QVERIFY(a.age_human().isSharedWith(b.age_human()));
+    QVERIFY(a.subtotalString.isSharedWith(b.subtotalString));
+    QCOMPARE(a.orderTotalString, QStringLiteral("13"));
+    QVERIFY(a.orderTotalString.isSharedWith(b.orderTotalString));
+    const ProductModel &lineA = a.products.at(0), &lineB = b.products.at(0);
+    QVERIFY(lineA.productName.isSharedWith(lineB.productName));
+    QVERIFY(lineA.productOptionsString.isSharedWith(lineB.productOptionsString));
+    QCOMPARE(lineA.productCostString, QStringLiteral("6.5"));
+    QVERIFY(lineA.productCostString.isSharedWith(lineB.productCostString));
+    QVERIFY(a.discounts.at(0).discountMessage.isSharedWith(b.discounts.at(0).discountMessage));
+    QVERIFY(a.discounts.at(0).discountAmount.isSharedWith(b.discounts.at(0).discountAmount));
+}
+
+// A poll mostly brings one new order: it shares the texts of the orders already queued, and
+// the pool lets a text go once no queued order holds it.
+void TestOrdersAnswer::laterAnswersShareTheQueuedTexts()
+{
+    TextPool texts;
+    auto answerWith = [](const char *product) {
+        return QByteArray(R"({"order":[{"so_id":"1","items":[{"product":")") + product + R"("}]}]})";
+    };
+    QList<OrderModelPtr> queued = OrdersAnswerModel::read(answerWith("Flat white"), texts).orders;
+    QList<OrderModelPtr> next = OrdersAnswerModel::read(answerWith("Flat white"), texts).orders;
+    QVERIFY(next.at(0)->products.at(0).productName.isSharedWith(queued.at(0)->products.at(0).productName));
+
+    queued.clear();
+    next.clear();
+    // A refused answer keeps the pool as it was; the next read one lets go of what no one holds.
+    QVERIFY(!OrdersAnswerModel::read("{", texts).isRead());
+    QCOMPARE(texts.size(), 1);
+    const OrdersAnswerModel scone = OrdersAnswerModel::read(answerWith("Scone"), texts);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(!scone.orders.at(0)->products.at(0).productName.isDetached());
 }
 
 QTEST_GUILESS_MAIN(TestOrdersAnswer)

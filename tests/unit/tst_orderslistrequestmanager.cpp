@@ -2,6 +2,7 @@
 #include "RuntimeConfig.h"
 #include "TestPlatform.h"
 #include "event/OrderServiceEvent.h"
+#include "model/OrdersAnswerModel.h"
 #include "service/OrdersListRequestManager.h"
 
 #include <QTest>
@@ -25,6 +26,8 @@ struct Fixture
             manager.addEventListener(type, [this](const Event &e) {
                 events.append(e.type());
                 data.append(e.as<OrderServiceEvent>()->dataText());
+                if (e.as<OrderServiceEvent>()->ordersAnswer)
+                    answers.append(e.as<OrderServiceEvent>()->ordersAnswer);
             });
     }
 
@@ -73,6 +76,7 @@ struct Fixture
     OrdersListRequestManager manager { QStringLiteral("u"), QStringLiteral("p") };
     QStringList events;
     QStringList data;
+    QList<std::shared_ptr<const OrdersAnswerModel>> answers;
 };
 
 } // namespace
@@ -98,6 +102,7 @@ private slots:
     void waitTimeChangeCountsButHandsNothingOn();
     void pendingOrdersRequestGoesOutAfterTheNextOutcome();
     void cancelEndsTheLastRequestUncounted();
+    void aLaterPollSharesTheTextsOfEarlierOrders();
 };
 
 void TestOrdersListRequestManager::startPollsAtOnceThenEveryTenSeconds()
@@ -401,6 +406,25 @@ void TestOrdersListRequestManager::cancelEndsTheLastRequestUncounted()
     QVERIFY(f.log.contains("cancelling request loader for /vendors/wait-time..."));
     f.manager.cancelRequest(); // no request believed outstanding any more
     QCOMPARE(f.platform.transport.open().size(), 1);
+}
+
+// Answers are read with texts kept from poll to poll: a new order holds the same copy of a
+// repeated text as the orders read before it.
+void TestOrdersListRequestManager::aLaterPollSharesTheTextsOfEarlierOrders()
+{
+    Fixture f;
+    f.manager.startService();
+    auto answerWith = [](const char *id) {
+        return QByteArray(R"({"order":[{"so_id":")") + id + R"(","items":[{"product":"Flat white"}]}]})";
+    };
+    f.answerAll(200, answerWith("1"));
+    f.tick();
+    f.answerAll(200, answerWith("2"));
+    QCOMPARE(f.answers.size(), 2);
+    const OrderModel &first = *f.answers.at(0)->orders.at(0);
+    const OrderModel &second = *f.answers.at(1)->orders.at(0);
+    QCOMPARE(second.so_id, QStringLiteral("2"));
+    QVERIFY(second.products.at(0).productName.isSharedWith(first.products.at(0).productName));
 }
 
 QTEST_GUILESS_MAIN(TestOrdersListRequestManager)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JsonText.h"
+#include "TextPool.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 // What the member tables need of a JSON reader, so that one table serves every reader.
 // A reader's value type gives:
 //   JsonText::Value scalar() const         the value as the conversion rules read it
+//   JsonText::Value scalar(TextPool &) const  the same, a string taken from the pool
 //   bool isArray() const, isObject() const
 //   void forEachElement(f) const           f(value) for each element of an array
 //   void forEachMember(f) const            f(key, value) for each member of an object, in
@@ -37,6 +39,13 @@ public:
     {
     }
     JsonText::Value scalar() const { return JsonText::fromQt(_value); }
+    JsonText::Value scalar(TextPool &texts) const
+    {
+        JsonText::Value v = scalar();
+        if (v.kind == JsonText::Value::Kind::String)
+            v.string = texts.text(std::move(v.string));
+        return v;
+    }
     bool isArray() const { return _value.isArray(); }
     bool isObject() const { return _value.isObject(); }
     template <class F> void forEachElement(F &&f) const

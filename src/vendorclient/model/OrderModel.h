@@ -52,7 +52,6 @@ public:
     QString orderTotalString;
     QString totalIncGstString;
     QList<DiscountModel> discounts;
-    bool is_ready = false;
     // Invalid when absent or unreadable.
     QDateTime date_submitted;
     // The display refresh reads and writes the age, the receipt time, the kind of status and
@@ -60,6 +59,8 @@ public:
     // most instead of four.
     // Whole seconds; 32 bits are plenty for an order's age.
     int age = 0;
+    // Beside `age`, in the padding its 32 bits leave: records stay all day, by the thousand.
+    bool is_ready = false;
     // Monotonic milliseconds at which the order counts as received, set by the queue. 64 bits:
     // 32 would wrap after 24.8 days of uptime and turn every age negative.
     qint64 recv_timestamp_millis = 0;

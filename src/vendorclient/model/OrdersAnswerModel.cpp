@@ -83,38 +83,47 @@ template <class V> QString text(const V &value)
     return JsonText::toText(value.scalar());
 }
 
+// For the members whose texts repeat from order to order (statuses, products, options,
+// prices, discounts, the age text): one copy per distinct text, whatever the reader.
+// Identifiers, customer names and notes are each order's own and are not pooled.
+template <class V> QString sharedText(const V &value, TextPool &texts)
+{
+    const Value v = value.scalar(texts);
+    return v.kind == Value::Kind::String ? v.string : texts.text(JsonText::toText(v));
+}
+
 // An observable text starts as "", and a null does not change it: so a null stays "", even
 // where a repeated key brings it after another value.
-template <class V> QString observableText(const V &value)
+template <class V> QString observableText(const V &value, TextPool &texts)
 {
-    const QString t = text(value);
+    const QString t = sharedText(value, texts);
     return t.isNull() ? QStringLiteral("") : t;
 }
 
-template <class V> ProductModel readLine(const V &object)
+template <class V> ProductModel readLine(const V &object, TextPool &texts)
 {
     ProductModel line;
-    object.forEachMember([&line](const auto &key, const V &value) {
+    object.forEachMember([&line, &texts](const auto &key, const V &value) {
         if (keyIs(key, "soi_id"))
             line.productId = text(value);
         else if (keyIs(key, "product"))
-            line.productName = text(value);
+            line.productName = sharedText(value, texts);
         else if (keyIs(key, "item_total"))
-            line.productCostString = text(value);
+            line.productCostString = sharedText(value, texts);
         else if (keyIs(key, "options"))
-            line.productOptionsString = text(value);
+            line.productOptionsString = sharedText(value, texts);
     });
     return line;
 }
 
-template <class V> DiscountModel readDiscount(const V &object)
+template <class V> DiscountModel readDiscount(const V &object, TextPool &texts)
 {
     DiscountModel discount;
-    object.forEachMember([&discount](const auto &key, const V &value) {
+    object.forEachMember([&discount, &texts](const auto &key, const V &value) {
         if (keyIs(key, "discount_message"))
-            discount.discountMessage = text(value);
+            discount.discountMessage = sharedText(value, texts);
         else if (keyIs(key, "discount_amount"))
-            discount.discountAmount = text(value);
+            discount.discountAmount = sharedText(value, texts);
     });
     return discount;
 }
@@ -122,12 +131,13 @@ template <class V> DiscountModel readDiscount(const V &object)
 // The member table of an order object. A missing member keeps the record's default; a null
 // one is stored as absent text; a member of the wrong kind counts as missing ("items" or
 // "discounts" that is not an array, a line or discount that is not an object).
-template <class K, class V> void applyOrderMember(OrderModel &order, const K &key, const V &value)
+template <class K, class V>
+void applyOrderMember(OrderModel &order, const K &key, const V &value, TextPool &texts)
 {
     if (keyIs(key, "so_id"))
         order.so_id = text(value);
     else if (keyIs(key, "status"))
-        order.setStatus(observableText(value));
+        order.setStatus(observableText(value, texts));
     else if (keyIs(key, "age"))
         order.age = leadingInteger(value.scalar());
     else if (keyIs(key, "customer_name"))
@@ -135,29 +145,29 @@ template <class K, class V> void applyOrderMember(OrderModel &order, const K &ke
     else if (keyIs(key, "note"))
         order.note = text(value);
     else if (keyIs(key, "age_human"))
-        order.setAge_human(observableText(value));
+        order.setAge_human(observableText(value, texts));
     else if (keyIs(key, "subtotal"))
-        order.subtotalString = text(value);
+        order.subtotalString = sharedText(value, texts);
     else if (keyIs(key, "discount_total"))
-        order.discountTotalString = text(value);
+        order.discountTotalString = sharedText(value, texts);
     else if (keyIs(key, "order_total"))
-        order.orderTotalString = text(value);
+        order.orderTotalString = sharedText(value, texts);
     else if (keyIs(key, "total_inc_gst"))
-        order.totalIncGstString = text(value);
+        order.totalIncGstString = sharedText(value, texts);
     else if (keyIs(key, "items")) {
         order.products.clear();
         if (value.isArray()) {
-            value.forEachElement([&order](const V &item) {
+            value.forEachElement([&order, &texts](const V &item) {
                 if (item.isObject())
-                    order.products.append(readLine(item));
+                    order.products.append(readLine(item, texts));
             });
         }
     } else if (keyIs(key, "discounts")) {
         order.discounts.clear();
         if (value.isArray()) {
-            value.forEachElement([&order](const V &d) {
+            value.forEachElement([&order, &texts](const V &d) {
                 if (d.isObject())
-                    order.discounts.append(readDiscount(d));
+                    order.discounts.append(readDiscount(d, texts));
             });
         }
     } else if (keyIs(key, "is_ready"))
@@ -166,10 +176,11 @@ template <class K, class V> void applyOrderMember(OrderModel &order, const K &ke
         order.date_submitted = parseSubmitted(value.scalar());
 }
 
-template <class V> OrderModelPtr readOrder(const V &object)
+template <class V> OrderModelPtr readOrder(const V &object, TextPool &texts)
 {
     auto order = std::make_shared<OrderModel>();
-    object.forEachMember([&order](const auto &key, const V &value) { applyOrderMember(*order, key, value); });
+    object.forEachMember(
+        [&order, &texts](const auto &key, const V &value) { applyOrderMember(*order, key, value, texts); });
     // Every record has at least one line, so an order without items counts as one item.
     if (order->products.isEmpty()) {
         ProductModel blank;
@@ -178,11 +189,14 @@ template <class V> OrderModelPtr readOrder(const V &object)
         blank.productOptionsString = QStringLiteral("");
         order->products.append(blank);
     }
+    // Records stay for the whole day: the lists keep no room to grow that they never use.
+    order->products.squeeze();
+    order->discounts.squeeze();
     return order;
 }
 
 // The root of an answer already known to be an object.
-template <class V> void readRoot(const V &root, OrdersAnswerModel &answer)
+template <class V> void readRoot(const V &root, OrdersAnswerModel &answer, TextPool &texts)
 {
     std::optional<V> orders;
     root.forEachMember([&](const auto &key, const V &value) {
@@ -211,7 +225,7 @@ template <class V> void readRoot(const V &root, OrdersAnswerModel &answer)
             refuse(QStringLiteral("element %1 of \"order\" is not an object").arg(index));
             return;
         }
-        answer.orders.append(readOrder(element));
+        answer.orders.append(readOrder(element, texts));
         ++index;
     });
 }
@@ -224,7 +238,26 @@ public:
         : _element(element)
     {
     }
-    Value scalar() const
+    Value scalar() const { return scalar(nullptr); }
+    Value scalar(TextPool &texts) const { return scalar(&texts); }
+    bool isArray() const { return _element.is_array(); }
+    bool isObject() const { return _element.is_object(); }
+    template <class F> void forEachElement(F &&f) const
+    {
+        // Held here: a range over the temporary result would outlive it.
+        const simdjson::dom::array array = _element.get_array().value_unsafe();
+        for (simdjson::dom::element child : array)
+            f(SimdValue(child));
+    }
+    template <class F> void forEachMember(F &&f) const
+    {
+        const simdjson::dom::object object = _element.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair field : object)
+            f(field.key, SimdValue(field.value));
+    }
+
+private:
+    Value scalar(TextPool *texts) const
     {
         using simdjson::dom::element_type;
         Value v;
@@ -232,7 +265,7 @@ public:
         case element_type::STRING: {
             const std::string_view s = _element.get_string().value_unsafe();
             v.kind = Value::Kind::String;
-            v.string = QString::fromUtf8(s.data(), qsizetype(s.size()));
+            v.string = texts ? texts->text(s) : QString::fromUtf8(s.data(), qsizetype(s.size()));
             break;
         }
         // Qt reads every number as a double; so does the member table.
@@ -264,23 +297,7 @@ public:
         }
         return v;
     }
-    bool isArray() const { return _element.is_array(); }
-    bool isObject() const { return _element.is_object(); }
-    template <class F> void forEachElement(F &&f) const
-    {
-        // Held here: a range over the temporary result would outlive it.
-        const simdjson::dom::array array = _element.get_array().value_unsafe();
-        for (simdjson::dom::element child : array)
-            f(SimdValue(child));
-    }
-    template <class F> void forEachMember(F &&f) const
-    {
-        const simdjson::dom::object object = _element.get_object().value_unsafe();
-        for (simdjson::dom::key_value_pair field : object)
-            f(field.key, SimdValue(field.value));
-    }
 
-private:
     simdjson::dom::element _element;
 };
 
@@ -291,18 +308,33 @@ constexpr size_t SIMD_MAX_DEPTH = 512;
 
 OrdersAnswerModel OrdersAnswerModel::read(const QByteArray &utf8)
 {
+    TextPool texts;
+    return read(utf8, texts);
+}
+
+OrdersAnswerModel OrdersAnswerModel::read(const QByteArray &utf8, TextPool &texts)
+{
+    OrdersAnswerModel answer;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.allocate(size_t(utf8.size()), SIMD_MAX_DEPTH) != simdjson::SUCCESS
         || parser.parse(utf8.constData(), size_t(utf8.size())).get(root) != simdjson::SUCCESS
         || !root.is_object())
-        return readWithQt(utf8);
-    OrdersAnswerModel answer;
-    readRoot(SimdValue(root), answer);
+        answer = readWithQt(utf8, texts);
+    else
+        readRoot(SimdValue(root), answer, texts);
+    if (answer.isRead())
+        texts.releaseUnheld();
     return answer;
 }
 
 OrdersAnswerModel OrdersAnswerModel::readWithQt(const QByteArray &utf8)
+{
+    TextPool texts;
+    return readWithQt(utf8, texts);
+}
+
+OrdersAnswerModel OrdersAnswerModel::readWithQt(const QByteArray &utf8, TextPool &texts)
 {
     // As the answer was always read: decoded to text first, so invalid UTF-8 becomes
     // replacement characters rather than a refusal.
@@ -315,16 +347,22 @@ OrdersAnswerModel OrdersAnswerModel::readWithQt(const QByteArray &utf8)
                            .arg(parseError.offset);
         return answer;
     }
-    return readWithQt(doc);
+    return readWithQt(doc, texts);
 }
 
 OrdersAnswerModel OrdersAnswerModel::readWithQt(const QJsonDocument &doc)
+{
+    TextPool texts;
+    return readWithQt(doc, texts);
+}
+
+OrdersAnswerModel OrdersAnswerModel::readWithQt(const QJsonDocument &doc, TextPool &texts)
 {
     OrdersAnswerModel answer;
     if (!doc.isObject()) {
         answer.error = QStringLiteral("orders payload is not a JSON object");
         return answer;
     }
-    readRoot(JsonMembers::QtValue(doc.object()), answer);
+    readRoot(JsonMembers::QtValue(doc.object()), answer, texts);
     return answer;
 }

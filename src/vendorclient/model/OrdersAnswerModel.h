@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderModel.h"
+#include "TextPool.h"
 #include "VendorModel.h"
 
 #include <QByteArray>
@@ -24,6 +25,9 @@ public:
     };
 
     static OrdersAnswerModel read(const QByteArray &utf8);
+    // The same, with the texts that repeat from order to order taken from `texts`, which a
+    // poller keeps from answer to answer so the whole queue holds one copy of each.
+    static OrdersAnswerModel read(const QByteArray &utf8, TextPool &texts);
     // The same answer by Qt's reader alone: the reference that `read` must agree with.
     static OrdersAnswerModel readWithQt(const QByteArray &utf8);
     static OrdersAnswerModel readWithQt(const QJsonDocument &doc);
@@ -35,4 +39,8 @@ public:
     QString error;
     QList<OrderModelPtr> orders;
     VendorModel vendor;
+
+private:
+    static OrdersAnswerModel readWithQt(const QByteArray &utf8, TextPool &texts);
+    static OrdersAnswerModel readWithQt(const QJsonDocument &doc, TextPool &texts);
 };

@@ -132,7 +132,8 @@ void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &eve
         // The orders answer is read here, once; the controller gets the records with it.
         std::shared_ptr<const OrdersAnswerModel> answer;
         if (kind == Answers::Orders)
-            answer = std::make_shared<const OrdersAnswerModel>(OrdersAnswerModel::read(event.responseData));
+            answer = std::make_shared<const OrdersAnswerModel>(
+                OrdersAnswerModel::read(event.responseData, _orderTexts));
         if (answer && answer->outcome == OrdersAnswerModel::Outcome::NotAnObject) {
             // A captive portal's page or similar: not the service's answer, so it neither
             // signs anyone in nor tells anything about the connection. Polling goes on.

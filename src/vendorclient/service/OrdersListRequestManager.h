@@ -2,6 +2,7 @@
 
 #include "EventDispatcher.h"
 #include "event/RequestCompleteEvent.h"
+#include "model/TextPool.h"
 
 #include <QString>
 #include <functional>
@@ -73,4 +74,6 @@ private:
     int _disconnectCount = 0;
     bool _orderRequestComplete = true;
     NewestOrderIdSource _newestOrderId;
+    // Kept from poll to poll: a new order shares the texts of the orders already queued.
+    TextPool _orderTexts;
 };
