@@ -28,15 +28,18 @@ bool EventDispatcher::hasEventListener(const QString &type) const
         _listeners.begin(), _listeners.end(), [&type](const Listener &l) { return l.type == type; });
 }
 
-bool EventDispatcher::isEventDispatchedConnected() const
+bool EventDispatcher::isEventDispatchedStillConnected() const
 {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&EventDispatcher::eventDispatched);
     return isSignalConnected(signal);
 }
 
-bool EventDispatcher::isListenedTo(const QString &type) const
+void EventDispatcher::connectNotify(const QMetaMethod &signal)
 {
-    return isEventDispatchedConnected() || hasEventListener(type);
+    // An invalid method stands for a connection to every signal.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&EventDispatcher::eventDispatched))
+        _eventDispatchedWatched = true;
+    QObject::connectNotify(signal);
 }
 
 bool EventDispatcher::isRegistered(Handle handle) const

@@ -28,13 +28,20 @@ public:
     void removeEventListener(Handle handle);
     bool hasEventListener(const QString &type) const;
     // Whether an event of `type` would reach anyone, C++ listener or QML: a source can then
-    // skip building an event that nobody hears.
-    bool isListenedTo(const QString &type) const;
+    // skip building an event that nobody hears. Inline and free of locks for a dispatcher
+    // nothing listens to, since the display refresh asks it of every order at every tick.
+    bool isListenedTo(const QString &type) const
+    {
+        return isEventDispatchedConnected() || (!_listeners.empty() && hasEventListener(type));
+    }
     void dispatchEvent(const Event &event);
 
     // Listeners subscribed on every dispatcher of the process (one event thread), so a
     // test can see that subscriptions do not pile up.
     static qsizetype liveListenerCount() { return s_liveListeners; }
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
 
 signals:
     // Emitted after the C++ listeners for every dispatched event; its payload is built only
@@ -49,10 +56,18 @@ private:
         Handler handler;
     };
     bool isRegistered(Handle handle) const;
-    bool isEventDispatchedConnected() const;
+    bool isEventDispatchedConnected() const
+    {
+        return _eventDispatchedWatched && isEventDispatchedStillConnected();
+    }
+    bool isEventDispatchedStillConnected() const;
 
     std::vector<Listener> _listeners;
     Handle _nextHandle = 1;
+    // Set at the first connection to eventDispatched (QML's included) and never cleared:
+    // disconnectNotify is not called for every way a connection ends, so from then on Qt is
+    // asked, under its lock; until then the answer is known without asking.
+    bool _eventDispatchedWatched = false;
     static inline qsizetype s_liveListeners = 0;
 };
 

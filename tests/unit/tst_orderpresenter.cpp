@@ -23,6 +23,9 @@ private slots:
     void ageFollowsTheMonotonicClock();
     void agesStayRightPastTwoToThe31Milliseconds();
     void attentionAndUrgencyAreRaisedOnce();
+    void refreshTellsBindingsOnlyWhatChanged_data();
+    void refreshTellsBindingsOnlyWhatChanged();
+    void refreshLeavesHeldAgeTextsAlone();
     void orderIdDisplay_data();
     void orderIdDisplay();
     void noteAndShortStatus();
@@ -227,6 +230,95 @@ void TestOrderPresenter::attentionAndUrgencyAreRaisedOnce()
         &topup, { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT });
     topup.updateAge(); // 1000 s old
     QVERIFY(topupRec.seen.isEmpty());
+}
+
+// Each Qt signal a refresh can emit, counted: QML bindings on the presenter and on its record
+// follow these.
+struct RefreshSignals
+{
+    explicit RefreshSignals(OrderPresenter &p)
+        : age(&p, &OrderPresenter::ageChanged)
+        , ageText(&p, &OrderPresenter::age_humanChanged)
+        , displayState(&p, &OrderPresenter::displayStateChanged)
+        , recordAgeText(p.order(), &OrderModel::age_humanChanged)
+    {
+    }
+    QList<int> counts() const
+    {
+        return { int(age.count()), int(ageText.count()), int(displayState.count()),
+            int(recordAgeText.count()) };
+    }
+    QSignalSpy age, ageText, displayState, recordAgeText;
+};
+
+void TestOrderPresenter::refreshTellsBindingsOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("fromAge");
+    QTest::addColumn<int>("toAge");
+    QTest::addColumn<QString>("text");
+    // ageChanged, age_humanChanged, displayStateChanged, the record's age_humanChanged
+    QTest::addColumn<QList<int>>("emitted");
+
+    QTest::newRow("pending, into amber") << "PENDING" << 25 << 30 << "00:00:30" << QList<int> { 1, 1, 1, 1 };
+    QTest::newRow("pending, within amber")
+        << "PENDING" << 30 << 35 << "00:00:35" << QList<int> { 1, 1, 0, 1 };
+    QTest::newRow("pending, into red") << "PENDING" << 85 << 90 << "00:01:30" << QList<int> { 1, 1, 1, 1 };
+    QTest::newRow("pending, past expiry")
+        << "PENDING" << 445 << 450 << "00:07:30" << QList<int> { 1, 1, 0, 1 };
+    QTest::newRow("pending, same second") << "PENDING" << 25 << 25 << "00:00:25" << QList<int> { 0, 0, 0, 0 };
+    QTest::newRow("accepted, past red") << "ACCEPTED" << 85 << 95 << "00:01:35" << QList<int> { 1, 1, 0, 1 };
+    QTest::newRow("top-up, past amber")
+        << "TOPUP-PENDING" << 25 << 35 << "00:00:35" << QList<int> { 1, 1, 0, 1 };
+    // A day later the text is the same again, the age is not.
+    QTest::newRow("a day on") << "ACCEPTED" << 10 << 86'410 << "00:00:10" << QList<int> { 1, 0, 0, 0 };
+}
+
+void TestOrderPresenter::refreshTellsBindingsOnlyWhatChanged()
+{
+    QFETCH(QString, status);
+    QFETCH(int, fromAge);
+    QFETCH(int, toAge);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, emitted);
+
+    TestPlatform platform;
+    platform.scheduler.setNow(1'000'000);
+    auto p = receivedAgo(status, fromAge);
+    // A second refresh at the same age: the record holds its own text from here on.
+    p->updateAge();
+    RefreshSignals seen(*p);
+    platform.scheduler.advance(qint64(toAge - fromAge) * 1000);
+    p->updateAge();
+    QCOMPARE(seen.counts(), emitted);
+    QCOMPARE(p->age(), toAge);
+    QCOMPARE(p->age_human(), text);
+}
+
+void TestOrderPresenter::refreshLeavesHeldAgeTextsAlone()
+{
+    TestPlatform platform;
+    platform.scheduler.setNow(1'000'000);
+    auto p = receivedAgo("PENDING", 5);
+    p->updateAge();
+    // What a view or a binding took before the refresh stays as it was.
+    const QString held = p->age_human();
+    platform.scheduler.advance(5'000);
+    p->updateAge();
+    QCOMPARE(held, "00:00:05");
+    QCOMPARE(p->age_human(), "00:00:10");
+
+    // A listener of the record's changes is told the old text and the new one.
+    QList<QVariantMap> changes;
+    p->order()->addEventListener(
+        PropertyChangeEvent::PROPERTY_CHANGE, [&](const Event &e) { changes.append(e.toVariantMap()); });
+    platform.scheduler.advance(5'000);
+    p->updateAge();
+    const QList<QVariantMap> expected {
+        { { "property", "age_human" }, { "oldValue", "00:00:10" }, { "newValue", "00:00:15" } },
+    };
+    QCOMPARE(changes, expected);
+    QCOMPARE(p->age_human(), "00:00:15");
 }
 
 void TestOrderPresenter::orderIdDisplay_data()

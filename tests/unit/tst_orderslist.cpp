@@ -42,6 +42,9 @@ private slots:
     void addedOrdersAreInsertedWhereTheyBelong();
     void fieldChangesNameTheirRoles();
     void tiedAgesKeepAStableTotalOrder();
+    void tiedReceiptsFallBackToTheIdText_data();
+    void tiedReceiptsFallBackToTheIdText();
+    void renamedOrderSortsByItsNewId();
     void reorderIsAMoveOfTheOrderThatChangedPlace();
     void oneDisplayTimerAdvancesAgesBetweenPolls();
     void agesStayRightPastTwoToThe31Milliseconds();
@@ -562,6 +565,38 @@ void TestOrdersList::tiedAgesKeepAStableTotalOrder()
         QCOMPARE(modelIds(), first);
     }
     QVERIFY(structure.seen.isEmpty());
+}
+
+void TestOrdersList::tiedReceiptsFallBackToTheIdText_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("queue");
+    QTest::newRow("no numbers") << QStringList { "B7", "A9", "C1" } << QStringList { "C1", "B7", "A9" };
+    QTest::newRow("numbers first") << QStringList { "A1", "5", "B2" } << QStringList { "5", "B2", "A1" };
+    QTest::newRow("one number, three texts")
+        << QStringList { "007", "7", "07" } << QStringList { "7", "07", "007" };
+    QTest::newRow("past 64 bits") << QStringList { "99999999999999999999", "5", "-6" }
+                                  << QStringList { "5", "99999999999999999999", "-6" };
+}
+
+void TestOrdersList::tiedReceiptsFallBackToTheIdText()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, queue);
+    QList<QJsonObject> orders;
+    for (const QString &id : ids)
+        orders.append(order(id, "ACCEPTED", 10));
+    merge(orders);
+    QCOMPARE(queueIds(), queue);
+    QCOMPARE(modelIds(), queue);
+}
+
+void TestOrdersList::renamedOrderSortsByItsNewId()
+{
+    merge({ order("7", "ACCEPTED", 10), order("12", "ACCEPTED", 10), order("9", "ACCEPTED", 10) });
+    list->getPresenterForOrderId("7")->setSo_id("30");
+    merge({});
+    QCOMPARE(queueIds(), (QStringList { "30", "12", "9" }));
 }
 
 void TestOrdersList::reorderIsAMoveOfTheOrderThatChangedPlace()

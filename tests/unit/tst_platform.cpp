@@ -7,6 +7,18 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+
+// Takes eventDispatched in a slot, for the connections made by text or meta method.
+class EventReceiver : public QObject
+{
+    Q_OBJECT
+public slots:
+    void take(const QString &type, const QVariantMap &) { seen.append(type); }
+
+public:
+    QStringList seen;
+};
 
 class TestPlatformLayer : public QObject
 {
@@ -18,6 +30,8 @@ private slots:
     void clockIs64Bit();
     void listenersMayUnsubscribeDuringDispatch();
     void observableAnnouncesOnlyChanges();
+    void eventsReachQtConnectionsMadeAnyWay_data();
+    void eventsReachQtConnectionsMadeAnyWay();
     void oneHolderPerSettingsFolder();
 };
 
@@ -120,6 +134,48 @@ void TestPlatformLayer::observableAnnouncesOnlyChanges()
     QCOMPARE(notified, 1);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0], (QVariantList { "status", QString(), "PENDING" }));
+}
+
+void TestPlatformLayer::eventsReachQtConnectionsMadeAnyWay_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("member function pointer") << "pointer";
+    QTest::newRow("signature text") << "text";
+    QTest::newRow("meta method") << "method";
+}
+
+// QML connects by meta method, C++ code by member pointer or text: a dispatcher that nobody
+// listened to before must see each of them, and see them go.
+void TestPlatformLayer::eventsReachQtConnectionsMadeAnyWay()
+{
+    QFETCH(QString, way);
+    EventDispatcher d;
+    QVERIFY(!d.isListenedTo("x"));
+    auto receiver = std::make_unique<EventReceiver>();
+    auto connectReceiver = [&] {
+        if (way == "pointer")
+            return QObject::connect(
+                &d, &EventDispatcher::eventDispatched, receiver.get(), &EventReceiver::take);
+        if (way == "text")
+            return QObject::connect(&d, SIGNAL(eventDispatched(QString, QVariantMap)), receiver.get(),
+                SLOT(take(QString, QVariantMap)));
+        const QMetaObject *meta = receiver->metaObject();
+        return QObject::connect(&d, QMetaMethod::fromSignal(&EventDispatcher::eventDispatched),
+            receiver.get(), meta->method(meta->indexOfSlot("take(QString,QVariantMap)")));
+    };
+    const QMetaObject::Connection connection = connectReceiver();
+    QVERIFY(connection);
+    QVERIFY(d.isListenedTo("x"));
+    d.dispatchEvent(Event("x"));
+    QCOMPARE(receiver->seen, QStringList { "x" });
+
+    QObject::disconnect(connection);
+    QVERIFY(!d.isListenedTo("x"));
+    // A connection also ends with its receiver.
+    QVERIFY(connectReceiver());
+    QVERIFY(d.isListenedTo("x"));
+    receiver.reset();
+    QVERIFY(!d.isListenedTo("x"));
 }
 
 void TestPlatformLayer::oneHolderPerSettingsFolder()

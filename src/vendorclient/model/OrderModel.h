@@ -45,10 +45,6 @@ public:
 
     QString so_id = QStringLiteral("");
     QString customer_name = QStringLiteral("");
-    // Whole seconds; 32 bits are plenty for an order's age.
-    int age = 0;
-    // Beside `age`, in the padding its 32 bits leave: records stay all day, by the thousand.
-    bool is_ready = false;
     QString note = QStringLiteral("");
     QList<ProductModel> products;
     QString subtotalString;
@@ -58,6 +54,13 @@ public:
     QList<DiscountModel> discounts;
     // Invalid when absent or unreadable.
     QDateTime date_submitted;
+    // The display refresh reads and writes the age, the receipt time, the kind of status and
+    // the age text of every order at every tick: side by side, they lie in two cache lines at
+    // most instead of four.
+    // Whole seconds; 32 bits are plenty for an order's age.
+    int age = 0;
+    // Beside `age`, in the padding its 32 bits leave: records stay all day, by the thousand.
+    bool is_ready = false;
     // Monotonic milliseconds at which the order counts as received, set by the queue. 64 bits:
     // 32 would wrap after 24.8 days of uptime and turn every age negative.
     qint64 recv_timestamp_millis = 0;
@@ -70,6 +73,25 @@ public:
     bool isPending() const { return OrderStatusEnum::isPending(_statusKind); }
     const QString &age_human() const { return _age_human; }
     void setAge_human(const QString &value);
+    // The same for the display refresh, which writes every order's age text every few
+    // seconds: the new text goes into the record's own copy where it can (the same length, no
+    // event that needs the old text), so a refresh allocates nothing. True when the text
+    // changed.
+    bool writeAge_human(QStringView value);
+    // Hints for the display refresh of many orders (see OrderPresenter): the record's lines
+    // that the refresh reads, then, once those are fetched, its private part and its age text.
+    void prefetchOwnLines() const
+    {
+        __builtin_prefetch(this);
+        // From the age to the end of the age text: two lines at most.
+        __builtin_prefetch(&age);
+        __builtin_prefetch(reinterpret_cast<const char *>(&_age_human + 1) - 1);
+    }
+    void prefetchLinesItPointsTo() const
+    {
+        __builtin_prefetch(d_ptr.data());
+        __builtin_prefetch(_age_human.constData());
+    }
 
 signals:
     void statusChanged();
@@ -78,7 +100,7 @@ signals:
 private:
     static std::optional<QList<OrderModelPtr>> fromAnswer(OrdersAnswerModel answer, QString *error);
 
-    QString _status = QStringLiteral("");
     OrderStatusEnum::Kind _statusKind = OrderStatusEnum::Kind::Other;
     QString _age_human = QStringLiteral("");
+    QString _status = QStringLiteral("");
 };

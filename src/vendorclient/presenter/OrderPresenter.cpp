@@ -15,6 +15,7 @@
 OrderPresenter::OrderPresenter(OrderModelPtr order, QObject *parent)
     : EventDispatcher(parent)
     , _order(order ? std::move(order) : std::make_shared<OrderModel>())
+    , _idNumber(idNumber(_order->so_id))
 {
     _dateSubmitted = _order->date_submitted;
     _previousBgColors = StateColorModel::getInstance()->defaultBg();
@@ -26,6 +27,7 @@ void OrderPresenter::setSo_id(const QString &value)
     if (_order->so_id == value)
         return;
     _order->so_id = value;
+    _idNumber = idNumber(value);
     emit so_idChanged();
     tellRow(OrderRowWatcher::SoIdField);
 }
@@ -38,6 +40,19 @@ QString OrderPresenter::orderId_display() const
 QString OrderPresenter::displayNumber(const QString &soId)
 {
     return soId.size() > 2 ? soId.right(3) : soId;
+}
+
+qint64 OrderPresenter::idNumber(const QString &soId)
+{
+    if (soId.isEmpty())
+        return 0;
+    for (QChar c : soId) {
+        if (c < u'0' || c > u'9')
+            return 0;
+    }
+    bool ok = false;
+    const qint64 n = soId.toLongLong(&ok, 10);
+    return ok ? n : 0;
 }
 
 void OrderPresenter::setCustomer_name(const QString &value)
@@ -254,7 +269,7 @@ const QString &OrderPresenter::currentDisplayState()
 
 void OrderPresenter::announceDisplayState(const QString &before)
 {
-    if (displayStateFor(_order->age) != before) {
+    if (&displayStateFor(_order->age) != &before) {
         emit displayStateChanged();
         tellRow(OrderRowWatcher::DisplayStateField);
     }
@@ -371,44 +386,50 @@ void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &respons
     dispatchEvent(StatusActionResponseEvent(response));
 }
 
-QString OrderPresenter::formatAge(int seconds)
+OrderPresenter::AgeText OrderPresenter::formatAge(int seconds)
 {
     // The time of day, in UTC, of the instant `seconds` after the epoch, by arithmetic: the
     // tick formats every order's age, and a date-time formatter per order is most of its cost.
     const int s = int((qint64(seconds) % 86400 + 86400) % 86400);
-    const char16_t text[8]
-        = { char16_t(u'0' + s / 36000), char16_t(u'0' + s / 3600 % 10), u':', char16_t(u'0' + s % 3600 / 600),
-              char16_t(u'0' + s % 600 / 60), u':', char16_t(u'0' + s % 60 / 10), char16_t(u'0' + s % 10) };
-    return QString(reinterpret_cast<const QChar *>(text), 8);
+    return { char16_t(u'0' + s / 36000), char16_t(u'0' + s / 3600 % 10), u':',
+        char16_t(u'0' + s % 3600 / 600), char16_t(u'0' + s % 600 / 60), u':', char16_t(u'0' + s % 60 / 10),
+        char16_t(u'0' + s % 10) };
 }
 
 void OrderPresenter::updateAge()
 {
-    const QString &before = currentDisplayState();
     // 64-bit throughout: the receipt time and the clock both outgrow 32 bits within a month.
     const qint64 elapsed = Clock::now() - _order->recv_timestamp_millis;
     const int age = int(qBound(
         qint64(std::numeric_limits<int>::min()), elapsed / 1000, qint64(std::numeric_limits<int>::max())));
-    const bool ageChangedNow = _order->age != age;
+    const int oldAge = _order->age;
     _order->age = age;
     // The record announces its own age text; the presenter only tells QML bindings, since
     // its views re-read everything on "timer".
-    const QString oldText = _order->age_human();
-    _order->setAge_human(formatAge(age));
+    const AgeText text = formatAge(age);
+    const bool textChanged = _order->writeAge_human(QStringView(text.data(), qsizetype(text.size())));
     setBackgroundFromAge(age);
-    if (ageChangedNow) {
+    quint32 fields = 0;
+    if (age != oldAge) {
         emit ageChanged();
-        tellRow(OrderRowWatcher::AgeField);
+        fields |= OrderRowWatcher::AgeField;
     }
-    if (oldText != _order->age_human()) {
+    if (textChanged) {
         emit age_humanChanged();
-        tellRow(OrderRowWatcher::AgeHumanField);
+        fields |= OrderRowWatcher::AgeHumanField;
     }
-    announceDisplayState(before);
+    // Of all display states only a pending order's depends on its age.
+    const bool pending = _order->statusKind() == OrderStatusEnum::Kind::Pending;
+    if (pending && &displayStateFor(oldAge) != &displayStateFor(age)) {
+        emit displayStateChanged();
+        fields |= OrderRowWatcher::DisplayStateField;
+    }
+    if (fields)
+        tellRow(fields);
 
     // Attention and urgency are announced once each, at the first refresh that finds the
     // age past the threshold; top-ups are grey at every age and get neither.
-    if (_order->statusKind() == OrderStatusEnum::Kind::Pending) {
+    if (pending) {
         const AgeStage stage = ageStage(age);
         if (!_attentionRaised && stage >= AgeStage::Attention) {
             _attentionRaised = true;

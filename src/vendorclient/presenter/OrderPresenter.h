@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QVariantList>
+#include <array>
 
 class OrderPresenter;
 
@@ -114,6 +115,10 @@ public:
     QString orderId_display() const;
     // The number staff know an order by: the last three characters of its so_id.
     static QString displayNumber(const QString &soId);
+    // The so_id as a number, kept from the moment the id is set, for the queue's sort: 0 unless
+    // the id is all digits and fits 64 bits.
+    qint64 idNumber() const { return _idNumber; }
+    static qint64 idNumber(const QString &soId);
     QString customer_name() const { return _order->customer_name; }
     void setCustomer_name(const QString &value);
     int age() const { return _order->age; }
@@ -166,6 +171,20 @@ public:
     // raises an alert the first time a new order's age reaches 30 and 90 seconds, and raises
     // "timer".
     void updateAge();
+    // Hints for a walk that refreshes many orders: each asks the processor to fetch, ahead of
+    // updateAge, what it will read at one more step of indirection. They change nothing.
+    void prefetchOwnLines() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&_rowWatcher);
+    }
+    // The presenter's own lines are fetched by now: its private part (emitting signals reads
+    // it) and its record.
+    void prefetchLinesItPointsTo() const
+    {
+        __builtin_prefetch(d_ptr.data());
+        _order->prefetchOwnLines();
+    }
     void sendConnectSuccessNotice(const Event &event);
     void sendDisconnectNotice(const Event &event);
     // Expiry is the service's to decide ("REJECTED-TIMEOUT"); nothing calls this, it is kept
@@ -174,7 +193,8 @@ public:
 
     // "HH:mm:ss" of `seconds` after midnight, the hours starting again after 23 (and a
     // negative age counting back from midnight).
-    static QString formatAge(int seconds);
+    using AgeText = std::array<char16_t, 8>;
+    static AgeText formatAge(int seconds);
 
     // The one row watcher of this order (not owned), or none; each field change is told to
     // it right after the field's signal.
@@ -211,22 +231,26 @@ private:
     void resetBackground();
     void requestAction(
         const QString &type, const QString &action, const QString &target, int value, const QString &message);
+    // `before` is one of the STATE_ constants, so the states compare by identity.
     void announceDisplayState(const QString &before);
     // The display state, as getOrderStatus() gives it (one of the STATE_ constants).
     const QString &currentDisplayState();
 
     const OrderModelPtr _order;
-    QString _newStatus;
+    // What the display refresh touches in every order at every tick, side by side.
     int _orderAge = 0;
-    QDateTime _dateSubmitted;
     BackgroundState _currentState = defaultState;
+    bool _attentionRaised = false;
+    bool _urgentRaised = false;
+    quint32 _rowMark = 0;
+    OrderRowWatcher *_rowWatcher = nullptr;
+    // Follows the record's so_id, which only setSo_id changes once the presenter exists.
+    qint64 _idNumber = 0;
+    QString _newStatus;
+    QDateTime _dateSubmitted;
     bool _isProcessingAction = false;
     QList<QColor> _previousBgColors;
     QString _cachedProductsString;
-    bool _attentionRaised = false;
-    bool _urgentRaised = false;
-    OrderRowWatcher *_rowWatcher = nullptr;
-    quint32 _rowMark = 0;
 
     void tellRow(quint32 fields)
     {

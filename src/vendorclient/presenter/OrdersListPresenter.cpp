@@ -10,6 +10,7 @@
 #include "event/TimerAlertEvent.h"
 
 #include <algorithm>
+#include <vector>
 
 OrdersListPresenter::OrdersListPresenter(QObject *parent)
     : EventDispatcher(parent)
@@ -94,11 +95,9 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
 
 void OrdersListPresenter::endOrderUpdates()
 {
-    const QList<OrderPresenter *> queue = _sortedOrderArray;
-    for (OrderPresenter *p : queue)
-        p->updateAge();
-    std::sort(_newOrders.begin(), _newOrders.end(), sortOrdersFunc);
-    std::sort(_sortedOrderArray.begin(), _sortedOrderArray.end(), sortOrdersFunc);
+    refreshAges();
+    sortNewestFirst(_newOrders);
+    sortNewestFirst(_sortedOrderArray);
     _updating = false;
     deliverListChanges();
 }
@@ -109,32 +108,50 @@ void OrdersListPresenter::deliverListChanges()
     emit selectionChanged();
 }
 
-bool OrdersListPresenter::sortOrdersFunc(const OrderPresenter *a, const OrderPresenter *b)
+void OrdersListPresenter::refreshAges()
 {
-    const qint64 ra = a->order()->recv_timestamp_millis;
-    const qint64 rb = b->order()->recv_timestamp_millis;
-    if (ra != rb)
-        return ra > rb;
-    const QString &ia = a->order()->so_id;
-    const QString &ib = b->order()->so_id;
-    const qint64 na = orderIdNumber(ia);
-    const qint64 nb = orderIdNumber(ib);
-    if (na != nb)
-        return na > nb;
-    return ia > ib;
+    // A copy, should a handler of an alert change the queue.
+    const QList<OrderPresenter *> queue = _sortedOrderArray;
+    // A long queue's presenters and records lie all over the heap, and each refresh reads a
+    // few cache lines of each: fetched some orders ahead, one step of indirection at a time,
+    // their misses overlap instead of each order waiting for its own.
+    constexpr qsizetype ahead = 8;
+    const qsizetype n = queue.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + 3 * ahead < n)
+            queue.at(i + 3 * ahead)->prefetchOwnLines();
+        if (i + 2 * ahead < n)
+            queue.at(i + 2 * ahead)->prefetchLinesItPointsTo();
+        if (i + ahead < n)
+            queue.at(i + ahead)->order()->prefetchLinesItPointsTo();
+        queue.at(i)->updateAge();
+    }
 }
 
-qint64 OrdersListPresenter::orderIdNumber(const QString &id)
+void OrdersListPresenter::sortNewestFirst(QList<OrderPresenter *> &orders)
 {
-    if (id.isEmpty())
-        return 0;
-    for (QChar c : id) {
-        if (c < u'0' || c > u'9')
-            return 0;
-    }
-    bool ok = false;
-    const qint64 n = id.toLongLong(&ok, 10);
-    return ok ? n : 0;
+    // The keys side by side, each read once: a sort compares n log n pairs, and each
+    // comparison that had to visit both orders' records (and read their ids from text) made
+    // the sort grow well past n log n once the queue outgrew the caches.
+    struct Place
+    {
+        qint64 received;
+        qint64 number;
+        OrderPresenter *order;
+    };
+    std::vector<Place> places;
+    places.reserve(size_t(orders.size()));
+    for (OrderPresenter *p : std::as_const(orders))
+        places.push_back({ p->order()->recv_timestamp_millis, p->idNumber(), p });
+    std::sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        if (a.received != b.received)
+            return a.received > b.received;
+        if (a.number != b.number)
+            return a.number > b.number;
+        return a.order->order()->so_id > b.order->order()->so_id;
+    });
+    for (size_t i = 0; i < places.size(); ++i)
+        orders[qsizetype(i)] = places[i].order;
 }
 
 void OrdersListPresenter::forwardRequest(const Event &event)
@@ -185,12 +202,12 @@ qint64 OrdersListPresenter::getNewestOrderId() const
     const qsizetype n = _sortedOrderArray.size();
     if (n == 0)
         return 0;
-    qint64 result = orderIdNumber(_sortedOrderArray.first()->so_id());
+    qint64 result = _sortedOrderArray.first()->idNumber();
     // The oldest new order bounds what the service must send again; ask from the next older
     // one only when at least two orders are older than it.
     for (qsizetype i = n - 1; i >= 0; --i) {
         if (_sortedOrderArray.at(i)->isNewOrder()) {
-            result = i < n - 2 ? orderIdNumber(_sortedOrderArray.at(i + 1)->so_id()) : 0;
+            result = i < n - 2 ? _sortedOrderArray.at(i + 1)->idNumber() : 0;
             break;
         }
     }
@@ -408,9 +425,7 @@ void OrdersListPresenter::refreshDisplay()
     if (_updating)
         return;
     _ordersList->holdChanges();
-    const QList<OrderPresenter *> queue = _sortedOrderArray;
-    for (OrderPresenter *p : queue)
-        p->updateAge();
+    refreshAges();
     // The receipt times that order the queue stand still, so only fields change: the ages,
     // and the display state of an order that crossed a threshold.
     _ordersList->takeOver(_sortedOrderArray);

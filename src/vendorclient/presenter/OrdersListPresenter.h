@@ -88,11 +88,6 @@ public:
     // Empties the queue at once; the selection ids stay but no longer resolve.
     void clear();
 
-    // Newest receipt first, then the larger id: a total order over distinct ids.
-    static bool sortOrdersFunc(const OrderPresenter *a, const OrderPresenter *b);
-    // A so_id as a number; 0 unless it is all digits and fits 64 bits.
-    static qint64 orderIdNumber(const QString &id);
-
 signals:
     void selectionChanged();
     void queueChanged();
@@ -114,6 +109,10 @@ private:
     void onOrderExpired(const Event &event);
     void onStatusChanged(const Event &event);
     void refreshDisplay();
+    void refreshAges();
+    // Newest receipt first, then the larger id number, then the larger id text: a total order
+    // over distinct ids.
+    static void sortNewestFirst(QList<OrderPresenter *> &orders);
     void startDisplayTimer();
     int indexOfSelected();
     QString newOrdersText() const;
