@@ -270,6 +270,33 @@ Item {
             compare(list.currentItem.presenter.so_id, "3002")
         }
 
+        // Right after sign-in nothing has the keyboard's ring yet: the first list key puts it
+        // on the newest order and does nothing else, the next ones act as usual.
+        function test_firstListKeyOnlyChoosesTheNewestOrder_data() {
+            return [
+                { tag: "Down", key: Qt.Key_Down },
+                { tag: "Up", key: Qt.Key_Up },
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "A", key: Qt.Key_A },
+                { tag: "R", key: Qt.Key_R }
+            ]
+        }
+        function test_firstListKeyOnlyChoosesTheNewestOrder(data) {
+            TestDriver.settings().popupOnNewOrderMode = 1
+            const view = signIn(orders())
+            const list = part(view, "itemList")
+            verify(!list.activeFocus)
+            keyClick(data.key)
+            verify(list.currentItem.activeFocus)
+            compare(list.currentItem.presenter.so_id, "3003")
+            verify(part(list.currentItem, "entryFocusRing").visible)
+            compare(puts().length, 0)
+            verify(!view.detailsPopup)
+            verify(!view.orderChoices.open)
+            keyClick(Qt.Key_Down)
+            compare(list.currentItem.presenter.so_id, "3002")
+        }
+
         // A choice stays on its order when a new order comes in above it.
         function test_choiceFollowsItsOrderWhenTheListGrows() {
             const view = signIn(orders())
