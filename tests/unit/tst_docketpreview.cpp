@@ -1,4 +1,5 @@
 #include "TestPlatform.h"
+#include "ToolRun.h"
 #include "service/CorvellaPOSService.h"
 #include "service/DocketPreview.h"
 #include "settings/VendorSettings.h"
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,24 +25,9 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Run
+ToolRun preview(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run preview(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(TOOL_EXECUTABLE), arguments);
-    Run run;
-    if (!p.waitForFinished(60000))
-        return run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return runTool(QStringLiteral(TOOL_EXECUTABLE), arguments);
 }
 
 // The docket that the client's writer makes for that order and template at the same time.
@@ -94,7 +79,7 @@ void TestDocketPreview::writesTheClientsDocket()
         args << "--order" << orderFile;
     if (!templateFile.isEmpty())
         args << "--template" << templateFile;
-    const Run run = preview(args);
+    const ToolRun run = preview(args);
     QCOMPARE(run.exitCode, 0);
 
     const QString orderJson
@@ -127,7 +112,7 @@ void TestDocketPreview::brokenTemplateGivesLineAndColumn()
     file.write(templateText);
     file.close();
 
-    const Run run = preview({ "--template", path, "--out", dir.filePath("out"), "--date", DATE });
+    const ToolRun run = preview({ "--template", path, "--out", dir.filePath("out"), "--date", DATE });
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains(path + where), qPrintable(run.err));
     // What the client does with such a template: the built-in one.
@@ -141,7 +126,7 @@ void TestDocketPreview::printsTheReceiptAndDrawsIt()
     const QString picture = qEnvironmentVariableIsEmpty("CORVELLA_SCREENSHOTS")
         ? out.filePath("receipt.png")
         : qEnvironmentVariable("CORVELLA_SCREENSHOTS") + QStringLiteral("/docket-preview.png");
-    const Run run = preview({ "--out", out.path(), "--date", DATE, "--png", picture });
+    const ToolRun run = preview({ "--out", out.path(), "--date", DATE, "--png", picture });
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(u'\n');
     // At the built-in template's width of 32: its rules, and right-hand prices at the edge.
@@ -167,7 +152,7 @@ void TestDocketPreview::orderThatIsNoOrderIsRefused()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{\"order\": \"none\"}");
     file.close();
-    const Run run = preview({ "--order", file.fileName(), "--out", dir.filePath("out") });
+    const ToolRun run = preview({ "--order", file.fileName(), "--out", dir.filePath("out") });
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(QStringLiteral("is no order")));
     QVERIFY(QDir(dir.filePath("out")).entryList(QDir::Files).isEmpty());
