@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestPlatform.h"
 #include "ToolRun.h"
 #include "service/CorvellaPOSService.h"
@@ -13,17 +14,6 @@
 namespace {
 
 const QString DATE = QStringLiteral("2024-03-05T14:07:09");
-
-QString dataPath(const QString &name)
-{
-    return qEnvironmentVariable("CORVELLA_TEST_DATA") + QStringLiteral("/dockets/") + name;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ToolRun preview(const QStringList &arguments)
 {
@@ -43,7 +33,7 @@ QByteArray clientDocket(const QString &orderJson, const QString &templateFile)
     writer.setCurrentDateTimeSource([] { return QDateTime::fromString(DATE, Qt::ISODate); });
     const OrderModelPtr order = OrderModel::fromJSON(orderJson)->first();
     writer.onAcceptOrder(*order);
-    return readAll(output.filePath(QStringLiteral("receipt_%1.xml").arg(order->so_id)));
+    return fileBytes(output.filePath(QStringLiteral("receipt_%1.xml").arg(order->so_id)));
 }
 
 } // namespace
@@ -66,7 +56,7 @@ void TestDocketPreview::writesTheClientsDocket_data()
     QTest::addColumn<QString>("templateFile");
     QTest::newRow("built-in template, sample order") << QString() << QString();
     QTest::newRow("template file, order file")
-        << dataPath("order-wrapped-discounts.json") << dataPath("template-layout.xml");
+        << docketDataPath("order-wrapped-discounts.json") << docketDataPath("template-layout.xml");
 }
 
 void TestDocketPreview::writesTheClientsDocket()
@@ -83,12 +73,12 @@ void TestDocketPreview::writesTheClientsDocket()
     QCOMPARE(run.exitCode, 0);
 
     const QString orderJson
-        = orderFile.isEmpty() ? DocketPreview::sampleOrderJson() : QString::fromUtf8(readAll(orderFile));
+        = orderFile.isEmpty() ? DocketPreview::sampleOrderJson() : QString::fromUtf8(fileBytes(orderFile));
     const QByteArray expected = clientDocket(orderJson, templateFile);
     QVERIFY(!expected.isEmpty());
     const QStringList written = QDir(out.path()).entryList(QDir::Files);
     QCOMPARE(written.size(), 1);
-    QCOMPARE(readAll(out.filePath(written.first())), expected);
+    QCOMPARE(fileBytes(out.filePath(written.first())), expected);
 }
 
 void TestDocketPreview::brokenTemplateGivesLineAndColumn_data()
@@ -116,7 +106,7 @@ void TestDocketPreview::brokenTemplateGivesLineAndColumn()
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains(path + where), qPrintable(run.err));
     // What the client does with such a template: the built-in one.
-    QCOMPARE(readAll(dir.filePath("out/receipt_1000457.xml")),
+    QCOMPARE(fileBytes(dir.filePath("out/receipt_1000457.xml")),
         clientDocket(DocketPreview::sampleOrderJson(), QString()));
 }
 

@@ -1,6 +1,7 @@
 #include "InstanceLock.h"
 #include "MemorySecureStore.h"
 #include "PersistenceService.h"
+#include "TestFiles.h"
 #include "ToolRun.h"
 #include "settings/SettingsFieldEditor.h"
 #include "settings/VendorSettings.h"
@@ -20,18 +21,12 @@ ToolRun config(const QStringList &arguments, const QByteArray &input = {},
     return runTool(QStringLiteral(TOOL_EXECUTABLE), arguments, input, env);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every byte under a folder, to show that a secret is in none of its files.
 QByteArray everyFileIn(const QString &folder)
 {
     QByteArray all;
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-        all += readAll(it.next());
+        all += fileBytes(it.next());
     return all;
 }
 
