@@ -1,8 +1,30 @@
 #include "BenchSupport.h"
 
+#include "RuntimeConfig.h"
+
+#include <QCoreApplication>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void quietLog(QtMsgType, const QMessageLogContext &, const QString &) { }
+
+} // namespace
+
+int runServiceBenchmarks(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quietLog);
+    RuntimeConfig::setApiHost(QStringLiteral("api.bench.example"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 QByteArray ordersAnswer(int count)
 {

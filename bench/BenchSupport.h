@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+// Runs the benchmarks named on the command line inside a Qt application, with the client's
+// log silenced so it cannot drown the table, and requests addressed to a host nothing
+// answers. Returns main's exit code.
+int runServiceBenchmarks(int argc, char **argv);
+
 // An orders answer as the service sends it at the end of a busy day: `count` open orders
 // of about 0.6 KB each, a quarter of them still pending, the rest accepted.
 QByteArray ordersAnswer(int count);

@@ -1,6 +1,6 @@
+#include "BenchSupport.h"
 #include "HttpTransport.h"
 #include "MemoryPersistenceService.h"
-#include "RuntimeConfig.h"
 #include "ScriptedHttpTransport.h"
 #include "VirtualScheduler.h"
 #include "service/OrderActionRequestManager.h"
@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void quietLog(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 // A burst of actions through the queue to their answers, in virtual time: the cost per
 // action of the records, the request objects that are replaced after each outcome and the
@@ -51,11 +49,5 @@ BENCHMARK(BM_ActionBurst)->Arg(15)->Arg(200);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietLog);
-    RuntimeConfig::setApiHost(QStringLiteral("api.bench.example"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runServiceBenchmarks(argc, argv);
 }

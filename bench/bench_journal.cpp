@@ -1,11 +1,10 @@
+#include "BenchSupport.h"
 #include "MemoryPersistenceService.h"
-#include "RuntimeConfig.h"
 #include "VirtualScheduler.h"
 #include "service/ActionJournal.h"
 #include "service/CorvellaVendorService.h"
 #include "settings/VendorSettings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-void quietLog(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 // On the disk the settings would be on (the working folder), never a tmpfs, where a flush
 // costs nothing.
@@ -88,11 +85,5 @@ BENCHMARK(BM_WriteAndFsync)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietLog);
-    RuntimeConfig::setApiHost(QStringLiteral("api.bench.example"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runServiceBenchmarks(argc, argv);
 }

@@ -57,6 +57,25 @@ void verifyLogKeepsNoPassword(const ServiceSim &sim, const QStringList &password
     }
 }
 
+// The status of every action outcome the order's views hear of, in the order they come.
+void collectActionAnswers(OrderPresenter *presenter, QStringList &answers)
+{
+    presenter->addEventListener(StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT,
+        [&answers](const Event &e) { answers << e.as<StatusActionResponseEvent>()->response.status; });
+}
+
+// How often the acceptance of `soId` reached the service, by its own request log.
+int acceptRequests(const ServiceSim &sim, const QString &soId)
+{
+    int acceptances = 0;
+    for (const QJsonObject &line : sim.requestLog()) {
+        if (line.value("method").toString() == "PUT"
+            && line.value("path").toString() == "/1.0/orders/accept/" + soId)
+            ++acceptances;
+    }
+    return acceptances;
+}
+
 } // namespace
 
 class EndToEnd : public QObject
@@ -269,8 +288,7 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
     QTRY_VERIFY_WITH_TIMEOUT(client.presenter(soId), POLL_WAIT_MS);
     // The order's views hear of every attempt's outcome.
     QStringList answers;
-    client.presenter(soId)->addEventListener(StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT,
-        [&answers](const Event &e) { answers << e.as<StatusActionResponseEvent>()->response.status; });
+    collectActionAnswers(client.presenter(soId), answers);
 
     sim.stop();
     client.presenter(soId)->sendOrderAccept(7);
@@ -288,13 +306,7 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
     const QJsonObject order = sim.order(soId);
     QCOMPARE(order.value("status").toString(), QStringLiteral("ACCEPTED"));
     QCOMPARE(order.value("eta").toInt(), 7);
-    int acceptances = 0;
-    for (const QJsonObject &line : sim.requestLog()) {
-        if (line.value("method").toString() == "PUT"
-            && line.value("path").toString() == "/1.0/orders/accept/" + soId)
-            ++acceptances;
-    }
-    QCOMPARE(acceptances, 1);
+    QCOMPARE(acceptRequests(sim, soId), 1);
 }
 
 // The service carries an acceptance out but its answer never arrives; the retry is refused
@@ -310,8 +322,7 @@ void EndToEnd::acceptWhoseAnswerWasLostCountsAsDelivered()
     client.signIn();
     QTRY_VERIFY_WITH_TIMEOUT(client.presenter(soId), POLL_WAIT_MS);
     QStringList answers;
-    client.presenter(soId)->addEventListener(StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT,
-        [&answers](const Event &e) { answers << e.as<StatusActionResponseEvent>()->response.status; });
+    collectActionAnswers(client.presenter(soId), answers);
     // Carried out, then the connection closed without a byte of answer. Qt's network layer
     // sends the request once more by itself, so the client's one attempt meets the refusal.
     const QJsonObject lostAnswer { { "kind", "empty" }, { "apply", true }, { "count", 1 },
@@ -328,13 +339,7 @@ void EndToEnd::acceptWhoseAnswerWasLostCountsAsDelivered()
     QVERIFY(!AppModel::getInstance()->statusArea()->contains(TabletAppController::REFUSED_ACTION_NOTICE));
     QCOMPARE(sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"));
     QCOMPARE(sim.order(soId).value("eta").toInt(), 4);
-    int acceptances = 0;
-    for (const QJsonObject &line : sim.requestLog()) {
-        if (line.value("method").toString() == "PUT"
-            && line.value("path").toString() == "/1.0/orders/accept/" + soId)
-            ++acceptances;
-    }
-    QCOMPARE(acceptances, 2);
+    QCOMPARE(acceptRequests(sim, soId), 2);
 }
 
 QTEST_GUILESS_MAIN(EndToEnd)

@@ -2,6 +2,7 @@
 // a restore hands back, and how it behaves on a damaged file, a read-only folder or a full
 // disk (made with tmpfs mounts: the tests run as root, and permissions alone stop no root).
 
+#include "JournalEntries.h"
 #include "service/ActionJournal.h"
 #include "service/request/OrderActionRequest.h"
 
@@ -19,19 +20,6 @@ namespace {
 
 const char *CHILD_FOLDER_VARIABLE = "CORVELLA_JOURNAL_CHILD_FOLDER";
 
-JournalEntry entry(const QString &orderId, const QString &action = OrderActionRequest::ACCEPT,
-    const QString &user = QStringLiteral("owner@cafe.example"),
-    const QString &host = QStringLiteral("api.test.example"))
-{
-    JournalEntry e;
-    e.userName = user;
-    e.serviceAddress = host;
-    e.orderId = orderId;
-    e.action = action;
-    e.takenAt = QDateTime::currentDateTimeUtc();
-    return e;
-}
-
 // What the child process does: commit one entry, say so, and die at once by SIGKILL, as a
 // flat battery would end it.
 int runKilledChild(const QString &folder)
@@ -39,7 +27,7 @@ int runKilledChild(const QString &folder)
     ActionJournal journal;
     if (!journal.open(folder))
         return 3;
-    JournalEntry e = entry(QStringLiteral("4711"));
+    JournalEntry e = journalEntry(QStringLiteral("4711"));
     e.minutes = 12;
     if (journal.record(e) <= 0)
         return 4;
@@ -152,7 +140,7 @@ void TestActionJournal::entryKeepsItsArgumentsExactly()
     QFETCH(std::optional<qint32>, minutes);
     QFETCH(std::optional<QString>, reason);
     QTemporaryDir folder;
-    JournalEntry written = entry(QStringLiteral("1001"), action);
+    JournalEntry written = journalEntry(QStringLiteral("1001"), action);
     written.minutes = minutes;
     written.reason = reason;
     {
@@ -207,10 +195,10 @@ void TestActionJournal::restoreKeepsAccountsAndServicesApart()
     QTemporaryDir folder;
     ActionJournal journal;
     QVERIFY(journal.open(folder.path()));
-    journal.record(entry("1", OrderActionRequest::ACCEPT, "a@cafe.example", "api.one.example"));
-    journal.record(entry("2", OrderActionRequest::ACCEPT, "b@cafe.example", "api.one.example"));
-    journal.record(entry("3", OrderActionRequest::ACCEPT, "a@cafe.example", "api.two.example:8443"));
-    journal.record(entry("4", OrderActionRequest::REJECT, "a@cafe.example", "api.one.example"));
+    journal.record(journalEntry("1", OrderActionRequest::ACCEPT, "a@cafe.example", "api.one.example"));
+    journal.record(journalEntry("2", OrderActionRequest::ACCEPT, "b@cafe.example", "api.one.example"));
+    journal.record(journalEntry("3", OrderActionRequest::ACCEPT, "a@cafe.example", "api.two.example:8443"));
+    journal.record(journalEntry("4", OrderActionRequest::REJECT, "a@cafe.example", "api.one.example"));
 
     QList<JournalEntry> mine = journal.restore("a@cafe.example", "api.one.example");
     QCOMPARE(mine.size(), 2);
@@ -231,9 +219,9 @@ void TestActionJournal::entriesOlderThanADayAreDroppedWithAWarning()
     ActionJournal journal;
     QVERIFY(journal.open(folder.path()));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    JournalEntry old = entry("1");
+    JournalEntry old = journalEntry("1");
     old.takenAt = now.addSecs(-25 * 3600);
-    JournalEntry recent = entry("2");
+    JournalEntry recent = journalEntry("2");
     recent.takenAt = now.addSecs(-23 * 3600);
     journal.record(old);
     journal.record(recent);
@@ -253,8 +241,8 @@ void TestActionJournal::removedEntriesAndWrittenDockets()
     {
         ActionJournal journal;
         QVERIFY(journal.open(folder.path()));
-        const qint64 gone = journal.record(entry("1"));
-        kept = journal.record(entry("2"));
+        const qint64 gone = journal.record(journalEntry("1"));
+        kept = journal.record(journalEntry("2"));
         journal.markDocketWritten(kept);
         journal.remove(gone);
     }
@@ -275,7 +263,7 @@ void TestActionJournal::damagedFileIsMovedAsideAndAFreshOneStarted()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged; it was moved aside to"));
     QVERIFY2(journal.open(folder.path()), qPrintable(journal.failure()));
     QVERIFY(journal.isProtected());
-    QVERIFY(journal.record(entry("1")) > 0);
+    QVERIFY(journal.record(journalEntry("1")) > 0);
     const QStringList aside
         = QDir(folder.path()).entryList({ ActionJournal::FILE_NAME + ".damaged-2*" }, QDir::Files);
     QCOMPARE(aside.size(), 1);
@@ -318,7 +306,7 @@ void TestActionJournal::journalThatCannotBeUsed()
     QVERIFY(!journal.isProtected());
     QVERIFY(!journal.failure().isEmpty());
     QCOMPARE(lost.count(), 1);
-    QCOMPARE(journal.record(entry("1")), qint64(0));
+    QCOMPARE(journal.record(journalEntry("1")), qint64(0));
     QVERIFY(journal.restore("owner@cafe.example", "api.test.example").isEmpty());
     QCOMPARE(lost.count(), 1);
     if (damagedFile) {
@@ -335,18 +323,18 @@ void TestActionJournal::diskFillingUpMidRunStopsProtectionOnce()
         QSKIP(qPrintable("cannot mount a tmpfs here: " + folder.error()));
     ActionJournal journal;
     QVERIFY2(journal.open(folder.path()), qPrintable(journal.failure()));
-    QVERIFY(journal.record(entry("1")) > 0);
+    QVERIFY(journal.record(journalEntry("1")) > 0);
     QSignalSpy lost(&journal, &ActionJournal::protectionLost);
     folder.fill();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The action journal .* cannot record an action: "));
     qint64 id = 1;
     // The WAL may still have room for a few frames; the disk runs out within a few commits.
     for (int i = 0; i < 200 && id > 0; ++i)
-        id = journal.record(entry(QString::number(100 + i)));
+        id = journal.record(journalEntry(QString::number(100 + i)));
     QCOMPARE(id, qint64(0));
     QVERIFY(!journal.isProtected());
     QCOMPARE(lost.count(), 1);
-    QCOMPARE(journal.record(entry("2")), qint64(0));
+    QCOMPARE(journal.record(journalEntry("2")), qint64(0));
     QCOMPARE(lost.count(), 1);
 }
 
@@ -359,7 +347,7 @@ void TestActionJournal::secondOpenOfOneFileIsRefused()
     ActionJournal second;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be opened"));
     QVERIFY(!second.open(folder.path()));
-    QVERIFY(first.record(entry("1")) > 0);
+    QVERIFY(first.record(journalEntry("1")) > 0);
 }
 
 int main(int argc, char *argv[])

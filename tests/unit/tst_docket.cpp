@@ -1,4 +1,5 @@
 #include "PrivateMount.h"
+#include "TestFiles.h"
 #include "TestPlatform.h"
 #include "model/OrderModel.h"
 #include "presenter/DocketFailureNotice.h"
@@ -28,20 +29,9 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-QString dataPath(const QString &name)
-{
-    return qEnvironmentVariable("CORVELLA_TEST_DATA") + QStringLiteral("/dockets/") + name;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 OrderModelPtr loadOrder(const QString &name)
 {
-    const auto orders = OrderModel::fromJSON(QString::fromUtf8(readAll(dataPath(name))));
+    const auto orders = OrderModel::fromJSON(QString::fromUtf8(fileBytes(docketDataPath(name))));
     if (!orders || orders->isEmpty())
         qFatal("fixture %s holds no order", qPrintable(name));
     return orders->first();
@@ -64,12 +54,12 @@ QStringList filesIn(const QString &folder)
 // a unified diff. CORVELLA_UPDATE_GOLDEN=1 rewrites the golden file instead.
 bool matchesGolden(const QByteArray &actual, const QString &expectedName, QString *message)
 {
-    const QString expectedPath = dataPath(expectedName);
+    const QString expectedPath = docketDataPath(expectedName);
     if (qEnvironmentVariableIntValue("CORVELLA_UPDATE_GOLDEN") == 1) {
         QFile out(expectedPath);
         return out.open(QIODevice::WriteOnly) && out.write(actual) == actual.size();
     }
-    const QByteArray expected = readAll(expectedPath);
+    const QByteArray expected = fileBytes(expectedPath);
     if (actual == expected)
         return true;
     QTemporaryDir scratch;
@@ -101,11 +91,11 @@ struct DocketFixture
     }
     void useTemplate(const QString &name)
     {
-        settings->setPosIntegrationReceiptTemplateFilename(name.isEmpty() ? QString() : dataPath(name));
+        settings->setPosIntegrationReceiptTemplateFilename(name.isEmpty() ? QString() : docketDataPath(name));
     }
     QByteArray docket(const QString &soId) const
     {
-        return readAll(output.filePath(QStringLiteral("receipt_%1.xml").arg(soId)));
+        return fileBytes(output.filePath(QStringLiteral("receipt_%1.xml").arg(soId)));
     }
 
     QString notice() const { return statusArea.text(DocketFailureNotice::KEY); }
@@ -265,8 +255,8 @@ void TestDocket::relativeTemplateNameLiesInDocuments()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QVERIFY(QDir().mkpath(documents + QStringLiteral("/pos")));
-    QVERIFY(QFile::copy(
-        dataPath(QStringLiteral("template-nothing-readable.xml")), documents + QStringLiteral("/pos/t.xml")));
+    QVERIFY(QFile::copy(docketDataPath(QStringLiteral("template-nothing-readable.xml")),
+        documents + QStringLiteral("/pos/t.xml")));
 
     DocketFixture f;
     f.settings->setPosIntegrationReceiptTemplateFilename(QStringLiteral("pos/t.xml"));
@@ -274,8 +264,8 @@ void TestDocket::relativeTemplateNameLiesInDocuments()
 
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
-    QCOMPARE(
-        f.docket(QStringLiteral("12")), readAll(dataPath(QStringLiteral("expected-nothing-readable.xml"))));
+    QCOMPARE(f.docket(QStringLiteral("12")),
+        fileBytes(docketDataPath(QStringLiteral("expected-nothing-readable.xml"))));
 }
 
 void TestDocket::templateIsReadAgainWhenItChanged_data()
@@ -369,7 +359,7 @@ void TestDocket::templateThatIsNoRegularFileFallsBackWithAWarning()
         xml += QByteArray(RegularFile::MAX_SMALL_FILE_SIZE + 1 - xml.size(), ' ');
         writeFile(path, xml);
     } else if (kind == "malformed") {
-        path = dataPath(QStringLiteral("template-malformed.xml"));
+        path = docketDataPath(QStringLiteral("template-malformed.xml"));
     }
     f.settings->setPosIntegrationReceiptTemplateFilename(path);
     const OrderModelPtr order = loadOrder(QStringLiteral("order-one-product.json"));
@@ -468,7 +458,7 @@ void TestDocket::unwritableFolderIsReported()
     QCOMPARE(LogCapture::lines(), QStringList { "Docket for order \"1000457\" not written: " + reason });
     QCOMPARE(f.notice(), "Dockets not written: 1, last for order 457: " + reason);
     QCOMPARE(filesIn(f.output.path()), QStringList { QStringLiteral("plain.txt") });
-    QCOMPARE(readAll(plain.fileName()), QByteArray());
+    QCOMPARE(fileBytes(plain.fileName()), QByteArray());
 }
 
 void TestDocket::readOnlyOrFullFolderIsReportedAndTheNextAcceptTriesAgain_data()

@@ -1,4 +1,6 @@
+#include "TestFiles.h"
 #include "TestPlatform.h"
+#include "ToolRun.h"
 #include "service/CorvellaPOSService.h"
 #include "service/DocketPreview.h"
 #include "settings/VendorSettings.h"
@@ -6,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,35 +15,9 @@ namespace {
 
 const QString DATE = QStringLiteral("2024-03-05T14:07:09");
 
-QString dataPath(const QString &name)
+ToolRun preview(const QStringList &arguments)
 {
-    return qEnvironmentVariable("CORVELLA_TEST_DATA") + QStringLiteral("/dockets/") + name;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run preview(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(TOOL_EXECUTABLE), arguments);
-    Run run;
-    if (!p.waitForFinished(60000))
-        return run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return runTool(QStringLiteral(TOOL_EXECUTABLE), arguments);
 }
 
 // The docket that the client's writer makes for that order and template at the same time.
@@ -58,7 +33,7 @@ QByteArray clientDocket(const QString &orderJson, const QString &templateFile)
     writer.setCurrentDateTimeSource([] { return QDateTime::fromString(DATE, Qt::ISODate); });
     const OrderModelPtr order = OrderModel::fromJSON(orderJson)->first();
     writer.onAcceptOrder(*order);
-    return readAll(output.filePath(QStringLiteral("receipt_%1.xml").arg(order->so_id)));
+    return fileBytes(output.filePath(QStringLiteral("receipt_%1.xml").arg(order->so_id)));
 }
 
 } // namespace
@@ -81,7 +56,7 @@ void TestDocketPreview::writesTheClientsDocket_data()
     QTest::addColumn<QString>("templateFile");
     QTest::newRow("built-in template, sample order") << QString() << QString();
     QTest::newRow("template file, order file")
-        << dataPath("order-wrapped-discounts.json") << dataPath("template-layout.xml");
+        << docketDataPath("order-wrapped-discounts.json") << docketDataPath("template-layout.xml");
 }
 
 void TestDocketPreview::writesTheClientsDocket()
@@ -94,16 +69,16 @@ void TestDocketPreview::writesTheClientsDocket()
         args << "--order" << orderFile;
     if (!templateFile.isEmpty())
         args << "--template" << templateFile;
-    const Run run = preview(args);
+    const ToolRun run = preview(args);
     QCOMPARE(run.exitCode, 0);
 
     const QString orderJson
-        = orderFile.isEmpty() ? DocketPreview::sampleOrderJson() : QString::fromUtf8(readAll(orderFile));
+        = orderFile.isEmpty() ? DocketPreview::sampleOrderJson() : QString::fromUtf8(fileBytes(orderFile));
     const QByteArray expected = clientDocket(orderJson, templateFile);
     QVERIFY(!expected.isEmpty());
     const QStringList written = QDir(out.path()).entryList(QDir::Files);
     QCOMPARE(written.size(), 1);
-    QCOMPARE(readAll(out.filePath(written.first())), expected);
+    QCOMPARE(fileBytes(out.filePath(written.first())), expected);
 }
 
 void TestDocketPreview::brokenTemplateGivesLineAndColumn_data()
@@ -127,11 +102,11 @@ void TestDocketPreview::brokenTemplateGivesLineAndColumn()
     file.write(templateText);
     file.close();
 
-    const Run run = preview({ "--template", path, "--out", dir.filePath("out"), "--date", DATE });
+    const ToolRun run = preview({ "--template", path, "--out", dir.filePath("out"), "--date", DATE });
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains(path + where), qPrintable(run.err));
     // What the client does with such a template: the built-in one.
-    QCOMPARE(readAll(dir.filePath("out/receipt_1000457.xml")),
+    QCOMPARE(fileBytes(dir.filePath("out/receipt_1000457.xml")),
         clientDocket(DocketPreview::sampleOrderJson(), QString()));
 }
 
@@ -141,7 +116,7 @@ void TestDocketPreview::printsTheReceiptAndDrawsIt()
     const QString picture = qEnvironmentVariableIsEmpty("CORVELLA_SCREENSHOTS")
         ? out.filePath("receipt.png")
         : qEnvironmentVariable("CORVELLA_SCREENSHOTS") + QStringLiteral("/docket-preview.png");
-    const Run run = preview({ "--out", out.path(), "--date", DATE, "--png", picture });
+    const ToolRun run = preview({ "--out", out.path(), "--date", DATE, "--png", picture });
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(u'\n');
     // At the built-in template's width of 32: its rules, and right-hand prices at the edge.
@@ -167,7 +142,7 @@ void TestDocketPreview::orderThatIsNoOrderIsRefused()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{\"order\": \"none\"}");
     file.close();
-    const Run run = preview({ "--order", file.fileName(), "--out", dir.filePath("out") });
+    const ToolRun run = preview({ "--order", file.fileName(), "--out", dir.filePath("out") });
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(QStringLiteral("is no order")));
     QVERIFY(QDir(dir.filePath("out")).entryList(QDir::Files).isEmpty());

@@ -4,6 +4,7 @@
 // virtual time; the journal is the real SQLite file in a temporary folder.
 
 #include "CountingSoundPlayer.h"
+#include "JournalEntries.h"
 #include "LogCapture.h"
 #include "RuntimeConfig.h"
 #include "TestPlatform.h"
@@ -45,18 +46,6 @@ QByteArray ordersAnswer(const QJsonArray &orders)
     return QJsonDocument(
         QJsonObject { { "user_id", "9" }, { "vendor_id", "57" }, { "is_open", "true" }, { "order", orders } })
         .toJson(QJsonDocument::Compact);
-}
-
-JournalEntry entry(
-    const QString &orderId, const QString &action, const QString &user = USER, const QString &host = HOST)
-{
-    JournalEntry e;
-    e.userName = user;
-    e.serviceAddress = host;
-    e.orderId = orderId;
-    e.action = action;
-    e.takenAt = QDateTime::currentDateTimeUtc();
-    return e;
 }
 
 // The core with a journal in its own folder, dockets in mode 1 into `dockets`.
@@ -190,14 +179,14 @@ void TestJournalReplay::tapIsJournaledBeforeItIsQueuedAndGoneOnceAnswered()
 void TestJournalReplay::restoredActionsGoOutAfterTheFirstOrdersAnswerInOrder()
 {
     Fixture f;
-    JournalEntry acceptNoTime = entry("1001", OrderActionRequest::ACCEPT);
+    JournalEntry acceptNoTime = journalEntry("1001", OrderActionRequest::ACCEPT);
     acceptNoTime.docketWritten = true;
-    JournalEntry rejectEmpty = entry("1002", OrderActionRequest::REJECT);
+    JournalEntry rejectEmpty = journalEntry("1002", OrderActionRequest::REJECT);
     rejectEmpty.reason = QStringLiteral("");
-    JournalEntry acceptZero = entry("1003", OrderActionRequest::ACCEPT);
+    JournalEntry acceptZero = journalEntry("1003", OrderActionRequest::ACCEPT);
     acceptZero.minutes = 0;
     acceptZero.docketWritten = true;
-    JournalEntry rejectNone = entry("1004", OrderActionRequest::REJECT);
+    JournalEntry rejectNone = journalEntry("1004", OrderActionRequest::REJECT);
     for (const JournalEntry &e : { acceptNoTime, rejectEmpty, acceptZero, rejectNone })
         f.journal.record(e);
 
@@ -228,10 +217,10 @@ void TestJournalReplay::restoredActionsGoOutAfterTheFirstOrdersAnswerInOrder()
 void TestJournalReplay::restoredOrdersLookTakenAndRaiseNoAlert()
 {
     Fixture f;
-    JournalEntry accept = entry("1001", OrderActionRequest::ACCEPT);
+    JournalEntry accept = journalEntry("1001", OrderActionRequest::ACCEPT);
     accept.minutes = 10;
     accept.docketWritten = true;
-    JournalEntry reject = entry("1002", OrderActionRequest::REJECT);
+    JournalEntry reject = journalEntry("1002", OrderActionRequest::REJECT);
     reject.reason = QStringLiteral("Closing early");
     f.journal.record(accept);
     f.journal.record(reject);
@@ -260,11 +249,11 @@ void TestJournalReplay::restoredOrdersLookTakenAndRaiseNoAlert()
 void TestJournalReplay::restoredAcceptGetsTheDocketItMissedOnce()
 {
     Fixture f;
-    f.journal.record(entry("1001", OrderActionRequest::ACCEPT)); // killed before its docket
-    JournalEntry printed = entry("1002", OrderActionRequest::ACCEPT);
+    f.journal.record(journalEntry("1001", OrderActionRequest::ACCEPT)); // killed before its docket
+    JournalEntry printed = journalEntry("1002", OrderActionRequest::ACCEPT);
     printed.docketWritten = true;
     f.journal.record(printed);
-    f.journal.record(entry("1003", OrderActionRequest::ACCEPT)); // its order is not listed yet
+    f.journal.record(journalEntry("1003", OrderActionRequest::ACCEPT)); // its order is not listed yet
     f.menu = ordersAnswer({ order("1001"), order("1002") });
     f.actionStatus = 503;
     f.signIn();
@@ -286,7 +275,7 @@ void TestJournalReplay::restoredAcceptGetsTheDocketItMissedOnce()
 void TestJournalReplay::restoredActionTheServiceHasAlreadyIsRefusedHarmlessly()
 {
     Fixture f;
-    JournalEntry accept = entry("1001", OrderActionRequest::ACCEPT);
+    JournalEntry accept = journalEntry("1001", OrderActionRequest::ACCEPT);
     accept.minutes = 5;
     accept.docketWritten = true;
     f.journal.record(accept);
@@ -304,8 +293,8 @@ void TestJournalReplay::restoredActionTheServiceHasAlreadyIsRefusedHarmlessly()
 void TestJournalReplay::otherAccountsAndServicesStayUntouched()
 {
     Fixture f;
-    f.journal.record(entry("2001", OrderActionRequest::ACCEPT, "other@cafe.example", HOST));
-    f.journal.record(entry("2002", OrderActionRequest::ACCEPT, USER, "api.other.example"));
+    f.journal.record(journalEntry("2001", OrderActionRequest::ACCEPT, "other@cafe.example", HOST));
+    f.journal.record(journalEntry("2002", OrderActionRequest::ACCEPT, USER, "api.other.example"));
     f.menu = ordersAnswer({ order("2001"), order("2002") });
     f.signIn();
     QCOMPARE(f.controller->pendingActionCount(), 0);
@@ -320,7 +309,7 @@ void TestJournalReplay::otherAccountsAndServicesStayUntouched()
 void TestJournalReplay::confirmedSignOutDropsTheAccountsEntries()
 {
     Fixture f;
-    f.journal.record(entry("2001", OrderActionRequest::ACCEPT, "other@cafe.example", HOST));
+    f.journal.record(journalEntry("2001", OrderActionRequest::ACCEPT, "other@cafe.example", HOST));
     f.menu = ordersAnswer({ order("1001"), order("1002") });
     f.actionStatus = 503;
     f.signIn();
@@ -341,7 +330,7 @@ void TestJournalReplay::confirmedSignOutDropsTheAccountsEntries()
 void TestJournalReplay::refusedSignInKeepsTheEntries()
 {
     Fixture f;
-    f.journal.record(entry("1001", OrderActionRequest::ACCEPT));
+    f.journal.record(journalEntry("1001", OrderActionRequest::ACCEPT));
     f.ordersStatus = 401;
     f.signIn();
     f.controller->stopService();

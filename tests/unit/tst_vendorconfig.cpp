@@ -1,12 +1,13 @@
 #include "InstanceLock.h"
 #include "MemorySecureStore.h"
 #include "PersistenceService.h"
+#include "TestFiles.h"
+#include "ToolRun.h"
 #include "settings/SettingsFieldEditor.h"
 #include "settings/VendorSettings.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,34 +15,10 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run config(const QStringList &arguments, const QByteArray &input = {},
+ToolRun config(const QStringList &arguments, const QByteArray &input = {},
     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TOOL_EXECUTABLE), arguments);
-    p.write(input);
-    p.closeWriteChannel();
-    Run run;
-    if (!p.waitForFinished(60000))
-        return run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return runTool(QStringLiteral(TOOL_EXECUTABLE), arguments, input, env);
 }
 
 // Every byte under a folder, to show that a secret is in none of its files.
@@ -49,7 +26,7 @@ QByteArray everyFileIn(const QString &folder)
 {
     QByteArray all;
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-        all += readAll(it.next());
+        all += fileBytes(it.next());
     return all;
 }
 
@@ -90,7 +67,7 @@ private slots:
 void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
 {
     QTemporaryDir dir;
-    const Run run = config({ "--config-dir", dir.path() });
+    const ToolRun run = config({ "--config-dir", dir.path() });
     QCOMPARE(run.exitCode, 0);
     QStringList names;
     for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
@@ -138,7 +115,7 @@ void TestVendorConfig::everyFieldRoundTrips()
     QFETCH(QString, value);
     QFETCH(QString, listed);
     QTemporaryDir dir;
-    const Run run = config({ "--config-dir", dir.path(), "--set", field + u'=' + value });
+    const ToolRun run = config({ "--config-dir", dir.path(), "--set", field + u'=' + value });
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(u'\n' + field + u'=' + listed + u'\n'), qPrintable(run.out));
 
@@ -183,7 +160,7 @@ void TestVendorConfig::mistakesChangeNothing()
     const QByteArray before = everyFileIn(dir.path());
 
     // A good change before the bad one is not made either.
-    const Run run
+    const ToolRun run
         = config({ "--config-dir", dir.path(), "--set", "posIntegrationMode=1", "--set", assignment });
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -196,7 +173,7 @@ void TestVendorConfig::passwordGoesOnlyToTheSecureStore()
 {
     QTemporaryDir dir;
     const QString password = QStringLiteral("Tablet-7 pässword");
-    const Run run
+    const ToolRun run
         = config({ "--config-dir", dir.path(), "--set", "userName=owner@cafe.example", "--password-stdin" },
             password.toUtf8() + '\n');
     QCOMPARE(run.exitCode, 0);
@@ -222,7 +199,7 @@ void TestVendorConfig::withoutASessionBusThePasswordIsNotStored()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(
         QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.filePath("no-bus"));
-    const Run run
+    const ToolRun run
         = config({ "--config-dir", dir.path(), "--set", "userName=owner@cafe.example", "--password-stdin" },
             "secret-on-stdin\n", env);
     QCOMPARE(run.exitCode, 1);
@@ -242,7 +219,7 @@ void TestVendorConfig::refusedWhileAClientRuns()
     QVERIFY(client.tryAcquire());
     const QByteArray before = everyFileIn(dir.path());
 
-    const Run run = config({ "--config-dir", dir.path(), "--set", "posIntegrationMode=1" });
+    const ToolRun run = config({ "--config-dir", dir.path(), "--set", "posIntegrationMode=1" });
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains(QStringLiteral("a client is running on")), qPrintable(run.err));
     QCOMPARE(everyFileIn(dir.path()), before);
