@@ -154,7 +154,7 @@ void OrderActionRequestManager::onRequestComplete(
     } else if (!event.isSuccess() && event.httpStatus == 400) {
         qCWarning(lcService).noquote()
             << path + QStringLiteral(" returned a bad request, so throwing away request");
-        onRefused(record, event.responseData);
+        onRefused(record, answer);
         emit recordFinished(record);
     } else {
         if (event.isSuccess()) {
@@ -193,24 +193,23 @@ void OrderActionRequestManager::onRequestComplete(
 }
 
 std::optional<QString> OrderActionRequestManager::standingStatus(
-    const OrderRequestModel &record, const QString &answer)
+    const OrderRequestModel &record, const OrderServiceEvent &answer)
 {
-    bool isObject = false;
-    const ActionResponseModel response = ActionResponseModel::fromJSON(answer, &isObject);
-    if (!isObject || response.so_id != record.orderId || !OrderStatusEnum::isKnown(response.so_status)
-        || OrderStatusEnum::isPending(response.so_status))
+    const ActionResponseModel &response = answer.actionResponseModel;
+    if (!answer.carriesActionAnswer() || response.so_id != record.orderId
+        || !OrderStatusEnum::isKnown(response.so_status) || OrderStatusEnum::isPending(response.so_status))
         return std::nullopt;
     return response.so_status;
 }
 
-void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const QString &answer)
+void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const OrderServiceEvent &answer)
 {
     // When the answer to an earlier attempt was lost, the service refuses the retry, and its
     // answer tells the order's status. Polls ask only for newer orders, so without this the
     // order would show its earlier state for good.
     if (const std::optional<QString> status = standingStatus(record, answer)) {
         dispatchEvent(
-            OrderServiceEvent(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, answer, record.orderId));
+            OrderServiceEvent(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, answer.data, record.orderId));
         if (OrderActionRequest::isCarriedOutIn(record.action, *status)) {
             qCInfo(lcService).noquote() << record.methodName
                     + QStringLiteral(" had been carried out already: order ") + record.orderId
@@ -219,7 +218,7 @@ void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const
         }
         qCWarning(lcService).noquote() << record.methodName + QStringLiteral(" was refused: order ")
                 + record.orderId + QStringLiteral(" is ") + *status;
-        OrderServiceEvent refused(OrderServiceEvent::ACTION_REFUSED_EVENT, answer, record.orderId);
+        OrderServiceEvent refused(OrderServiceEvent::ACTION_REFUSED_EVENT, answer.data, record.orderId);
         refused.action = record.action;
         dispatchEvent(refused);
     }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class OrderActionRequest;
+class OrderServiceEvent;
 class RequestCompleteEvent;
 class Timer;
 
@@ -64,10 +65,12 @@ private:
     void onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event);
     void dropUnanswerable(const OrderRequestModel &record);
     // A 400: dropped, unless its answer shows the service had carried the action out.
-    void onRefused(const OrderRequestModel &record, const QString &answer);
+    // `answer` is the refusal's body as the completion already read it.
+    void onRefused(const OrderRequestModel &record, const OrderServiceEvent &answer);
     // The order's status in a refusal's answer, when the answer is about this action's order
     // and names a known status that is no longer pending.
-    static std::optional<QString> standingStatus(const OrderRequestModel &record, const QString &answer);
+    static std::optional<QString> standingStatus(
+        const OrderRequestModel &record, const OrderServiceEvent &answer);
     OrderActionRequest *makeRequestObject();
     void notePendingCount();
 

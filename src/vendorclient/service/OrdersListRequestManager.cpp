@@ -180,7 +180,7 @@ void OrdersListRequestManager::handleSuccess(
         dispatchEvent(orders);
         _orderRequestComplete = true;
         break;
-    } break;
+    }
     case Answers::WaitTimeChange:
         // It shows the connection works; its body is neither an orders list nor a read.
         break;
