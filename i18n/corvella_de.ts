@@ -297,7 +297,7 @@
     <name>OrderPresenter</name>
     <message>
         <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-335"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+166"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+181"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
@@ -579,12 +579,12 @@
         <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+37"/>
         <source>Connecting to Corvella…</source>
         <translation>Verbinde mit Corvella…</translation>
     </message>
     <message>
-        <location line="+123"/>
+        <location line="+126"/>
         <source>New order: %1</source>
         <translation>Neue Bestellung: %1</translation>
     </message>
@@ -1127,7 +1127,12 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+393"/>
+        <location line="+37"/>
+        <source>Actions are not protected against a restart: the action journal cannot be written.</source>
+        <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <location line="+355"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>

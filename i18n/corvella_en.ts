@@ -54,7 +54,7 @@
 <context>
     <name>OrdersView</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+394"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+408"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>

@@ -88,8 +88,7 @@ void TabletAppController::watchJournal()
         return;
     auto showNotice = [this] {
         _appModel->statusArea()->show(JOURNAL_NOTICE_KEY,
-            QStringLiteral(
-                "Actions are not protected against a restart: the action journal cannot be written."),
+            tr("Actions are not protected against a restart: the action journal cannot be written."),
             StatusAreaPresenter::Level::Warning);
     };
     if (!journal->isProtected())
