@@ -213,7 +213,6 @@ Item {
         radiusOfTarget: 0
         radius: 4
         shown: entry.activeFocus
-        visible: shown
     }
 
     // Underneath the buttons, so a press on a button never reaches it.

@@ -274,7 +274,6 @@ Item {
         radiusOfTarget: 0
         radius: 4
         shown: tile.activeFocus
-        visible: shown
     }
 
     // Under the buttons, so a press on a button never reaches it.

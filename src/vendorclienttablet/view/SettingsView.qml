@@ -241,7 +241,6 @@ Page {
             radiusOfTarget: 0
             radius: 4
             shown: parent.activeFocus
-            visible: shown
         }
         Label {
             id: rowText
