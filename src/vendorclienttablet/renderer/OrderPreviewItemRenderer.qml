@@ -210,7 +210,6 @@ Item {
         width: entry.width - 4
         height: entry.height - 4
         target: null
-        radiusOfTarget: 0
         radius: 4
         shown: entry.activeFocus
     }

@@ -271,7 +271,6 @@ Item {
         width: tile.width - 6
         height: tile.height - 6
         target: null
-        radiusOfTarget: 0
         radius: 4
         shown: tile.activeFocus
     }
