@@ -161,7 +161,7 @@ int CorvellaMobile::run(int argc, char *argv[])
     if (!storeFieldOptions(options)) {
         PersistenceService::setInstance(nullptr);
         return endWith(QStringLiteral("the settings given on the command line cannot be stored in %1")
-                           .arg(QDir::toNativeSeparators(persistence->storageLocation())));
+                           .arg(QDir::toNativeSeparators(folder)));
     }
 
     // Staff actions are kept here until the service has them; a journal that cannot be

@@ -42,7 +42,6 @@ T.Button {
         radius: width / 2
         target: null
         shown: control.visualFocus
-        visible: shown
     }
     Component {
         id: largeSkin

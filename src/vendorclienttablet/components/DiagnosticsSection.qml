@@ -22,7 +22,7 @@ Column {
     }
     function copy() {
         DiagnosticsReport.copyToClipboard();
-        status = qsTr("Copied, with the last %1 log lines.").arg(200);
+        status = qsTr("Copied, with the last %1 log lines.").arg(DiagnosticsReport.copiedLogLines);
     }
     function saveTo(folder) {
         const result = DiagnosticsReport.saveArchive(folder);

@@ -3,7 +3,8 @@ import QtQuick
 // The keyboard focus of a control, drawn around `target` (the control's visible face): a
 // dark blue ring inside a white one, so that it shows on the white screens, the dark top bar
 // and the amber and red order backgrounds alike. Only keyboard focus shows it (`shown`
-// follows the control's visualFocus): a finger never leaves a ring behind.
+// follows the control's visualFocus): a finger never leaves a ring behind. With no target,
+// the file that uses it places and sizes the ring, as an inset one on a flat control or a tile.
 Rectangle {
     id: ring
     objectName: "focusRing"
@@ -12,7 +13,7 @@ Rectangle {
     property real gap: 2
     property real radiusOfTarget: 8
 
-    visible: shown && target !== null
+    visible: shown
     x: target ? target.x - gap - 3 : 0
     y: target ? target.y - gap - 3 : 0
     width: target ? target.width + 2 * (gap + 3) : 0

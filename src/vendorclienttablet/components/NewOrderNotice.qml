@@ -64,7 +64,6 @@ Rectangle {
             target: null
             radius: 4
             shown: noticeBtn.visualFocus
-            visible: shown
         }
     }
 }

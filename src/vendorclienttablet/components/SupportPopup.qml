@@ -122,7 +122,6 @@ Popup {
                     target: null
                     radius: 4
                     shown: parent.visualFocus
-                    visible: shown
                 }
             }
             Button {
@@ -146,7 +145,6 @@ Popup {
                     target: null
                     radius: 4
                     shown: parent.visualFocus
-                    visible: shown
                 }
             }
         }

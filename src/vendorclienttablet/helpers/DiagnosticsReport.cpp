@@ -68,9 +68,11 @@ QString DiagnosticsReport::summary() const
 QString DiagnosticsReport::clipboardText() const
 {
     QString text = summary() + QStringLiteral("\n\nLast log lines:\n");
-    if (const MessageLog *log = MessageLog::installed())
-        text
-            += log->recentLines().mid(qMax(0, int(log->recentLines().size()) - COPIED_LOG_LINES)).join(u'\n');
+    if (const MessageLog *log = MessageLog::installed()) {
+        // Each call copies the whole buffer under the log's lock: take it once.
+        const QStringList lines = log->recentLines();
+        text += lines.mid(qMax(0, int(lines.size()) - COPIED_LOG_LINES)).join(u'\n');
+    }
     return text;
 }
 

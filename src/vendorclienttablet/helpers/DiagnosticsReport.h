@@ -15,10 +15,14 @@ class DiagnosticsReport : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The count the pop-up names when it has copied them, from the one place that decides it.
+    Q_PROPERTY(int copiedLogLines READ copiedLogLines CONSTANT)
 public:
     static constexpr int COPIED_LOG_LINES = 200;
 
     using QObject::QObject;
+
+    int copiedLogLines() const { return COPIED_LOG_LINES; }
 
     Q_INVOKABLE QString summary() const;
     // The summary and the last log lines, as copied to the clipboard.

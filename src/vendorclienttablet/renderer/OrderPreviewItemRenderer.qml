@@ -210,10 +210,8 @@ Item {
         width: entry.width - 4
         height: entry.height - 4
         target: null
-        radiusOfTarget: 0
         radius: 4
         shown: entry.activeFocus
-        visible: shown
     }
 
     // Underneath the buttons, so a press on a button never reaches it.

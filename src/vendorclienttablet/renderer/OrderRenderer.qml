@@ -271,10 +271,8 @@ Item {
         width: tile.width - 6
         height: tile.height - 6
         target: null
-        radiusOfTarget: 0
         radius: 4
         shown: tile.activeFocus
-        visible: shown
     }
 
     // Under the buttons, so a press on a button never reaches it.

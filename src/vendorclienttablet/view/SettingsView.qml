@@ -238,10 +238,8 @@ Page {
             width: parent.width - 4
             height: parent.height - 4
             target: null
-            radiusOfTarget: 0
             radius: 4
             shown: parent.activeFocus
-            visible: shown
         }
         Label {
             id: rowText
