@@ -105,9 +105,25 @@ Item {
             AppModel.publishOrderDetails(orderPresenter, null);
     }
 
+    // The list's keys: the arrows of the view and those of the current entry (keyPressed).
+    readonly property var keys: [Qt.Key_Up, Qt.Key_Down, Qt.Key_Return, Qt.Key_Enter, Qt.Key_A, Qt.Key_R]
+    function isListKey(key, modifiers) {
+        return !(modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) && keys.indexOf(key) >= 0;
+    }
+
+    // A list key that reached the screen while the list did not have the keyboard: it only
+    // brings the keyboard to the current entry (its ring shows), so it acts on nothing that
+    // staff could not see chosen. True when the key was used.
+    function takeKeyboard(key, modifiers) {
+        if (!isListKey(key, modifiers) || itemList.count === 0)
+            return false;
+        itemList.forceActiveFocus(Qt.TabFocusReason);
+        return true;
+    }
+
     // The keys of the current entry; the same in every language. True when the key was used.
     function keyPressed(key, modifiers) {
-        if (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+        if (!isListKey(key, modifiers))
             return false;
         const entry = itemList.currentItem;
         if (!entry || !entry.presenter)

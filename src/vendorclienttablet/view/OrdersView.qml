@@ -54,15 +54,11 @@ Page {
         }
     }
 
-    // The screen takes the keyboard when it is shown (StackView.onActivated), so that the list's keys work without a
-    // Tab first: the first of them only puts the keyboard on the newest order (its ring
-    // shows), it acts on nothing that staff could not see chosen. A finger leaves no ring.
+    // The screen takes the keyboard when it is shown (StackView.onActivated), so that the
+    // list's keys work without a Tab first. A finger leaves no ring.
     Keys.onPressed: event => {
-        const listKeys = [Qt.Key_Up, Qt.Key_Down, Qt.Key_Return, Qt.Key_Enter, Qt.Key_A, Qt.Key_R];
-        if (listKeys.indexOf(event.key) >= 0 && ordersList.visible && ordersList.itemList.count > 0) {
-            ordersList.itemList.forceActiveFocus(Qt.TabFocusReason);
+        if (ordersList.visible && ordersList.takeKeyboard(event.key, event.modifiers))
             event.accepted = true;
-        }
     }
 
     Component.onCompleted: {
