@@ -42,7 +42,8 @@ Column {
         objectName: "diagnosticsSummary"
         width: section.width
         text: section.summary
-        wrapMode: Text.WrapAnywhere
+        // Lines break between words; a path longer than the line breaks anywhere.
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         font.family: "DejaVu Sans Mono"
         font.pixelSize: section.textSize
         color: "#333333"
@@ -69,7 +70,7 @@ Column {
         width: section.width
         visible: text.length > 0
         text: section.status
-        wrapMode: Text.WrapAnywhere
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         font.pixelSize: section.textSize
         color: "#333333"
     }
