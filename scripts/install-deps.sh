@@ -14,7 +14,7 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtmultimedia qml6-module-qtwebengine
-  qml6-module-qtwebchannel qml6-module-qtquick-shapes
+  qml6-module-qtwebchannel qml6-module-qtquick-shapes qml6-module-qt-labs-folderlistmodel
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb at-spi2-core sox openssl
   libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy libsimdjson-dev jq
   dpkg-dev desktop-file-utils appstream fonts-dejavu-core libarchive-dev
