@@ -67,12 +67,13 @@ Item {
 
         function test_rows_data() {
             return [
+                // The note is no item: it stands in its own box above them.
                 { tag: "three and a note", items: 3, note: "No nuts",
-                  rows: ["Item 1", "Item 2", "Item 3", "NOTE: No nuts"] },
+                  rows: ["Item 1", "Item 2", "Item 3"] },
                 { tag: "five, not numbered", items: 5, note: "",
                   rows: ["Item 1", "Item 2", "Item 3", "Item 4", "Item 5"] },
                 { tag: "six and a note, numbered", items: 6, note: "Hot",
-                  rows: ["1) Item 1", "2) Item 2", "3) Item 3", "4) Item 4", "5) Item 5", "6) Item 6", "7) NOTE: Hot"] }
+                  rows: ["1) Item 1", "2) Item 2", "3) Item 3", "4) Item 4", "5) Item 5", "6) Item 6"] }
             ]
         }
         function test_rows(data) {

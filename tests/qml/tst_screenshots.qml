@@ -67,7 +67,7 @@ Item {
             return [
                 Fx.order("1006", "PENDING", 4, { customer_name: "Ava Chen", note: "Extra hot please" }),
                 Fx.order("1005", "PENDING", 42, { customer_name: "Ben Ortiz" }),
-                Fx.order("1004", "PENDING", 97, { customer_name: "Chloe Park",
+                Fx.order("1004", "PENDING", 97, { customer_name: "Chloe Park", note: "Nut allergy, no almonds please",
                     items: Fx.products("1004", 3) }),
                 Fx.order("1003", "TOPUP-PENDING", 120, { customer_name: "Dan Wu",
                     items: [{ soi_id: "t1", product: "", options: "20.00" }] }),

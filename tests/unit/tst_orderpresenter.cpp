@@ -352,9 +352,15 @@ void TestOrderPresenter::noteAndShortStatus()
     QCOMPARE(p.note(), "");
     order->note = QString();
     QVERIFY(p.note().isEmpty());
+    QSignalSpy noteChanged(&p, &OrderPresenter::noteChanged);
     p.setNote("no onions");
     QCOMPARE(order->note, "no onions");
     QCOMPARE(p.note(), "NOTE: no onions");
+    QVERIFY(!p.noteIsAllergy());
+    // The allergy mark follows the note it is read from, announced with it.
+    p.setNote("no onions, peanut allergy");
+    QCOMPARE(noteChanged.count(), 2);
+    QVERIFY(p.noteIsAllergy());
 
     QCOMPARE(p.status(), "REJECTED");
     QCOMPARE(p.shortStatus(), "REJECTED");

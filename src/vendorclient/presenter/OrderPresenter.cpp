@@ -8,6 +8,7 @@
 #include "event/StatusActionResponseEvent.h"
 #include "event/StatusChangedEvent.h"
 #include "event/TimerAlertEvent.h"
+#include "model/AllergyNote.h"
 #include "model/StateColorModel.h"
 
 #include <limits>
@@ -128,6 +129,11 @@ QString OrderPresenter::note() const
 {
     const QString &n = _order->note;
     return n.isEmpty() ? n : tr("NOTE: %1").arg(n);
+}
+
+bool OrderPresenter::noteIsAllergy() const
+{
+    return AllergyNote::applies(_order->note);
 }
 
 void OrderPresenter::setNote(const QString &value)

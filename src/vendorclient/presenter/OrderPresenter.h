@@ -57,6 +57,7 @@ class OrderPresenter : public EventDispatcher
     Q_PROPERTY(bool topupOrder READ isTopupOrder NOTIFY statusChanged)
     Q_PROPERTY(bool readyButtonShown READ showReadyButton NOTIFY statusChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+    Q_PROPERTY(bool noteIsAllergy READ noteIsAllergy NOTIFY noteChanged)
     Q_PROPERTY(QVariantList products READ productsList NOTIFY productsChanged)
     Q_PROPERTY(int productCount READ productCount NOTIFY productsChanged)
     Q_PROPERTY(QString cached_products_string READ cached_products_string NOTIFY productsChanged)
@@ -134,6 +135,9 @@ public:
     QString shortStatus() const;
     QString note() const;
     void setNote(const QString &value);
+    // The note warns of an allergy (AllergyNote); read from the note each time, so that a
+    // queue of orders keeps no flag per order for it.
+    bool noteIsAllergy() const;
 
     const QList<ProductModel> &products() const { return _order->products; }
     void setProducts(const QList<ProductModel> &value);

@@ -98,8 +98,6 @@ Page {
         const products = presenter.products;
         for (let i = 0; i < products.length; ++i)
             rows.push(products[i].productDescription || "");
-        if (presenter.note !== "")
-            rows.push(presenter.note);
         productsArray = rows;
         fill();
     }
@@ -310,6 +308,14 @@ Page {
             text: details.presenter ? details.itemCountText(details.presenter.productCount) : ""
             font.pixelSize: 18
             font.bold: details.colouredBackground
+        }
+
+        OrderNote {
+            objectName: "notesLabel"
+            Layout.fillWidth: true
+            text: details.presenter ? details.presenter.note : ""
+            allergy: details.presenter ? details.presenter.noteIsAllergy : false
+            pixelSize: details.isTablet ? 20 : 16
         }
 
         Rectangle {

@@ -45,7 +45,7 @@ function spokenAge(seconds) {
         + qsTr("%n minute(s)", "", Math.floor((s % 3600) / 60))
 }
 
-// One order as one accessible item: "Order 137, Ann, waiting 1 minute 20, urgent".
+// One order as one accessible item: "Order 137, Ann, waiting 1 minute 20, urgent", and its note.
 function orderSummary(presenter) {
     if (!presenter)
         return ""
@@ -56,5 +56,8 @@ function orderSummary(presenter) {
     const state = stateWord(presenter.displayState)
     if (state)
         parts.push(state)
+    // The entry is read as one item: its note, and above all an allergy, must be in it.
+    if (presenter.note)
+        parts.push(presenter.noteIsAllergy ? qsTr("Allergy: %1").arg(presenter.note) : presenter.note)
     return parts.join(", ")
 }

@@ -291,17 +291,13 @@ Item {
                 font.pixelSize: entry.isTabletMode ? 19 : 16
                 font.weight: entry.colouredBackground ? Font.DemiBold : Font.Normal
             }
-            OnColourLabel {
+            OrderNote {
                 id: notesLabel
                 objectName: "notesLabel"
                 Layout.fillWidth: true
-                // Takes no room without a note.
-                visible: text !== ""
                 text: entry.presenter ? entry.presenter.note : ""
-                wrapMode: Text.WordWrap
-                font.pixelSize: entry.isTabletMode ? 18 : 15
-                font.italic: true
-                font.bold: true
+                allergy: entry.presenter ? entry.presenter.noteIsAllergy : false
+                pixelSize: entry.isTabletMode ? 18 : 15
             }
         }
 

@@ -341,16 +341,14 @@ Item {
             font.bold: true
             color: tile.textColor
         }
-        Label {
+        OrderNote {
             id: notesLabel
             objectName: "notesLabel"
             visible: !tile.compact && text !== ""
             width: parent.width
-            wrapMode: Text.WordWrap
             text: tile.presenter ? tile.presenter.note : ""
-            font.pixelSize: 13
-            font.italic: true
-            color: tile.textColor
+            allergy: tile.presenter ? tile.presenter.noteIsAllergy : false
+            pixelSize: 13
         }
         Repeater {
             model: tile.compact ? [] : tile.productLabels
