@@ -78,9 +78,9 @@ void TestDriver::reset()
     installTransport();
 
     VendorSettings *shared = VendorSettings::loadOrCreate(&_persistence);
-    VendorSettings defaults;
-    QVariantMap fields = defaults.toStored();
-    shared->fromStored(fields);
+    // The record of a fresh install, preset wait times included.
+    MemoryPersistenceService freshInstall;
+    shared->fromStored(VendorSettings::loadOrCreate(&freshInstall)->toStored());
     shared->setPassword(QString());
     VendorSettings::save(&_persistence);
 

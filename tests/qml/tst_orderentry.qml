@@ -152,19 +152,27 @@ Item {
             compare(screenChoices.popup, null)
         }
 
-        function test_acceptWithChosenTime() {
+        function test_acceptWithChosenTime_data() {
+            return [
+                { tag: "presets of staff's own", presets: [{ value: 10, label: "10 minutes" }, { value: 5, label: "5 minutes" }],
+                  labels: ["20 minutes (current default).", "ASAP", "5 minutes", "10 minutes"] },
+                { tag: "the presets of a fresh install", presets: null,
+                  labels: ["20 minutes (current default).", "ASAP", "5 minutes", "10 minutes", "15 minutes", "20 minutes", "30 minutes"] }
+            ]
+        }
+        function test_acceptWithChosenTime(data) {
             const s = TestDriver.settings()
             s.popupOnAcceptOrderMode = 2
             s.globalWaitTimeMins = 20
-            s.presetWaitTimes = [{ value: 10, label: "10 minutes" }, { value: 5, label: "5 minutes" }]
+            if (data.presets)
+                s.presetWaitTimes = data.presets
             const entry = entryFor(Fx.order("4002", "PENDING", 1))
             mouseClick(part(entry, "acceptButton"))
             const popup = screenChoices.popup
             verify(popup)
             tryCompare(popup, "opened", true)
             waitForRendering(popup.contentItem)
-            compare(popup.timeList.map(c => c.label),
-                    ["20 minutes (current default).", "ASAP", "5 minutes", "10 minutes"])
+            compare(popup.timeList.map(c => c.label), data.labels)
             compare(root.sent.length, 0)
             mouseClick(findChild(popup.contentItem, "timeChoice3"))
             compare(root.sent.length, 1)

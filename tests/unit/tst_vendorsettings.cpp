@@ -4,6 +4,8 @@
 #include "settings/VendorSettings.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +81,8 @@ class TestVendorSettings : public QObject
     Q_OBJECT
 private slots:
     void firstStartHasTheDefaults();
+    void presetsAreSeededOnlyOnAFreshInstall_data();
+    void presetsAreSeededOnlyOnAFreshInstall();
     void roundTripThroughTheSettingsFileAndTheKeyring();
     void secureStoreIsWrittenOnlyWhenThePasswordChanges();
     void unreachableSecureStoreRemembersNoPassword();
@@ -107,11 +111,49 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QCOMPARE(s->autoSignIn(), false);
     QCOMPARE(s->doAutoSignIn(), false);
     QCOMPARE(s->showReadyButton(), true);
-    QVERIFY(s->presetWaitTimes().isEmpty());
+    // Seeded on a fresh install, in the stored form, and stored with the record.
+    const QVariantList presets { QVariantMap { { "value", 5 }, { "label", "5 minutes" } },
+        QVariantMap { { "value", 10 }, { "label", "10 minutes" } },
+        QVariantMap { { "value", 15 }, { "label", "15 minutes" } },
+        QVariantMap { { "value", 20 }, { "label", "20 minutes" } },
+        QVariantMap { { "value", 30 }, { "label", "30 minutes" } } };
+    QCOMPARE(s->presetWaitTimes(), presets);
+    QCOMPARE(p.persistence.storedFields("vendorSettings")->value("presetWaitTimes").toString(),
+        QString(R"([{"label":"5 minutes","value":5},{"label":"10 minutes","value":10},)"
+                R"({"label":"15 minutes","value":15},{"label":"20 minutes","value":20},)"
+                R"({"label":"30 minutes","value":30}])"));
     QVERIFY(s->rejectReasons().isEmpty());
     QVERIFY(s->isLoaded());
     QCOMPARE(VendorSettings::loadOrCreate(), s);
     QCOMPARE(p.persistence.saves(), 1);
+}
+
+void TestVendorSettings::presetsAreSeededOnlyOnAFreshInstall_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QVariantList>("presets");
+    QTest::newRow("settings from before the presets were seeded")
+        << QVariantMap { { "userName", "a@b.example" }, { "globalWaitTimeMins", 10 } } << QVariantList();
+    QTest::newRow("every preset deleted by staff")
+        << QVariantMap { { "userName", "a@b.example" }, { "presetWaitTimes", "[]" } } << QVariantList();
+    QTest::newRow("presets of their own")
+        << QVariantMap { { "presetWaitTimes", R"([{"value":7,"label":"7 minutes"}])" } }
+        << QVariantList { VendorSettings::presetWaitTime(7) };
+}
+
+void TestVendorSettings::presetsAreSeededOnlyOnAFreshInstall()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QVariantList, presets);
+    TestPlatform p;
+    p.persistence.setStoredFields("vendorSettings", "vendorSettings", stored);
+    VendorSettings *s = VendorSettings::loadOrCreate();
+    QVERIFY(s);
+    QCOMPARE(s->presetWaitTimes(), presets);
+    // Nor is the settings file changed when the record is next saved.
+    VendorSettings::save();
+    const QString saved = p.persistence.storedFields("vendorSettings")->value("presetWaitTimes").toString();
+    QCOMPARE(QJsonDocument::fromJson(saved.toUtf8()).array().toVariantList().size(), presets.size());
 }
 
 void TestVendorSettings::roundTripThroughTheSettingsFileAndTheKeyring()

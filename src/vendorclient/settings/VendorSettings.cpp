@@ -50,6 +50,13 @@ VendorSettings *VendorSettings::loadOrCreate(PersistenceService *service)
         return existing;
     auto record = std::make_unique<VendorSettings>();
     record->_storageLocation = service->storageLocation();
+    // A fresh install offers preset times for the accept pop-up from the start. Only here,
+    // where the record is first made: presets that staff deleted do not come back, and a
+    // stored record without presets is left as it is.
+    QVariantList presets;
+    for (int minutes : FIRST_PRESET_WAIT_TIMES)
+        presets.append(presetWaitTime(minutes));
+    record->setPresetWaitTimes(presets);
     VendorSettings *raw = record.get();
     service->setProperty(VENDOR_SETTINGS_OBJ_NAME, VENDOR_SETTINGS_OBJ_NAME, std::move(record));
     save(service);

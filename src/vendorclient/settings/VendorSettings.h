@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <array>
 
 // Everything the client remembers between runs on this device: one shared, observable
 // record stored under "vendorSettings". The password never goes into the stored record:
@@ -51,6 +52,8 @@ public:
     static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_NONE = 0;
     static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS = 1;
     static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_NUPOS = 2;
+    // The preset wait times, in minutes, of a record made on a fresh install.
+    static constexpr std::array FIRST_PRESET_WAIT_TIMES { 5, 10, 15, 20, 30 };
 
     explicit VendorSettings(QObject *parent = nullptr);
 
@@ -58,7 +61,8 @@ public:
     static void registerType(PersistenceService *service = PersistenceService::instance());
     // The shared record, or nullptr while storage holds none.
     static VendorSettings *shared(PersistenceService *service = PersistenceService::instance());
-    // The shared record; a default one is created, stored and saved when there is none.
+    // The shared record; a default one, with the first preset wait times, is created, stored
+    // and saved when there is none.
     static VendorSettings *loadOrCreate(PersistenceService *service = PersistenceService::instance());
     // Puts the shared record back and saves it.
     static bool save(PersistenceService *service = PersistenceService::instance());
