@@ -22,7 +22,7 @@
 <context>
     <name>ActionButton</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+40"/>
+        <location filename="../src/vendorclienttablet/components/ActionButton.qml" line="+41"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -51,17 +51,25 @@
 <context>
     <name>DiagnosticsReport</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+90"/>
+        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+104"/>
         <source>the folder %1 cannot be found</source>
         <translation>Ordner %1 nicht gefunden</translation>
     </message>
 </context>
 <context>
     <name>DiagnosticsSection</name>
-    <message>
+    <message numerus="yes">
         <location filename="../src/vendorclienttablet/components/DiagnosticsSection.qml" line="+25"/>
-        <source>Copied, with the last %1 log lines.</source>
-        <translation>Kopiert, mit den letzten %1 Protokollzeilen.</translation>
+        <source>Copied, with the last %n log line(s).</source>
+        <translation>
+            <numerusform>Kopiert, mit der letzten Protokollzeile.</numerusform>
+            <numerusform>Kopiert, mit den letzten %n Protokollzeilen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Copied, without log lines.</source>
+        <translation>Kopiert, ohne Protokollzeilen.</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -79,7 +87,7 @@
         <translation>Diagnose</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Copy for support</source>
         <translation>Für die Hilfe kopieren</translation>
     </message>
@@ -126,21 +134,23 @@
     </message>
     <message>
         <location line="+8"/>
+        <location line="+12"/>
         <source>Email</source>
         <translation>E-Mail</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+1"/>
         <source>you@example.com</source>
         <translation>sie@beispiel.de</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
+        <location line="+10"/>
         <source>Password</source>
         <translation>Passwort</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+27"/>
         <source>Sign in</source>
         <translation>Anmelden</translation>
     </message>
@@ -210,7 +220,7 @@
         </translation>
     </message>
     <message>
-        <location line="+155"/>
+        <location line="+153"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -225,7 +235,7 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+98"/>
+        <location line="+106"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -294,15 +304,28 @@
     </message>
 </context>
 <context>
+    <name>OrderNote</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrderNote.qml" line="+27"/>
+        <source>Allergy: %1</source>
+        <translation>Allergie: %1</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Allergy</source>
+        <translation>Allergie</translation>
+    </message>
+</context>
+<context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-335"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+181"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-341"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+187"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
     <message>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-51"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-56"/>
         <source>NOTE: %1</source>
         <translation>HINWEIS: %1</translation>
     </message>
@@ -310,12 +333,12 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+252"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+250"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
     <message>
-        <location line="+126"/>
+        <location line="+122"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -366,7 +389,7 @@
         </translation>
     </message>
     <message>
-        <location line="+326"/>
+        <location line="+322"/>
         <source>accept</source>
         <translation>annehmen</translation>
     </message>
@@ -514,11 +537,16 @@
         <source>waiting %1</source>
         <translation>wartet seit %1</translation>
     </message>
+    <message>
+        <location line="+6"/>
+        <source>Allergy: %1</source>
+        <translation>Allergie: %1</translation>
+    </message>
 </context>
 <context>
     <name>OrdersList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+153"/>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+169"/>
         <source>Order</source>
         <translation>Bestellung</translation>
     </message>
@@ -579,7 +607,7 @@
         <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+33"/>
         <source>Connecting to Corvella…</source>
         <translation>Verbinde mit Corvella…</translation>
     </message>
@@ -589,7 +617,7 @@
         <translation>Neue Bestellung: %1</translation>
     </message>
     <message>
-        <location line="+211"/>
+        <location line="+213"/>
         <source>No new order is waiting.</source>
         <translation>Keine neue Bestellung wartet.</translation>
     </message>
@@ -599,6 +627,14 @@
         <translation>
             <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
             <numerusform>%n neue Bestellungen warten. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie laufen unbeantwortet ab.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>%n cash top-up(s) wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.</source>
+        <translation>
+            <numerusform>%n Bargeld-Aufladung wartet darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleibt sie unbestätigt.</numerusform>
+            <numerusform>%n Bargeld-Aufladungen warten darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleiben sie unbestätigt.</numerusform>
         </translation>
     </message>
     <message>
@@ -988,7 +1024,7 @@
         <translation>Tastenkürzel</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+23"/>
         <source>Hide diagnostics</source>
         <translation>Diagnose ausblenden</translation>
     </message>
@@ -998,7 +1034,7 @@
         <translation>Diagnose</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+41"/>
         <source>Move to the next or the previous control</source>
         <translation>Zum nächsten oder vorigen Bedienelement</translation>
     </message>
@@ -1140,7 +1176,7 @@
 <context>
     <name>VendorSettings</name>
     <message>
-        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+86"/>
+        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+93"/>
         <source>%1 minutes</source>
         <translation>%1 Minuten</translation>
     </message>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>DiagnosticsSection</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/components/DiagnosticsSection.qml" line="+25"/>
+        <source>Copied, with the last %n log line(s).</source>
+        <translation>
+            <numerusform>Copied, with the last log line.</numerusform>
+            <numerusform>Copied, with the last %n log lines.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
         <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+90"/>
@@ -54,11 +65,19 @@
 <context>
     <name>OrdersView</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+408"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+406"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>
             <numerusform>%n new orders are waiting. If you sign out now, their alert stops and they expire unanswered.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>%n cash top-up(s) wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.</source>
+        <translation>
+            <numerusform>%n cash top-up waits for staff to confirm the cash. If you sign out now, it stays unconfirmed.</numerusform>
+            <numerusform>%n cash top-ups wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

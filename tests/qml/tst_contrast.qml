@@ -18,6 +18,8 @@ Item {
     Component { id: tileComponent; OrderRenderer { width: 320 } }
     Component { id: stripComponent; OrdersListMini { width: root.width; height: implicitHeight } }
     Component { id: detailsComponent; OrderDetailsMini { width: root.width * 0.8; height: root.height * 0.8 } }
+    Component { id: loginComponent; LoginView {} }
+    Component { id: settingsComponent; SettingsView {} }
 
     // The lowest ratio met by each kind of view, for the log.
     property var lowest: ({})
@@ -135,6 +137,79 @@ Item {
                 compare(entry.state, s.state)
                 check("entry", entry, data.tag + " " + s.state)
             }
+        }
+
+        // The list's header, "Newest first" included, over the screen it heads.
+        function test_listHeader() {
+            useDevice("tablet")
+            const view = openOrders()
+            check("list header", findChild(view, "listHeader"), "tablet")
+        }
+
+        // The example texts of the empty fields: a placeholder is a text like any other.
+        function test_placeholders_data() {
+            return [
+                { tag: "login", component: loginComponent, fields: ["emailTxt"] },
+                { tag: "settings", component: settingsComponent, fields: ["presetField", "rejectReasonField"] }
+            ]
+        }
+        function test_placeholders(data) {
+            useDevice("tablet")
+            navigator.push(data.component, {}, StackView.Immediate)
+            const view = navigator.currentItem
+            for (const name of data.fields) {
+                const field = findChild(view, name)
+                verify(field, name)
+                field.text = ""
+                verify(field.placeholderText !== "", name)
+                if (field.width === 0 || !field.visible)
+                    continue
+                const shown = Contrast.measure(field).filter(t => t.text === field.placeholderText)
+                compare(shown.length, 1, name + ": placeholder not found")
+                check("placeholder", field, data.tag + " " + name)
+            }
+        }
+
+        // Non-text contrast (3:1): each action button's face (3 px in, past its border and its light
+        // inner stroke) against the row it sits on, and
+        // the focus ring's dark band (3.5 px inside: the white band is for dark screens) against
+        // the row, on white, amber and red rows alike.
+        function test_edgesOnTheRows_data() { return devices() }
+        function test_edgesOnTheRows(data) {
+            useDevice(data.tag)
+            const view = openOrders()
+            const list = findChild(view, "itemList")
+            for (const s of states.filter(s => ["new", "warning", "danger", "topup", "accepted"].indexOf(s.state) >= 0)) {
+                let entry = null
+                for (let i = 0; i < list.count && !entry; ++i) {
+                    list.positionViewAtIndex(i, ListView.Contain)
+                    const item = list.itemAtIndex(i)
+                    if (item && item.presenter === presenterOf(s))
+                        entry = item
+                }
+                verify(entry, s.state)
+                waitForRendering(entry)
+                for (const name of ["acceptButton", "rejectButton", "cashButton", "readyButton"]) {
+                    const button = findChild(entry, name)
+                    if (!button.visible)
+                        continue
+                    const e = Contrast.edge(button.background, 3)
+                    note("button edge", data.tag + " " + s.state + " " + name, e)
+                    verify(e.ratio >= 3, data.tag + " " + s.state + " " + name + " " + e.inside + " on " + e.outside + ": " + e.ratio.toFixed(2))
+                }
+                const ring = findChild(entry, "entryFocusRing")
+                ring.shown = true
+                waitForRendering(entry)
+                const e = Contrast.edge(ring, 3.5)
+                note("focus ring", data.tag + " " + s.state, e)
+                verify(e.ratio >= 3, data.tag + " " + s.state + " focus ring " + e.inside + " on " + e.outside + ": " + e.ratio.toFixed(2))
+                ring.shown = false
+            }
+        }
+        function note(kind, where, e) {
+            const known = root.lowest[kind]
+            if (known === undefined || e.ratio < known.ratio)
+                root.lowest[kind] = { ratio: Number(e.ratio.toFixed(2)), at: where + " " + e.inside + " on " + e.outside }
         }
 
         function test_tiles_data() { return devices() }

@@ -26,8 +26,6 @@ public:
         QtWebEngineQuick::initialize();
         // The style the application uses, so sizes and screenshots are the ones staff see.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
-        // As the client does at start: English, whose translation gives the plural forms.
-        Translation::install(QLocale(QLocale::English));
         _platform = std::make_unique<TestPlatform>();
         SoundPlayer::setInstance(&_sound);
         VendorSettings::registerType(&_platform->persistence);
@@ -35,6 +33,14 @@ public:
     }
 
 public slots:
+    // A translator needs the application object, which does not exist yet when this object
+    // is made.
+    void applicationAvailable()
+    {
+        // As the client does at start: English, whose translation gives the plural forms.
+        Translation::install(QLocale(QLocale::English));
+    }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

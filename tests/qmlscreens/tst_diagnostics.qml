@@ -100,21 +100,78 @@ Item {
             compare(logLines.length, 200)
             verify(logLines[0].endsWith("log line 50"), logLines[0])
             verify(logLines[199].endsWith("log line 249"), logLines[199])
-            verify(findChild(support.contentItem, "diagnosticsStatus").text.startsWith("Copied"))
         }
 
-        function test_archive_holds_the_summary_and_the_log_files() {
+        // The status names the lines that went with the copy, not the most that could.
+        function test_copy_names_the_true_count_data() {
+            return [
+                { tag: "a long log", lines: 250, status: "Copied, with the last 200 log lines." },
+                { tag: "a young log", lines: 110, status: "Copied, with the last 110 log lines." },
+                { tag: "one line", lines: 1, status: "Copied, with the last log line." }
+            ]
+        }
+        function test_copy_names_the_true_count(data) {
+            Driver.installLog(data.lines)
+            const support = openDiagnostics()
+            mouseClick(findChild(support.contentItem, "copyDiagnosticsButton"))
+            const copied = Driver.clipboardText().split("\n\nLast log lines:\n")[1].split("\n")
+            compare(copied.length, Math.min(200, data.lines))
+            compare(findChild(support.contentItem, "diagnosticsStatus").text, data.status)
+        }
+
+        // An item under `item` (pop-ups in the overlay included) for which `match` holds.
+        function itemWhere(item, match) {
+            if (match(item))
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = itemWhere(item.children[i], match)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Through the folder dialog staff see: its own QML lists the folders (the folder
+        // model), a folder is picked and Open saves the archive there.
+        function test_archive_is_saved_in_the_folder_picked_in_the_dialog() {
             Driver.installLog(5)
             const support = openDiagnostics()
             const folder = Driver.scratchFolder("usb-stick")
-            const result = section(support).saveTo("file://" + folder)
-            verify(result.ok, result.error)
-            verify(result.path.startsWith(folder + "/corvella-diagnostics-"), result.path)
-            const entries = Driver.archiveEntries(result.path)
-            const name = result.path.substring(folder.length + 1).replace(".tar.gz", "")
-            compare(entries.sort(), [name + "/logs/corvella-vendor.log", name + "/summary.txt"])
-            compare(findChild(support.contentItem, "diagnosticsStatus").text, "Saved " + result.path)
+            const dialog = findChild(section(support), "folderDialog")
+            verify(dialog)
+            dialog.currentFolder = "file://" + folder.substring(0, folder.lastIndexOf("/"))
+            mouseClick(findChild(support.contentItem, "saveDiagnosticsButton"))
 
+            const overlay = support.Overlay.overlay
+            let list = null
+            tryVerify(() => (list = findChild(overlay, "folderDialogListView")) !== null && list.count > 0, 5000,
+                      "the folder dialog shows no folders")
+            let stick = null
+            for (let i = 0; i < list.count && !stick; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                const d = list.itemAtIndex(i)
+                if (d && d.fileName === "usb-stick")
+                    stick = d
+            }
+            verify(stick, "usb-stick is not listed")
+            mouseClick(stick)
+            const open = itemWhere(overlay, i => i.visible && i.text === "Open" && i.clicked !== undefined)
+            verify(open, "no Open button")
+            mouseClick(open)
+
+            const status = findChild(support.contentItem, "diagnosticsStatus")
+            tryVerify(() => status.text.startsWith("Saved "), 5000, status.text)
+            const path = status.text.substring("Saved ".length)
+            verify(path.startsWith(folder + "/corvella-diagnostics-"), path)
+            const name = path.substring(folder.length + 1).replace(".tar.gz", "")
+            compare(Driver.archiveEntries(path).sort(), [name + "/logs/corvella-vendor.log", name + "/summary.txt"])
+        }
+
+        // A folder gone by the time it is saved to (the stick pulled out) saves nothing.
+        function test_archive_into_a_missing_folder_is_not_saved() {
+            Driver.installLog(5)
+            const support = openDiagnostics()
+            const folder = Driver.scratchFolder("usb-stick")
             const missing = section(support).saveTo("file://" + folder + "/not-plugged-in")
             verify(!missing.ok)
             verify(findChild(support.contentItem, "diagnosticsStatus").text.startsWith("Not saved: "))

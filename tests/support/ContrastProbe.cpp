@@ -145,6 +145,43 @@ QList<Painted> paintedItems(QQuickItem *root)
     return painted;
 }
 
+// The colour the window shows at `point` (scene coordinates): every rectangle that covers
+// it, its border where the point lies within the border's width, in the order painted.
+QColor colourSeen(const QList<Painted> &painted, const QColor &windowColour, const QPointF &point)
+{
+    QColor seen = windowColour;
+    for (const Painted &p : painted) {
+        std::optional<Layer> layer = layerOf(p);
+        if (!layer || !layer->rect.contains(point))
+            continue;
+        QQuickItem *item = p.item;
+        const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QColor fill;
+        if (!layer->vertical && !layer->stops.isEmpty()) {
+            // A horizontal gradient: its colour at the point's x.
+            Layer across = *layer;
+            across.vertical = true;
+            across.rect = QRectF(whole.top(), whole.left(), whole.height(), whole.width());
+            fill = across.colorsAt(point.x()).first();
+        } else {
+            fill = layer->colorsAt(point.y()).first();
+        }
+        seen = ContrastProbe::over(fill, seen);
+        // A border no one set reads as 1 px of opaque black, yet Qt does not draw it: that one
+        // counts as none.
+        QObject *border = item->property("border").value<QObject *>();
+        const QColor borderColour = border ? border->property("color").value<QColor>() : QColor();
+        qreal width = border ? border->property("width").toReal() : 0;
+        if (width == 1 && borderColour == QColor(Qt::black))
+            width = 0;
+        const qreal fromEdge = qMin(qMin(point.x() - whole.left(), whole.right() - point.x()),
+            qMin(point.y() - whole.top(), whole.bottom() - point.y()));
+        if (width > 0 && fromEdge < width)
+            seen = ContrastProbe::over(withAlpha(borderColour, layer->opacity), seen);
+    }
+    return seen;
+}
+
 } // namespace
 
 qreal ContrastProbe::luminance(const QColor &color)
@@ -250,6 +287,33 @@ QVariantList ContrastProbe::measure(QQuickItem *root) const
         });
     }
     return results;
+}
+
+QVariantMap ContrastProbe::edge(QQuickItem *item, qreal depth) const
+{
+    if (!item || !item->window())
+        return {};
+    const QList<Painted> painted = paintedItems(item);
+    const QColor windowColour = item->window()->color();
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    // Far enough out to miss the antialiased edge, near enough to stay on what surrounds it.
+    constexpr qreal OUTSIDE = 1.5;
+    const qreal y = rect.center().y();
+    qreal lowest = std::numeric_limits<qreal>::max();
+    QColor inside, outside;
+    for (const auto &[in, out] : { std::pair(rect.left() + depth, rect.left() - OUTSIDE),
+             std::pair(rect.right() - depth, rect.right() + OUTSIDE) }) {
+        const QColor a = colourSeen(painted, windowColour, QPointF(in, y));
+        const QColor b = colourSeen(painted, windowColour, QPointF(out, y));
+        const qreal ratio = contrastRatio(a, b);
+        if (ratio < lowest) {
+            lowest = ratio;
+            inside = a;
+            outside = b;
+        }
+    }
+    return { { QStringLiteral("ratio"), lowest }, { QStringLiteral("inside"), inside.name() },
+        { QStringLiteral("outside"), outside.name() } };
 }
 
 QVariantList ContrastProbe::controls(QQuickItem *root) const

@@ -33,6 +33,12 @@ public:
     // not clipped, `drawn` all of it, clipped or not, and `box` the text item's own area.
     // Texts of disabled controls are left out, as AA leaves them out.
     Q_INVOKABLE QVariantList measure(QQuickItem *root) const;
+    // Non-text contrast (AA: 3:1) of the band of `item` that lies `depth` pixels inside its
+    // left and right sides, at their middle, against what the window paints just outside
+    // it: {ratio (the lower of the two sides), inside, outside}. A control's face at a depth
+    // past its border, a ring's band at a depth within it. Only rectangles count, as for
+    // measure(): a border is the band it draws, a gradient its colour at that point.
+    Q_INVOKABLE QVariantMap edge(QQuickItem *item, qreal depth) const;
     // Every visible control and list under `root`, for the layout checks: {item, name, rect},
     // `rect` its area in the window as far as it is not clipped. A text drawn over one that
     // is not its own runs into it.

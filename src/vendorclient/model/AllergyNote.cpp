@@ -1,18 +1,19 @@
 #include "AllergyNote.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 
 namespace {
 
 // Each word on its own: "veggie" holds "egg" and "Nutella" begins with "nut", and neither
 // is a warning.
-constexpr std::array ALLERGY_WORDS {
-    u"nut", u"nuts", u"peanut", u"peanuts", u"gluten", u"coeliac", u"celiac", u"lactose", u"dairy",
-    u"egg", u"eggs", u"soy", u"soya", u"sesame", u"shellfish",
-    // German; "Allergie" and "allergisch" are the prefix's, "Nuss" and "Nüsse" the endings'.
-    u"zöliakie", u"laktose", u"milch", u"ei", u"eier", u"soja", u"sesam", u"schalentiere",
-};
+constexpr std::array ENGLISH_WORDS { u"nut", u"nuts", u"peanut", u"peanuts", u"gluten", u"coeliac", u"celiac",
+    u"lactose", u"dairy", u"egg", u"eggs", u"soy", u"soya", u"sesame", u"shellfish" };
+// "Allergie" and "allergisch" are the prefix's, "Nuss", "Nüsse" and their compounds the
+// endings'.
+constexpr std::array GERMAN_WORDS { u"zöliakie", u"laktose", u"milch", u"ei", u"eier", u"soja", u"sesam",
+    u"schalentiere" };
 
 } // namespace
 
@@ -40,9 +41,7 @@ bool AllergyNote::isAllergyWord(QStringView word)
 {
     if (word.startsWith(u"allerg") || word.endsWith(u"nuss") || word.endsWith(u"nüsse"))
         return true;
-    for (const char16_t *known : ALLERGY_WORDS) {
-        if (word == QStringView(known))
-            return true;
-    }
-    return false;
+    const auto known = [word](const char16_t *listed) { return word == QStringView(listed); };
+    return std::any_of(ENGLISH_WORDS.cbegin(), ENGLISH_WORDS.cend(), known)
+        || std::any_of(GERMAN_WORDS.cbegin(), GERMAN_WORDS.cend(), known);
 }

@@ -214,6 +214,14 @@ qint64 OrdersListPresenter::getNewestOrderId() const
     return result;
 }
 
+int OrdersListPresenter::waitingTopupCount() const
+{
+    return int(
+        std::count_if(_sortedOrderArray.cbegin(), _sortedOrderArray.cend(), [](const OrderPresenter *p) {
+            return p->status() == OrderStatusEnum::ORDER_TOPUP_PENDING && !p->isProcessingAction();
+        }));
+}
+
 void OrdersListPresenter::markOrderAsNew(OrderPresenter *presenter)
 {
     if (!presenter || _newOrders.contains(presenter))

@@ -53,6 +53,9 @@ public:
 
     Q_INVOKABLE bool containsNewOrder() const { return !_newOrders.isEmpty(); }
     int newOrderCount() const { return int(_newOrders.size()); }
+    // Cash top-ups whose cash no one has confirmed yet (a confirmation on its way is a queued
+    // action, not a waiting top-up).
+    Q_INVOKABLE int waitingTopupCount() const;
     Q_INVOKABLE OrderPresenter *getNewestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getOldestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getPresenterForOrderId(const QString &id) const;

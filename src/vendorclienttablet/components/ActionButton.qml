@@ -12,13 +12,14 @@ T.Button {
 
     // Application styles set the tint; the label is always white. The tints are dark enough
     // for the white label to read at 4.5:1 over the lightest part of the face behind it, in
-    // the pressed and hovered looks too.
+    // the pressed and hovered looks too; green and red, which sit on the red of an urgent
+    // order, keep their face at 3:1 from it.
     property string styleName: "greenButton"
     readonly property var styleTints: ({
-            "greenButton": "#17692F",
-            "greenButtonPhone": "#17692F",
-            "redButton": "#A8342C",
-            "redButtonPhone": "#A8342C",
+            "greenButton": "#0E4D21",
+            "greenButtonPhone": "#0E4D21",
+            "redButton": "#7A2019",
+            "redButtonPhone": "#7A2019",
             "greyButton": "#535860",
             "greyButtonPhone": "#535860",
             "blueButton": "#275C96",

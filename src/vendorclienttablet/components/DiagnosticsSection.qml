@@ -21,8 +21,8 @@ Column {
         summary = DiagnosticsReport.summary();
     }
     function copy() {
-        DiagnosticsReport.copyToClipboard();
-        status = qsTr("Copied, with the last %1 log lines.").arg(DiagnosticsReport.copiedLogLines);
+        const lines = DiagnosticsReport.copyToClipboard();
+        status = lines > 0 ? qsTr("Copied, with the last %n log line(s).", "", lines) : qsTr("Copied, without log lines.");
     }
     function saveTo(folder) {
         const result = DiagnosticsReport.saveArchive(folder);
@@ -77,6 +77,7 @@ Column {
 
     FolderDialog {
         id: folderDialog
+        objectName: "folderDialog"
         title: qsTr("Folder for the diagnostics archive")
         onAccepted: section.saveTo(selectedFolder)
     }

@@ -2,9 +2,10 @@ import QtQuick
 
 // The keyboard focus of a control, drawn around `target` (the control's visible face): a
 // dark blue ring inside a white one, so that it shows on the white screens, the dark top bar
-// and the amber and red order backgrounds alike. Only keyboard focus shows it (`shown`
-// follows the control's visualFocus): a finger never leaves a ring behind. With no target,
-// the file that uses it places and sizes the ring, as an inset one on a flat control or a tile.
+// and the amber and red order backgrounds alike; the blue is dark enough to stand at 3:1 on
+// the red. Only keyboard focus shows it (`shown` follows the control's visualFocus): a finger
+// never leaves a ring behind. With no target, the file that uses it places and sizes the
+// ring, as an inset one on a flat control or a tile.
 Rectangle {
     id: ring
     objectName: "focusRing"
@@ -29,6 +30,6 @@ Rectangle {
         color: "transparent"
         radius: parent.radius - 2
         border.width: 3
-        border.color: "#0D47A1"
+        border.color: "#08306B"
     }
 }

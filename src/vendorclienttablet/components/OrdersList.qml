@@ -202,7 +202,7 @@ Item {
                     Layout.maximumWidth: 320
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: 14
-                    color: "#607D8B"
+                    color: "#455A64"
                 }
                 Item {
                     visible: !list.isTablet

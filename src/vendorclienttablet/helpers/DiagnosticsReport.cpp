@@ -67,19 +67,31 @@ QString DiagnosticsReport::summary() const
 
 QString DiagnosticsReport::clipboardText() const
 {
+    int logLines = 0;
+    return textWithLogLines(&logLines);
+}
+
+QString DiagnosticsReport::textWithLogLines(int *logLines) const
+{
     QString text = summary() + QStringLiteral("\n\nLast log lines:\n");
+    *logLines = 0;
     if (const MessageLog *log = MessageLog::installed()) {
         // Each call copies the whole buffer under the log's lock: take it once.
         const QStringList lines = log->recentLines();
-        text += lines.mid(qMax(0, int(lines.size()) - COPIED_LOG_LINES)).join(u'\n');
+        const QStringList last = lines.mid(qMax(0, int(lines.size()) - COPIED_LOG_LINES));
+        *logLines = int(last.size());
+        text += last.join(u'\n');
     }
     return text;
 }
 
-void DiagnosticsReport::copyToClipboard() const
+int DiagnosticsReport::copyToClipboard() const
 {
+    int logLines = 0;
+    const QString text = textWithLogLines(&logLines);
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(clipboardText());
+        clipboard->setText(text);
+    return logLines;
 }
 
 QVariant DiagnosticsReport::saveArchive(const QUrl &folder) const

@@ -15,21 +15,23 @@ class DiagnosticsReport : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // The count the pop-up names when it has copied them, from the one place that decides it.
-    Q_PROPERTY(int copiedLogLines READ copiedLogLines CONSTANT)
 public:
+    // At most this many of the last log lines go with the copy.
     static constexpr int COPIED_LOG_LINES = 200;
 
     using QObject::QObject;
 
-    int copiedLogLines() const { return COPIED_LOG_LINES; }
-
     Q_INVOKABLE QString summary() const;
     // The summary and the last log lines, as copied to the clipboard.
     Q_INVOKABLE QString clipboardText() const;
-    Q_INVOKABLE void copyToClipboard() const;
+    // Copies clipboardText(); the number of log lines that went with it, for the pop-up to
+    // name (fewer than COPIED_LOG_LINES early in a log's life).
+    Q_INVOKABLE int copyToClipboard() const;
     // Writes "corvella-diagnostics-<UTC time>.tar.gz" (the summary and the log files) into
     // `folder`: {ok: true, path} or {ok: false, error}.
     // A plain QVariant, so that QML reads its fields as those of any object.
     Q_INVOKABLE QVariant saveArchive(const QUrl &folder) const;
+
+private:
+    QString textWithLogLines(int *logLines) const;
 };

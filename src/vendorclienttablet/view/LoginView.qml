@@ -282,7 +282,12 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
                 font.pixelSize: 20
+                // Its caption is a label of its own: without this a screen reader finds only the
+                // example address.
+                Accessible.name: qsTr("Email")
                 placeholderText: qsTr("you@example.com")
+                // The style's own placeholder grey reads below 4.5:1 on the field.
+                placeholderTextColor: "#5F6B73"
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 transform: Translate {
                     x: loginView.shakeOffset
@@ -299,6 +304,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
                 font.pixelSize: 20
+                Accessible.name: qsTr("Password")
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 transform: Translate {

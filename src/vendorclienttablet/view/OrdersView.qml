@@ -299,10 +299,10 @@ Page {
             nav.push(Qt.resolvedUrl(file));
     }
 
-    // Whether signing out now would lose something: new orders waiting (their alert stops
-    // and they expire unseen) or order actions that have not yet reached the service.
+    // Whether signing out now would lose something: new orders or cash top-ups waiting (their
+    // alert stops and they go unanswered) or order actions that have not yet reached the service.
     function signOutNeedsConfirmation() {
-        return controller.pendingActionCount > 0 || (ordersPresenter !== null && ordersPresenter.containsNewOrder());
+        return controller.pendingActionCount > 0 || (ordersPresenter !== null && (ordersPresenter.containsNewOrder() || ordersPresenter.waitingTopupCount() > 0));
     }
 
     // Signs out; when that would lose something, staff confirm first. `thenQuit` ends the
@@ -313,6 +313,7 @@ Page {
                 confirmPopup = confirmComponent.createObject(ordersView, {
                         "pendingCount": controller.pendingActionCount,
                         "waitingCount": ordersPresenter ? ordersPresenter.newOrderCount : 0,
+                        "topupCount": ordersPresenter ? ordersPresenter.waitingTopupCount() : 0,
                         "thenQuit": !!thenQuit
                     });
             if (confirmPopup)
@@ -371,6 +372,7 @@ Page {
             objectName: "logoutConfirmPopup"
             property int pendingCount: 0
             property int waitingCount: 0
+            property int topupCount: 0
             property bool thenQuit: false
             parent: Overlay.overlay
             anchors.centerIn: parent
@@ -402,6 +404,14 @@ Page {
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
                     text: confirm.waitingCount === 0 ? qsTr("No new order is waiting.") : qsTr("%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.", "", confirm.waitingCount)
+                }
+                Label {
+                    objectName: "logoutTopupText"
+                    Layout.fillWidth: true
+                    visible: confirm.topupCount > 0
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 20
+                    text: qsTr("%n cash top-up(s) wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.", "", confirm.topupCount)
                 }
                 Label {
                     objectName: "logoutConfirmText"

@@ -166,6 +166,8 @@ Page {
     }
     component TouchField: TextField {
         implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
+        // The style's own placeholder grey reads below 4.5:1 on the field.
+        placeholderTextColor: "#5F6B73"
     }
     // qmllint enable unqualified
 
