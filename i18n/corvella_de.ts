@@ -97,7 +97,7 @@
         <translation>Archiv speichern…</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Folder for the diagnostics archive</source>
         <translation>Ordner für das Diagnose-Archiv</translation>
     </message>
@@ -145,12 +145,11 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+10"/>
         <source>Password</source>
         <translation>Passwort</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+36"/>
         <source>Sign in</source>
         <translation>Anmelden</translation>
     </message>

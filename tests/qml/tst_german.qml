@@ -68,7 +68,8 @@ Item {
             return [
                 Fx.order("1006", "PENDING", 4, { customer_name: "Ava Chen", note: "Extra hot please" }),
                 Fx.order("1005", "PENDING", 42, { customer_name: "Benedict Ortiz-Hargreaves" }),
-                Fx.order("1004", "PENDING", 97, { customer_name: "Chloe Park", items: Fx.products("1004", 3) }),
+                Fx.order("1004", "PENDING", 97, { customer_name: "Chloe Park", items: Fx.products("1004", 3),
+                    note: "Keine Haselnüsse bitte" }),
                 Fx.order("1003", "TOPUP-PENDING", 120, { customer_name: "Dan Wu",
                     items: [{ soi_id: "t1", product: "", options: "20.00" }] }),
                 Fx.order("1002", "ACCEPTED", 300, { customer_name: "Eve Singh" }),
@@ -104,6 +105,13 @@ Item {
             TestDriver.feedOrders(TestDriver.ordersPayload(orders()))
             fits("orders screen", view)
             shoot("de-orders-" + data.tag)
+            // The allergy mark in German, for the eye and for a screen reader.
+            const list = findChild(view, "itemList")
+            list.positionViewAtIndex(2, ListView.Contain)
+            const entry = findChild(view, "orderEntry_1004")
+            verify(entry)
+            compare(findChild(entry, "allergyLabel").text, "Allergie")
+            verify(entry.Accessible.name.endsWith(", Allergie: HINWEIS: Keine Haselnüsse bitte"), entry.Accessible.name)
 
             const pending = AppModel.ordersListPresenter.getPresenterForOrderId("1004")
             verify(view.openDetailsPopup(pending))

@@ -304,7 +304,6 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
                 font.pixelSize: 20
-                Accessible.name: qsTr("Password")
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 transform: Translate {

@@ -54,7 +54,7 @@ Item {
         function orders() {
             return [
                 Fx.order("137", "PENDING", 80, { customer_name: "Ann" }),
-                Fx.order("136", "PENDING", 100, { customer_name: "Ben" }),
+                Fx.order("136", "PENDING", 100, { customer_name: "Ben", note: "nut allergy" }),
                 Fx.order("135", "TOPUP-PENDING", 20, { customer_name: "Cy",
                     items: [{ soi_id: "t1", product: "", options: "20.00" }] }),
                 Fx.order("134", "ACCEPTED", 300, { customer_name: "Di" }),
@@ -100,6 +100,8 @@ Item {
 
             navigator.push(loginComponent, {}, StackView.Immediate)
             verifyScreen("login screen")
+            // Named for what it takes, not for the example address in the field.
+            compare(Accessibility.describe(findChild(navigator.currentItem, "emailTxt")).name, "Email")
             navigator.clear(StackView.Immediate)
 
             const view = signIn(orders())
@@ -149,7 +151,8 @@ Item {
             }
         }
 
-        // An order reads as number, customer, age and state; its buttons say which order.
+        // An order reads as number, customer, age, state and note (an allergy said as one);
+        // its buttons say which order.
         // The strip's tiles show on a desktop window made too low for the list.
         function test_ordersReadAsOneItem_data() {
             return [
@@ -168,7 +171,7 @@ Item {
             const waiting = findChild(view, data.id + "137")
             compare(Accessibility.describe(waiting).name, "Order 137, Ann, waiting 1 minute 20, waiting long")
             const urgent = findChild(view, data.id + "136")
-            compare(Accessibility.describe(urgent).name, "Order 136, Ben, waiting 1 minute 40, urgent")
+            compare(Accessibility.describe(urgent).name, "Order 136, Ben, waiting 1 minute 40, urgent, Allergy: NOTE: nut allergy")
             if (data.tag === "entry")
                 compare(Accessibility.describe(findChild(waiting, "acceptButton")).name, "Accept order 137")
             verifyScreen(data.tag === "tile" ? "order strip" : "orders list")
