@@ -141,12 +141,13 @@ void Hostile::intakeGoesOnWhateverTheServiceSends()
                 run->sim.caFile() });
     }
     for (auto &run : runs)
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            run->readLog().contains("Orders answer: "), qPrintable(run->kind + ": " + run->log.right(3000)), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(run->readLog().contains("Orders answer: "),
+            qPrintable(run->kind + ": " + run->log.right(3000)), 60000);
 
     // Every request below /1.0 gets the hostile answer from now on.
     for (auto &run : runs) {
-        const QJsonObject set = run->sim.control("POST", "faults", { { "kind", run->kind }, { "count", -1 } });
+        const QJsonObject set
+            = run->sim.control("POST", "faults", { { "kind", run->kind }, { "count", -1 } });
         QVERIFY2(!set.isEmpty(), qPrintable(run->kind));
     }
     QElapsedTimer hostile;
@@ -191,7 +192,8 @@ void Hostile::intakeGoesOnWhateverTheServiceSends()
         const qsizetype lost = run.log.lastIndexOf("Connection to the service lost");
         QTRY_VERIFY2_WITH_TIMEOUT(run.readLog().indexOf("Connection to the service established", lost) > lost,
             qPrintable(run.kind), 60000);
-        QTRY_VERIFY2_WITH_TIMEOUT(run.readLog().contains("Added Order " + orderIds[int(i)]), qPrintable(run.kind), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            run.readLog().contains("Added Order " + orderIds[int(i)]), qPrintable(run.kind), 60000);
         run.sampleMemory();
         QVERIFY2(!MEMORY_IS_JUDGED || run.peakKb < MEMORY_BOUND_KB, qPrintable(run.kind));
     }

@@ -36,7 +36,7 @@ public:
     // either of these is laid out from the built-in template instead, as for a broken one.
     // No till roll holds that much, and building it would hold up the accept.
     static constexpr qsizetype MAX_DOCKET_LINES = 10000;
-    static constexpr qsizetype MAX_DOCKET_CHARACTERS = 256 * 1024;
+    static constexpr qsizetype MAX_DOCKET_CHARACTERS = qsizetype(256) * 1024;
     // The built-in template, used when the template file is missing or not well-formed.
     static const QString defaultTemplate1;
 

@@ -12,8 +12,8 @@ public:
     static constexpr qint32 NO_WAIT_TIME = -1;
     // The largest answers taken, counted as decoded: the orders list of a busy day is far
     // below its limit; every other answer is a few hundred bytes.
-    static constexpr qint64 ORDERS_ANSWER_LIMIT_BYTES = 16 * 1024 * 1024;
-    static constexpr qint64 ANSWER_LIMIT_BYTES = 1024 * 1024;
+    static constexpr qint64 ORDERS_ANSWER_LIMIT_BYTES = qint64(16) * 1024 * 1024;
+    static constexpr qint64 ANSWER_LIMIT_BYTES = qint64(1024) * 1024;
 
     bool hasOrderEstimatedWaitTime() const { return orderEstimatedWaitTimeMinutes != NO_WAIT_TIME; }
     // The empty text counts as a reason: it is sent as {"reason": ""}.
