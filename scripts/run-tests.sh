@@ -2,16 +2,20 @@
 # Installs what is missing, builds, and runs every test offscreen inside a private D-Bus
 # session with an unlocked throwaway keyring, so the real secure store is exercised.
 #
-# Two passes, each with a build folder of its own:
+# Three passes, each with a build folder of its own:
 #   plain     the normal build (BUILD_DIR, default build/)
 #   sanitize  the same suite built with AddressSanitizer (leak checks on) and
 #             UndefinedBehaviorSanitizer (SANITIZE_BUILD_DIR, default build-sanitize/)
-# TEST_PASSES chooses them ("plain", "sanitize"; default both, plain first). BUILD_JOBS sets
-# the compile jobs, TEST_JOBS the ctest jobs (default: the number of cores). Arguments go to
-# ctest in both passes.
+#   fuzz      the fuzz targets alone, with clang, libFuzzer, ASan and UBSan as
+#             fuzz/README.md says (FUZZ_BUILD_DIR, default build-fuzz/); each runs
+#             FUZZ_SECONDS (default 30) on a scratch corpus, then its checked-in seeds,
+#             FUZZ_JOBS of them at once (default: the number of cores)
+# TEST_PASSES chooses them ("plain", "sanitize", "fuzz"; default all three in that order).
+# BUILD_JOBS sets the compile jobs, TEST_JOBS the ctest jobs (default: the number of cores).
+# Arguments go to ctest in the first two passes.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PASSES="${TEST_PASSES:-plain sanitize}"
+PASSES="${TEST_PASSES:-plain sanitize fuzz}"
 
 "$ROOT/scripts/install-deps.sh"
 
@@ -55,6 +59,72 @@ run_pass() {
   echo "Screenshots written to $CORVELLA_SCREENSHOTS"
 }
 
+# The seeds and dictionary of a fuzz target (fuzz/README.md's table).
+fuzz_seeds() {
+  case "$1" in
+    fuzz_ordersreader) echo "$ROOT/fuzz/corpus/ordermodel" ;;
+    *) echo "$ROOT/fuzz/corpus/${1#fuzz_}" ;;
+  esac
+}
+fuzz_dict() {
+  case "$1" in
+    fuzz_docket) echo "-dict=$ROOT/fuzz/dict/docket.dict" ;;
+    fuzz_httpparser) echo "-dict=$ROOT/fuzz/dict/http.dict" ;;
+  esac
+}
+
+# run_fuzz BUILD_FOLDER: builds every target of fuzz/CMakeLists.txt and what it links,
+# nothing else, and runs each. A target that does not build, or any finding, fails the pass.
+run_fuzz() {
+  local build="$1" seconds="${FUZZ_SECONDS:-30}" jobs="${FUZZ_JOBS:-$(nproc)}"
+  local san="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=undefined"
+  san+=" -fno-omit-frame-pointer -g -O1"
+  local targets
+  targets="$(sed -n 's/^ *corvella_add_fuzzer(\(fuzz_[a-z_]*\).*/\1/p' "$ROOT/fuzz/CMakeLists.txt")"
+  echo "=== fuzz pass: building into $build:" $targets
+  # Warnings are judged in the plain pass; here only what does not build counts.
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCORVELLA_FUZZ=ON -DCORVELLA_WARNINGS_AS_ERRORS=OFF -DCMAKE_CXX_FLAGS="$san" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  # shellcheck disable=SC2086 # one word per target
+  cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" --target $targets
+
+  # New inputs go to a scratch corpus, never into the clone; a crashing input is kept in
+  # the build folder for replay.
+  local scratch="$TEST_HOME/fuzz" artifacts="$build/fuzz-artifacts"
+  mkdir -p "$scratch" "$artifacts"
+  export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  echo "=== fuzz pass: each target for ${seconds}s, $jobs at once"
+  local target
+  for target in $targets; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    (
+      mkdir -p "$scratch/$target"
+      # shellcheck disable=SC2046 # no dictionary is no argument
+      if "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+        -artifact_prefix="$artifacts/$target-" $(fuzz_dict "$target") \
+        "$scratch/$target" "$(fuzz_seeds "$target")" >"$scratch/$target.log" 2>&1; then
+        echo ok >"$scratch/$target.status"
+      else
+        echo failed >"$scratch/$target.status"
+      fi
+    ) &
+  done
+  wait
+  local status=0 runs
+  for target in $targets; do
+    runs="$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 executions in \2 s/p' "$scratch/$target.log")"
+    if [ "$(cat "$scratch/$target.status" 2>/dev/null)" = ok ]; then
+      echo "$target: ${runs:-no summary}"
+    else
+      echo "$target: FAILED (inputs kept in $artifacts)"
+      tail -n 60 "$scratch/$target.log"
+      status=1
+    fi
+  done
+  return $status
+}
+
 case "$PASSES" in
   plain)
     run_pass plain "${BUILD_DIR:-$ROOT/build}" -- "$@"
@@ -70,8 +140,11 @@ case "$PASSES" in
     run_pass sanitize "${SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}" \
       -DCORVELLA_SANITIZE=address,undefined -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF -- "$@"
     ;;
+  fuzz)
+    run_fuzz "${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+    ;;
   *)
-    echo "run-tests.sh: unknown pass \"$PASSES\" in TEST_PASSES (plain, sanitize)" >&2
+    echo "run-tests.sh: unknown pass \"$PASSES\" in TEST_PASSES (plain, sanitize, fuzz)" >&2
     exit 2
     ;;
 esac

@@ -13,6 +13,9 @@ const QList<QPair<QString, FaultRule::Kind>> KINDS = {
     { "delay", FaultRule::Kind::Delay },
     { "empty", FaultRule::Kind::Empty },
     { "badjson", FaultRule::Kind::BadJson },
+    { "endless", FaultRule::Kind::Endless },
+    { "huge", FaultRule::Kind::Huge },
+    { "trickle", FaultRule::Kind::Trickle },
 };
 }
 
@@ -27,8 +30,10 @@ QJsonObject FaultRule::toJson() const
         o.insert("method", method);
     if (kind == Kind::Status)
         o.insert("status", status);
-    if (kind == Kind::Delay)
+    if (kind == Kind::Delay || kind == Kind::Trickle)
         o.insert("ms", delayMs);
+    if (kind == Kind::Huge)
+        o.insert("bytes", bytes);
     if (!chaosKind.isEmpty())
         o.insert("chaos", chaosKind);
     return o;
@@ -46,11 +51,13 @@ std::optional<FaultRule> FaultRule::fromJson(const QJsonObject &o, QString *erro
         }
     }
     if (!known) {
-        *error = "unknown fault kind \"" + kind + "\" (status, close, cut, hang, delay, empty, badjson)";
+        *error = "unknown fault kind \"" + kind
+            + "\" (status, close, cut, hang, delay, empty, badjson, endless, huge, trickle)";
         return std::nullopt;
     }
     r.status = o.value("status").toInt(503);
-    r.delayMs = o.value("ms").toInt(0);
+    r.delayMs = o.value("ms").toInt(r.kind == Kind::Trickle ? DEFAULT_TRICKLE_MS : 0);
+    r.bytes = o.value("bytes").toInteger(DEFAULT_HUGE_BYTES);
     r.remaining = o.value("count").toInt(1);
     r.pathPrefix = o.value("path").toString();
     r.method = o.value("method").toString().toUpper();
@@ -59,8 +66,12 @@ std::optional<FaultRule> FaultRule::fromJson(const QJsonObject &o, QString *erro
         *error = "fault status must be 100..599";
         return std::nullopt;
     }
-    if (r.kind == Kind::Delay && r.delayMs <= 0) {
-        *error = "a delay fault needs \"ms\" above 0";
+    if ((r.kind == Kind::Delay || r.kind == Kind::Trickle) && r.delayMs <= 0) {
+        *error = "a delay or trickle fault needs \"ms\" above 0";
+        return std::nullopt;
+    }
+    if (r.kind == Kind::Huge && r.bytes <= 0) {
+        *error = "a huge fault needs \"bytes\" above 0";
         return std::nullopt;
     }
     if (r.remaining == 0 || r.remaining < -1) {
@@ -82,8 +93,10 @@ std::optional<FaultRule> FaultRule::fromText(const QString &text, QString *error
             o.insert("kind", key);
             if (key == "status" && hasValue)
                 o.insert("status", value.toInt());
-            else if (key == "delay" && hasValue)
+            else if ((key == "delay" || key == "trickle") && hasValue)
                 o.insert("ms", value.toInt());
+            else if (key == "huge" && hasValue)
+                o.insert("bytes", value.toLongLong());
         } else if (key == "count") {
             o.insert("count", value == "all" ? -1 : value.toInt());
         } else if (key == "path") {

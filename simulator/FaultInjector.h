@@ -22,10 +22,15 @@
 
 struct FaultRule
 {
-    enum class Kind { Status, Close, Cut, Hang, Delay, Empty, BadJson };
+    enum class Kind { Status, Close, Cut, Hang, Delay, Empty, BadJson, Endless, Huge, Trickle };
+    // The hostile kinds: Endless, a 200 whose chunked body never ends; Huge, a 200 announcing
+    // `bytes` of body and sending them; Trickle, a 200 sending one byte every `delayMs`.
+    static constexpr qint64 DEFAULT_HUGE_BYTES = 200'000'000;
+    static constexpr int DEFAULT_TRICKLE_MS = 5000;
     Kind kind = Kind::Status;
     int status = 503; // Kind::Status
-    int delayMs = 0; // Kind::Delay
+    int delayMs = 0; // Kind::Delay, Kind::Trickle
+    qint64 bytes = DEFAULT_HUGE_BYTES; // Kind::Huge
     int remaining = 1; // -1: never used up
     QString pathPrefix; // matched against the request path, e.g. "/1.0/orders/accept"
     QString method; // optional, e.g. "PUT"
@@ -33,11 +38,13 @@ struct FaultRule
     QString chaosKind; // the random kind that made this fault (ChaosRule::KINDS); empty: scripted
 
     QJsonObject toJson() const;
-    // {"kind": "status"|"close"|"cut"|"hang"|"delay"|"empty"|"badjson", "status": 503, "ms": 1500,
-    //  "count": 2 (-1 for ever), "path": "/1.0/orders", "method": "PUT", "apply": false}
+    // {"kind": "status"|"close"|"cut"|"hang"|"delay"|"empty"|"badjson"|"endless"|"huge"|"trickle",
+    //  "status": 503, "ms": 1500, "bytes": 200000000, "count": 2 (-1 for ever),
+    //  "path": "/1.0/orders", "method": "PUT", "apply": false}
     static std::optional<FaultRule> fromJson(const QJsonObject &o, QString *error);
     // Command-line form: "kind[=value][,count=N][,path=P][,method=M][,apply]",
-    // e.g. "status=503,count=2,path=/1.0/orders/menu", "delay=1500", "close,apply".
+    // e.g. "status=503,count=2,path=/1.0/orders/menu", "delay=1500", "close,apply",
+    // "huge=500000000", "trickle=5000".
     static std::optional<FaultRule> fromText(const QString &text, QString *error);
 };
 

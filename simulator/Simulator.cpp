@@ -276,6 +276,17 @@ HttpAction Simulator::handle(const HttpRequest &request)
         case FaultRule::Kind::Delay:
             action = HttpAction::respond(real, fault->delayMs);
             break;
+        case FaultRule::Kind::Endless:
+            action = HttpAction::endless(HttpResponse::text(200, {}, "application/json"));
+            break;
+        case FaultRule::Kind::Huge:
+            action = HttpAction::stream(HttpResponse::text(200, {}, "application/json"), fault->bytes);
+            break;
+        case FaultRule::Kind::Trickle:
+            // Announces far more than a test runs long enough to send.
+            action = HttpAction::trickle(
+                HttpResponse::text(200, {}, "application/json"), fault->delayMs, 1'000'000);
+            break;
         default:
             action = HttpAction::respond(faultResponse(*fault, real));
             break;
@@ -296,6 +307,15 @@ HttpAction Simulator::handle(const HttpRequest &request)
         break;
     case HttpAction::Kind::HeadersOnly:
         extra.insert("outcome", "headers only");
+        break;
+    case HttpAction::Kind::Endless:
+        extra.insert("outcome", "endless");
+        break;
+    case HttpAction::Kind::Stream:
+        extra.insert("outcome", "huge");
+        break;
+    case HttpAction::Kind::Trickle:
+        extra.insert("outcome", "trickle");
         break;
     }
     log(request, extra);

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,6 +85,11 @@ void bringForward(QQmlApplicationEngine &engine)
 
 int CorvellaMobile::run(int argc, char *argv[])
 {
+    // The settings, journal, logs and lock carry customer names, order ids and the account:
+    // files 0600 and folders 0700 whatever the session's umask. Set once for the process,
+    // since the settings file is replaced at every save. (Dockets set their own 0644: the
+    // printing integration runs as another user.)
+    ::umask(S_IRWXG | S_IRWXO);
     // Read the command line before any window system is needed, so --help, --version and
     // a mistaken option are answered on a machine without a display.
     QStringList arguments;

@@ -95,6 +95,11 @@ private:
                 m_awaitsBody = true;
                 return;
             }
+            case HttpAction::Kind::Endless:
+            case HttpAction::Kind::Stream:
+            case HttpAction::Kind::Trickle:
+                startHostileBody(action);
+                return;
             case HttpAction::Kind::Respond:
                 if (action.delayMs > 0) {
                     m_busy = true;
@@ -109,6 +114,58 @@ private:
                 break;
             }
         }
+    }
+
+    // Writes the head of a hostile answer and keeps feeding its body. The connection
+    // serves nothing else after it.
+    void startHostileBody(const HttpAction &action)
+    {
+        m_hung = true;
+        HttpResponse head = action.response;
+        head.body.clear();
+        QByteArray bytes = head.serialize(false);
+        m_left = action.announcedBytes;
+        if (action.kind == HttpAction::Kind::Endless) {
+            bytes.replace("Content-Length: 0\r\n", "Transfer-Encoding: chunked\r\n");
+            m_chunked = true;
+            m_left = -1;
+        } else {
+            bytes.replace("Content-Length: 0\r\n",
+                "Content-Length: " + QByteArray::number(action.announcedBytes) + "\r\n");
+        }
+        m_socket->write(bytes);
+        auto *timer = new QTimer(this);
+        if (action.kind == HttpAction::Kind::Trickle) {
+            connect(timer, &QTimer::timeout, this, [this] { feed(1); });
+            timer->start(action.delayMs);
+            return;
+        }
+        // Only as fast as the client reads, so the server's own memory stays small; on a
+        // timer rather than on each write, which would leave the event loop (which the
+        // client may share in a test) no turn for anything else.
+        connect(timer, &QTimer::timeout, this, [this] { feedWhileDrained(); });
+        timer->start(1);
+    }
+
+    void feedWhileDrained()
+    {
+        constexpr qint64 CHUNK = 64 * 1024;
+        while (m_left != 0 && m_socket->state() == QAbstractSocket::ConnectedState
+            && m_socket->bytesToWrite() < 4 * CHUNK)
+            feed(m_left < 0 ? CHUNK : qMin(CHUNK, m_left));
+    }
+
+    void feed(qint64 size)
+    {
+        if (m_left == 0 || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const QByteArray filler(size, ' ');
+        if (m_chunked)
+            m_socket->write(QByteArray::number(size, 16) + "\r\n" + filler + "\r\n");
+        else
+            m_socket->write(filler);
+        if (m_left > 0)
+            m_left = qMax<qint64>(0, m_left - size);
     }
 
     void send(const HttpResponse &r, bool keepAlive)
@@ -140,6 +197,8 @@ private:
     bool m_closing = false;
     bool m_finished = false;
     bool m_awaitsBody = false;
+    bool m_chunked = false;
+    qint64 m_left = 0; // body bytes a hostile answer has still to send; -1: no end
 };
 
 HttpServer::HttpServer(QObject *parent)

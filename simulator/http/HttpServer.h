@@ -21,11 +21,14 @@ struct HttpAction
     // read the request and stay silent. Cut: begin an answer and close cleanly halfway.
     // HeadersOnly: the answer's status line and headers, announcing `announcedBytes` of body
     // that only HttpServer::sendMore delivers, the connection left open.
-    enum class Kind { Respond, Close, Hang, Cut, HeadersOnly };
+    // The hostile ones, each a status line and headers and then: Endless, a chunked body
+    // that never ends; Stream, `announcedBytes` of body as fast as the client takes them;
+    // Trickle, a body announced as `announcedBytes` and sent one byte every `delayMs`.
+    enum class Kind { Respond, Close, Hang, Cut, HeadersOnly, Endless, Stream, Trickle };
     Kind kind = Kind::Respond;
     HttpResponse response;
     int delayMs = 0;
-    qsizetype announcedBytes = 0;
+    qint64 announcedBytes = 0;
 
     static HttpAction respond(const HttpResponse &r, int delayMs = 0)
     {
@@ -37,6 +40,12 @@ struct HttpAction
     static HttpAction headersOnly(const HttpResponse &r, qsizetype announcedBytes)
     {
         return { Kind::HeadersOnly, r, 0, announcedBytes };
+    }
+    static HttpAction endless(const HttpResponse &r) { return { Kind::Endless, r, 0 }; }
+    static HttpAction stream(const HttpResponse &r, qint64 bytes) { return { Kind::Stream, r, 0, bytes }; }
+    static HttpAction trickle(const HttpResponse &r, int everyMs, qint64 announcedBytes)
+    {
+        return { Kind::Trickle, r, everyMs, announcedBytes };
     }
 };
 

@@ -15,6 +15,9 @@ struct HttpRequestSpec
     QByteArray method; // "GET", "PUT" or "POST"
     HttpHeaders headers;
     QByteArray body; // not transmitted for GET
+    // The most bytes of body, as decoded, that the answer may bring. A longer answer ends as
+    // an I/O failure with ANSWER_TOO_LARGE_ERROR the moment it passes the limit.
+    qint64 maxBodyBytes = 0;
 };
 
 // One HTTP exchange. It reports the status line and headers of the answer at most once,
@@ -26,6 +29,9 @@ class HttpTransfer : public QObject
 public:
     using QObject::QObject;
     virtual void close() = 0;
+
+    // The I/O failure code of an answer refused for its size; no network error has it.
+    static constexpr int ANSWER_TOO_LARGE_ERROR = 1000;
 
 signals:
     void responseStarted(int httpStatus, const QString &finalUrl, const HttpHeaders &headers);

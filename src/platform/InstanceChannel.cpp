@@ -1,6 +1,7 @@
 #include "InstanceChannel.h"
 
 #include "Logging.h"
+#include "Timer.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -55,10 +56,29 @@ bool InstanceChannel::listen()
 void InstanceChannel::onConnection()
 {
     while (QLocalSocket *socket = _server->nextPendingConnection()) {
+        // Whatever connects (any program of this user's) gets a few kilobytes and a few
+        // seconds: neither a line that never ends nor a silent connection is kept.
+        socket->setReadBufferSize(MAX_REQUEST_BYTES);
+        Timer *deadline = Scheduler::instance()->createTimer(CONNECTION_TIMEOUT_MS, 1, socket);
+        connect(deadline, &Timer::timerComplete, socket, [socket] {
+            qCWarning(lcPlatform) << "A connection to the instance socket said nothing in time; dropped";
+            socket->abort();
+            socket->deleteLater();
+        });
+        deadline->start();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, deadline] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() < MAX_REQUEST_BYTES)
+                    return;
+                qCWarning(lcPlatform) << "A connection to the instance socket sent"
+                                      << socket->bytesAvailable() << "bytes without a line; dropped";
+                deadline->stop();
+                socket->abort();
+                socket->deleteLater();
                 return;
+            }
+            deadline->stop();
             if (socket->readLine(64) == SHOW_REQUEST) {
                 qCInfo(lcPlatform) << "A second start on this settings folder: bringing the window forward";
                 emit showRequested();

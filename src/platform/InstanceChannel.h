@@ -14,6 +14,10 @@ class InstanceChannel : public QObject
 {
     Q_OBJECT
 public:
+    // What one connection may send, and how long it may take to send its line.
+    static constexpr qint64 MAX_REQUEST_BYTES = 4096;
+    static constexpr int CONNECTION_TIMEOUT_MS = 5000;
+
     explicit InstanceChannel(const QString &settingsFolder, QObject *parent = nullptr);
     ~InstanceChannel() override;
 

@@ -5,19 +5,17 @@
 #include <QSslConfiguration>
 
 #include "RuntimeConfig.h"
-#include "Timer.h"
 
 namespace {
 
 class NetworkTransfer : public HttpTransfer
 {
 public:
-    explicit NetworkTransfer(QNetworkReply *reply)
+    NetworkTransfer(QNetworkReply *reply, qint64 maxBodyBytes)
         : _reply(reply)
-        , _stallTimer(Scheduler::instance()->createTimer(NetworkHttpTransport::STALL_TIMEOUT_MS, 1, this))
+        , _maxBodyBytes(maxBodyBytes)
     {
-        connect(_stallTimer, &Timer::timerComplete, this, &NetworkTransfer::onStalled);
-        connect(reply, &QNetworkReply::readyRead, this, &NetworkTransfer::restartStallTimer);
+        connect(reply, &QNetworkReply::readyRead, this, &NetworkTransfer::onReadyRead);
         connect(reply, &QNetworkReply::metaDataChanged, this, &NetworkTransfer::onMetaData);
         connect(reply, &QNetworkReply::sslErrors, this, &NetworkTransfer::onSslErrors);
         connect(reply, &QNetworkReply::finished, this, &NetworkTransfer::onFinished);
@@ -30,7 +28,6 @@ public:
             return;
         QNetworkReply *reply = _reply;
         _reply = nullptr;
-        _stallTimer->stop();
         reply->disconnect(this);
         reply->abort();
         reply->deleteLater();
@@ -41,33 +38,48 @@ private:
 
     void onMetaData()
     {
-        if (_started || !_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        if (_started || !_reply || !_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
             return;
         _started = true;
-        restartStallTimer();
+        // Refused before a byte of the body is read. (Under gzip this is the packed size; the
+        // count as the bytes arrive still bounds what it unpacks to.)
+        bool known = false;
+        const qint64 announced = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > _maxBodyBytes) {
+            refuse(QStringLiteral("Content-Length %1 is over the limit of %2 bytes")
+                       .arg(announced)
+                       .arg(_maxBodyBytes));
+            return;
+        }
         HttpHeaders headers;
         for (const auto &pair : _reply->rawHeaderPairs())
             headers.append(pair);
         emit responseStarted(statusOf(), _reply->url().toString(), headers);
     }
 
-    // Once the status line is in, silence for too long means the answer broke off.
-    void restartStallTimer()
+    // Takes what Qt has decoded so far, so neither its buffer nor ours passes the limit.
+    bool takeBody()
     {
-        if (!_started)
-            return;
-        _stallTimer->reset();
-        _stallTimer->start();
+        onMetaData();
+        if (!_reply)
+            return false;
+        const qint64 available = _reply->bytesAvailable();
+        if (_body.size() + available > _maxBodyBytes) {
+            refuse(QStringLiteral("more than %1 bytes of body (%2 so far)")
+                       .arg(_maxBodyBytes)
+                       .arg(_body.size() + available));
+            return false;
+        }
+        _body += _reply->read(available);
+        return true;
     }
 
-    void onStalled()
+    void onReadyRead() { takeBody(); }
+
+    void refuse(const QString &text)
     {
-        if (!_reply)
-            return;
         close();
-        emit ioError(int(QNetworkReply::TimeoutError),
-            QStringLiteral("no data from the server for %1 s")
-                .arg(NetworkHttpTransport::STALL_TIMEOUT_MS / 1000));
+        emit ioError(ANSWER_TOO_LARGE_ERROR, text);
     }
 
     void onSslErrors(const QList<QSslError> &errors)
@@ -80,14 +92,12 @@ private:
     {
         if (!_reply)
             return;
-        _stallTimer->stop();
         // An answer with any HTTP status is an answer, even when Qt flags an error for it.
         const bool answered = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         const QNetworkReply::NetworkError err = _reply->error();
         if (answered && !isTransferBroken(err)) {
-            onMetaData();
-            const QByteArray body = _reply->readAll();
-            emit completed(body);
+            if (takeBody())
+                emit completed(_body);
             return;
         }
         if (!_sslError.isEmpty() || err == QNetworkReply::SslHandshakeFailedError) {
@@ -116,7 +126,8 @@ private:
     }
 
     QNetworkReply *_reply;
-    Timer *_stallTimer;
+    const qint64 _maxBodyBytes;
+    QByteArray _body;
     bool _started = false;
     QString _sslError;
     int _sslErrorCode = 0;
@@ -159,5 +170,5 @@ HttpTransfer *NetworkHttpTransport::start(const HttpRequestSpec &outgoing, QStri
             *error = QStringLiteral("the transfer could not be created");
         return nullptr;
     }
-    return new NetworkTransfer(reply);
+    return new NetworkTransfer(reply, outgoing.maxBodyBytes);
 }

@@ -9,15 +9,14 @@
 // ignoring errors.
 // Redirects are not followed and authentication prompts are not answered: a 301 or a 401
 // comes back as the answer it is.
+// The body is counted as it arrives; the caller's deadline is the only clock, since a
+// server can keep any watch on silence alive with one byte at a time.
 class NetworkHttpTransport : public HttpTransport
 {
 public:
     NetworkHttpTransport();
 
     HttpTransfer *start(const HttpRequestSpec &request, QString *error) override;
-
-    // No data for this long after the status line ends the transfer as an I/O failure.
-    static constexpr int STALL_TIMEOUT_MS = 10000;
 
 private:
     QNetworkAccessManager _manager;

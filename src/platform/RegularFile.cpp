@@ -96,3 +96,13 @@ std::optional<QByteArray> RegularFile::read(
     ::close(fd);
     return content;
 }
+
+int RegularFile::createNew(const QString &path, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        *error
+            = errno == EEXIST ? QStringLiteral("a file of that name is there already") : systemError(errno);
+    return fd;
+}

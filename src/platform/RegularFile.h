@@ -34,4 +34,9 @@ public:
     // `identity`, when given, receives the identity of the file that was read.
     static std::optional<QByteArray> read(const QString &path, QString *error,
         qint64 maxBytes = MAX_SMALL_FILE_SIZE, Identity *identity = nullptr);
+
+    // Creates `path` as a new file that only the user may read and write, for writing. It
+    // never follows a symlink and never replaces what is there: a name someone else chose
+    // first is refused. The open descriptor, or -1 with the reason in `error`.
+    static int createNew(const QString &path, QString *error);
 };

@@ -4,16 +4,17 @@
 
 #include "DocketRenderer.h"
 #include "PersistenceService.h"
+#include "RegularFile.h"
 #include "RuntimeInfo.h"
 #include "service/CorvellaPOSService.h"
 #include "service/DocketPreview.h"
+#include "service/request/OrderRequestModel.h"
 #include "settings/VendorSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -44,12 +45,12 @@ int fail(int code, const QString &message)
     return code;
 }
 
-std::optional<QByteArray> readFile(const QString &path)
+// Through the client's own reader, so a preview refuses what the client refuses (a device,
+// a FIFO, a file past the limit) with the same reasons, instead of hanging on it.
+std::optional<QByteArray> readFile(
+    const QString &path, QString *why, qint64 maxBytes = RegularFile::MAX_SMALL_FILE_SIZE)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return RegularFile::read(path, why, maxBytes);
 }
 
 // An orders answer as the service sends it, or one order on its own.
@@ -136,9 +137,11 @@ int main(int argc, char *argv[])
 
     QString orderJson = DocketPreview::sampleOrderJson();
     if (parser.isSet(orderFile)) {
-        const auto bytes = readFile(parser.value(orderFile));
+        QString why;
+        const auto bytes
+            = readFile(parser.value(orderFile), &why, OrderRequestModel::ORDERS_ANSWER_LIMIT_BYTES);
         if (!bytes)
-            return fail(FAILED, QStringLiteral("cannot read %1").arg(parser.value(orderFile)));
+            return fail(FAILED, QStringLiteral("cannot read %1: %2").arg(parser.value(orderFile), why));
         orderJson = QString::fromUtf8(*bytes);
     }
     QString error;
@@ -159,9 +162,10 @@ int main(int argc, char *argv[])
     QString templatePath;
     if (parser.isSet(templateFile)) {
         templatePath = QFileInfo(parser.value(templateFile)).absoluteFilePath();
-        const auto bytes = readFile(templatePath);
+        QString why;
+        const auto bytes = readFile(templatePath, &why);
         if (!bytes)
-            return fail(FAILED, QStringLiteral("cannot read %1").arg(parser.value(templateFile)));
+            return fail(FAILED, QStringLiteral("cannot read %1: %2").arg(parser.value(templateFile), why));
         if (const auto broken = DocketPreview::templateError(QString::fromUtf8(*bytes))) {
             fail(TEMPLATE_BROKEN,
                 QStringLiteral("%1:%2:%3: %4 The client prints its built-in template instead, as below.")
@@ -194,9 +198,10 @@ int main(int argc, char *argv[])
     PersistenceService::setInstance(nullptr);
 
     const QString docketPath = QDir(folder).filePath(QStringLiteral("receipt_%1.xml").arg(order->so_id));
-    const auto docket = readFile(docketPath);
+    QString why;
+    const auto docket = readFile(docketPath, &why);
     if (!docket)
-        return fail(FAILED, QStringLiteral("the docket %1 could not be written").arg(docketPath));
+        return fail(FAILED, QStringLiteral("the docket %1 could not be written: %2").arg(docketPath, why));
     const std::optional<QString> receipt = DocketRenderer::render(*docket, writer.docketWidth(), &error);
     if (!receipt)
         return fail(FAILED, QStringLiteral("the docket does not print: %1").arg(error));

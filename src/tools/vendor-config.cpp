@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,6 +80,8 @@ QString storeProblem(SecureStore::Result result)
 
 int main(int argc, char *argv[])
 {
+    // As the client: the settings it writes are the user's alone.
+    ::umask(S_IRWXG | S_IRWXO);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvella-vendor"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvella"));

@@ -23,21 +23,35 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("header"); // one that must be set
         QTest::addColumn<bool>("validJson");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<qint64>("announcedBytes");
         QTest::newRow("status 503") << "status=503" << int(HttpAction::Kind::Respond) << 503 << QByteArray()
-                                    << true;
-        QTest::newRow("status 401 asks for Basic") << "status=401" << int(HttpAction::Kind::Respond) << 401
-                                                   << QByteArray("WWW-Authenticate") << true;
-        QTest::newRow("status 301 moves")
-            << "status=301" << int(HttpAction::Kind::Respond) << 301 << QByteArray("Location") << true;
+                                    << true << 0 << qint64(0);
+        QTest::newRow("status 401 asks for Basic")
+            << "status=401" << int(HttpAction::Kind::Respond) << 401 << QByteArray("WWW-Authenticate") << true
+            << 0 << qint64(0);
+        QTest::newRow("status 301 moves") << "status=301" << int(HttpAction::Kind::Respond) << 301
+                                          << QByteArray("Location") << true << 0 << qint64(0);
         QTest::newRow("empty 200") << "empty" << int(HttpAction::Kind::Respond) << 200 << QByteArray()
-                                   << false;
+                                   << false << 0 << qint64(0);
         QTest::newRow("invalid JSON")
-            << "badjson" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << false;
-        QTest::newRow("close") << "close" << int(HttpAction::Kind::Close) << -1 << QByteArray() << false;
-        QTest::newRow("hang") << "hang" << int(HttpAction::Kind::Hang) << -1 << QByteArray() << false;
-        QTest::newRow("cut") << "cut" << int(HttpAction::Kind::Cut) << -1 << QByteArray() << false;
-        QTest::newRow("delay") << "delay=250" << int(HttpAction::Kind::Respond) << 200 << QByteArray()
-                               << true;
+            << "badjson" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << false << 0 << qint64(0);
+        QTest::newRow("close") << "close" << int(HttpAction::Kind::Close) << -1 << QByteArray() << false << 0
+                               << qint64(0);
+        QTest::newRow("hang") << "hang" << int(HttpAction::Kind::Hang) << -1 << QByteArray() << false << 0
+                              << qint64(0);
+        QTest::newRow("cut") << "cut" << int(HttpAction::Kind::Cut) << -1 << QByteArray() << false << 0
+                             << qint64(0);
+        QTest::newRow("delay") << "delay=250" << int(HttpAction::Kind::Respond) << 200 << QByteArray() << true
+                               << 250 << qint64(0);
+        QTest::newRow("endless") << "endless" << int(HttpAction::Kind::Endless) << 200 << QByteArray()
+                                 << false << 0 << qint64(0);
+        QTest::newRow("huge") << "huge=5000000000" << int(HttpAction::Kind::Stream) << 200 << QByteArray()
+                              << false << 0 << qint64(5000000000);
+        QTest::newRow("huge by default") << "huge" << int(HttpAction::Kind::Stream) << 200 << QByteArray()
+                                         << false << 0 << qint64(200000000);
+        QTest::newRow("trickle") << "trickle=3000" << int(HttpAction::Kind::Trickle) << 200 << QByteArray()
+                                 << false << 3000 << qint64(1000000);
     }
     void faultKinds()
     {
@@ -46,6 +60,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, header);
         QFETCH(bool, validJson);
+        QFETCH(int, delayMs);
+        QFETCH(qint64, announcedBytes);
         SimulatorOptions o = SimFixture::quiet();
         QString error;
         const auto rule = FaultRule::fromText(text + ",path=/1.0/orders/menu", &error);
@@ -62,7 +78,9 @@ private slots:
         }
         if (!header.isEmpty())
             QVERIFY(!a.response.header(header).isEmpty());
-        QCOMPARE(a.delayMs, text.startsWith("delay") ? 250 : 0);
+        QCOMPARE(a.delayMs, delayMs);
+        if (announcedBytes > 0)
+            QCOMPARE(a.announcedBytes, announcedBytes);
         // Used up: the next request is answered normally.
         const HttpAction next = f.sim->handle(apiRequest("GET", "/1.0/orders/menu"));
         QCOMPARE(int(next.kind), int(HttpAction::Kind::Respond));

@@ -94,6 +94,8 @@ HttpAction TlsTestServer::act(const Request &request)
     case Reply::HeadersOnly:
         response.setHeader("Content-Type", "application/json");
         return HttpAction::headersOnly(response, 1000);
+    case Reply::Endless:
+        return HttpAction::endless(response);
     case Reply::Answer:
         break;
     }

@@ -36,6 +36,7 @@ public:
             NeverAnswer, // read the request, then stay silent with the connection open
             HeadersOnly, // status line and headers announcing a body that never comes
             Reset, // drop the connection without a word
+            Endless, // status line and headers, then a chunked body that never ends
         };
         Kind kind = Answer;
         int status = 200;

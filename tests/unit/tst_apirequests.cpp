@@ -77,17 +77,23 @@ void TestApiRequests::requestsOfTheKinds_data()
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("orders list") << Call::Menu << "/orders/menu" << QByteArray("GET") << QByteArray() << "";
+    QTest::addColumn<qint64>("answerLimit");
+    QTest::newRow("orders list") << Call::Menu << "/orders/menu" << QByteArray("GET") << QByteArray() << ""
+                                 << OrderRequestModel::ORDERS_ANSWER_LIMIT_BYTES;
     QTest::newRow("wait time read") << Call::WaitTimeRead << "/vendors/wait-time" << QByteArray("GET")
-                                    << QByteArray() << "GetGlobalWaitTime";
-    QTest::newRow("wait time change") << Call::WaitTimeChange << "/vendors/wait-time" << QByteArray("POST")
-                                      << QByteArray(R"({"time":25})") << "";
+                                    << QByteArray() << "GetGlobalWaitTime"
+                                    << OrderRequestModel::ANSWER_LIMIT_BYTES;
+    QTest::newRow("wait time change")
+        << Call::WaitTimeChange << "/vendors/wait-time" << QByteArray("POST") << QByteArray(R"({"time":25})")
+        << "" << OrderRequestModel::ANSWER_LIMIT_BYTES;
     QTest::newRow("today") << Call::Today << "/orders/accrued/today" << QByteArray("GET") << QByteArray()
-                           << "TodaysOrderSummary";
+                           << "TodaysOrderSummary" << OrderRequestModel::ANSWER_LIMIT_BYTES;
     QTest::newRow("yesterday") << Call::Yesterday << "/orders/accrued/yesterday" << QByteArray("GET")
-                               << QByteArray() << "YesterdaysOrderSummary";
-    QTest::newRow("since last payment") << Call::Accrued << "/orders/accrued/since-last-payment"
-                                        << QByteArray("GET") << QByteArray() << "AccruedOrderSummary";
+                               << QByteArray() << "YesterdaysOrderSummary"
+                               << OrderRequestModel::ANSWER_LIMIT_BYTES;
+    QTest::newRow("since last payment")
+        << Call::Accrued << "/orders/accrued/since-last-payment" << QByteArray("GET") << QByteArray()
+        << "AccruedOrderSummary" << OrderRequestModel::ANSWER_LIMIT_BYTES;
 }
 
 void TestApiRequests::requestsOfTheKinds()
@@ -97,6 +103,7 @@ void TestApiRequests::requestsOfTheKinds()
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, body);
     QFETCH(QString, tag);
+    QFETCH(qint64, answerLimit);
 
     TestPlatform p;
     LogCapture log;
@@ -130,6 +137,7 @@ void TestApiRequests::requestsOfTheKinds()
     QCOMPARE(t->request.url.path(), QStringLiteral("/1.0") + path);
     QCOMPARE(t->request.method, method);
     QCOMPARE(t->request.body, body);
+    QCOMPARE(t->request.maxBodyBytes, answerLimit);
     QCOMPARE(t->header("Authorization"), "Basic " + QByteArray("shop:secret").toBase64());
     t->respond(200, "{}");
     QCOMPARE(outcomes.size(), 1);
@@ -196,6 +204,7 @@ void TestApiRequests::actionRequestSendsItsRecordUnchanged()
     QCOMPARE(request.orderId(), QStringLiteral("77"));
     QCOMPARE(request.orderRequest().methodName, record.methodName);
     QCOMPARE(p.transport.last()->request.body, QByteArray(R"({"reason":""})"));
+    QCOMPARE(p.transport.last()->request.maxBodyBytes, OrderRequestModel::ANSWER_LIMIT_BYTES);
     // The record's credentials are the ones sent.
     QCOMPARE(p.transport.last()->header("Authorization"),
         "Basic " + QByteArray("recordUser:recordPass").toBase64());

@@ -164,6 +164,8 @@ private slots:
     void templateIsReadAgainWhenItChanged();
     void templateThatIsNoRegularFileFallsBackWithAWarning_data();
     void templateThatIsNoRegularFileFallsBackWithAWarning();
+    void docketPastItsLimitIsLaidOutFromTheBuiltInTemplate_data();
+    void docketPastItsLimitIsLaidOutFromTheBuiltInTemplate();
 
     void modesOtherThanOneWriteNothing_data();
     void modesOtherThanOneWriteNothing();
@@ -377,6 +379,57 @@ void TestDocket::templateThatIsNoRegularFileFallsBackWithAWarning()
     QString message;
     QVERIFY2(
         matchesGolden(f.docket(order->so_id), QStringLiteral("expected-default-one-product.xml"), &message),
+        qPrintable(message));
+}
+
+void TestDocket::docketPastItsLimitIsLaidOutFromTheBuiltInTemplate_data()
+{
+    QTest::addColumn<QByteArray>("block"); // repeated inside the root
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<bool>("overLimit");
+    const QByteArray spaced
+        = R"(<products><productline spacing="1000">{{product_name}}</productline></products>)";
+    // Each capped number is harmless; repeated, they multiply (the measured case: a 950 KB
+    // template of such blocks took seconds and gigabytes for one accept).
+    QTest::newRow("spaced products, 11,874 times") << spaced << 11874 << true;
+    QTest::newRow("spaced products, 10 times") << spaced << 10 << true;
+    QTest::newRow("spaced products, 9 times") << spaced << 9 << false;
+    QTest::newRow("wide lines past the characters")
+        << QByteArray("<line>" + QByteArray(990, 'x') + "</line>") << 300 << true;
+}
+
+void TestDocket::docketPastItsLimitIsLaidOutFromTheBuiltInTemplate()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(int, repeats);
+    QFETCH(bool, overLimit);
+    DocketFixture f;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.xml"));
+    QByteArray xml = R"(<docket width="1000">)";
+    for (int i = 0; i < repeats; ++i)
+        xml += block;
+    writeFile(path, xml + "</docket>");
+    f.settings->setPosIntegrationReceiptTemplateFilename(path);
+    const OrderModelPtr order = loadOrder(QStringLiteral("order-one-product.json"));
+
+    LogCapture::lines().clear();
+    {
+        LogCapture capture;
+        QCOMPARE(f.writer.onAcceptOrder(order), CorvellaPOSService::docketFileName(order->so_id));
+    }
+    const QByteArray docket = f.docket(order->so_id);
+    if (!overLimit) {
+        QCOMPARE(LogCapture::lines(), QStringList());
+        QCOMPARE(docket.count("<line"), qsizetype(repeats) * (1 + 1001));
+        return;
+    }
+    QCOMPARE(LogCapture::lines(),
+        QStringList { QStringLiteral("Docket for order \"%1\" passes 10000 lines or 262144 characters; "
+                                     "using the built-in template")
+                          .arg(order->so_id) });
+    QString message;
+    QVERIFY2(matchesGolden(docket, QStringLiteral("expected-default-one-product.xml"), &message),
         qPrintable(message));
 }
 

@@ -1,3 +1,4 @@
+#include "RegularFile.h"
 #include "TestFiles.h"
 #include "TestPlatform.h"
 #include "ToolRun.h"
@@ -10,6 +11,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +51,8 @@ private slots:
     void brokenTemplateGivesLineAndColumn();
     void printsTheReceiptAndDrawsIt();
     void orderThatIsNoOrderIsRefused();
+    void fileThatIsNoRegularFileIsRefused_data();
+    void fileThatIsNoRegularFileIsRefused();
 };
 
 void TestDocketPreview::writesTheClientsDocket_data()
@@ -145,6 +150,48 @@ void TestDocketPreview::orderThatIsNoOrderIsRefused()
     const ToolRun run = preview({ "--order", file.fileName(), "--out", dir.filePath("out") });
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(QStringLiteral("is no order")));
+    QVERIFY(QDir(dir.filePath("out")).entryList(QDir::Files).isEmpty());
+}
+
+void TestDocketPreview::fileThatIsNoRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("file"); // "fifo" and "large" are made by the test
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("template /dev/zero") << "--template"
+                                        << "/dev/zero"
+                                        << "it is not a regular file";
+    QTest::newRow("template FIFO") << "--template"
+                                   << "fifo"
+                                   << "it is not a regular file";
+    QTest::newRow("template past the limit") << "--template"
+                                             << "large"
+                                             << "it is larger than 1048576 bytes";
+    QTest::newRow("order /dev/zero") << "--order"
+                                     << "/dev/zero"
+                                     << "it is not a regular file";
+}
+
+void TestDocketPreview::fileThatIsNoRegularFileIsRefused()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = file;
+    if (file == "fifo") {
+        path = dir.filePath("template.xml");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (file == "large") {
+        path = dir.filePath("template.xml");
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write("<docket>" + QByteArray(RegularFile::MAX_SMALL_FILE_SIZE, ' ') + "</docket>");
+    }
+    // Neither read for ever nor waited on: the run ends with the client's reason.
+    const ToolRun run = preview({ option, path, "--out", dir.filePath("out") });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("cannot read %1: %2").arg(path, reason)), qPrintable(run.err));
     QVERIFY(QDir(dir.filePath("out")).entryList(QDir::Files).isEmpty());
 }
 

@@ -277,13 +277,19 @@ void TestOrdersListRequestManager::tickWhileOrdersOutstandingSendsNothing()
     f.manager.startService();
     f.open(Fixture::isOrders)->respondHeadersOnly(200); // answering, slowly
     f.open(Fixture::isWaitRead)->respond(200, WAIT);
-    f.tick();
-    f.tick();
-    QCOMPARE(f.sent(Fixture::isOrders), 1);
-    QCOMPARE(f.sent(Fixture::isWaitRead), 1);
+    f.platform.scheduler.advance(9000);
     f.open(Fixture::isOrders)->completeBody(ORDERS);
     f.tick();
     QCOMPARE(f.sent(Fixture::isOrders), 2);
+    // The tick that finds the answer still coming skips; the deadline then ends it, at the
+    // same moment, and the next tick polls again.
+    f.open(Fixture::isOrders)->respondHeadersOnly(200);
+    f.open(Fixture::isWaitRead)->respond(200, WAIT);
+    f.tick();
+    QCOMPARE(f.sent(Fixture::isOrders), 2);
+    QCOMPARE(f.platform.transport.open().size(), 0);
+    f.tick();
+    QCOMPARE(f.sent(Fixture::isOrders), 3);
 }
 
 void TestOrdersListRequestManager::hungOrdersRequestTimesOutAndPollingGoesOn()

@@ -2,12 +2,19 @@
 #include "EventDispatcher.h"
 #include "InstanceLock.h"
 #include "ObservableProperty.h"
+#include "RegularFile.h"
+#include "TestFiles.h"
 #include "TestPlatform.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Takes eventDispatched in a slot, for the connections made by text or meta method.
 class EventReceiver : public QObject
@@ -33,6 +40,8 @@ private slots:
     void eventsReachQtConnectionsMadeAnyWay_data();
     void eventsReachQtConnectionsMadeAnyWay();
     void oneHolderPerSettingsFolder();
+    void newFileIsMadeOnlyWhereNothingIs_data();
+    void newFileIsMadeOnlyWhereNothingIs();
 };
 
 void TestPlatformLayer::virtualTimersFireInOrderAtTheirTimes()
@@ -194,6 +203,56 @@ void TestPlatformLayer::oneHolderPerSettingsFolder()
     QVERIFY(!InstanceLock::isHeldElsewhere(folder.path()));
     InstanceLock next(folder.path());
     QVERIFY(next.tryAcquire());
+}
+
+void TestPlatformLayer::newFileIsMadeOnlyWhereNothingIs_data()
+{
+    QTest::addColumn<QString>("there"); // what stands at the name before
+    QTest::addColumn<QString>("reason"); // empty: made
+    QTest::newRow("nothing") << ""
+                             << "";
+    QTest::newRow("a file") << "file"
+                            << "a file of that name is there already";
+    QTest::newRow("a link to a file") << "link"
+                                      << "a file of that name is there already";
+    QTest::newRow("a link to nothing yet") << "dangling"
+                                           << "a file of that name is there already";
+}
+
+void TestPlatformLayer::newFileIsMadeOnlyWhereNothingIs()
+{
+    QFETCH(QString, there);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("archive.tar.gz");
+    const QString target = dir.filePath("target");
+    if (there == "file" || there == "link") {
+        QFile planted(there == "file" ? path : target);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("planted");
+    }
+    if (there == "link" || there == "dangling")
+        QVERIFY(QFile::link(target, path));
+
+    // Private whatever the process's umask says.
+    const mode_t previous = ::umask(0);
+    QString error;
+    const int fd = RegularFile::createNew(path, &error);
+    ::umask(previous);
+    if (fd >= 0)
+        ::close(fd);
+    if (reason.isEmpty()) {
+        QVERIFY2(fd >= 0, qPrintable(error));
+        QCOMPARE(notPrivateUnder(path), QStringList());
+        QCOMPARE(QFileInfo(path).size(), 0);
+        return;
+    }
+    QCOMPARE(fd, -1);
+    QCOMPARE(error, reason);
+    // Nothing written through the link, nothing replaced.
+    QCOMPARE(fileBytes(there == "file" ? path : target),
+        there == "dangling" ? QByteArray() : QByteArray("planted"));
+    QCOMPARE(QFileInfo::exists(target), there == "link");
 }
 
 QTEST_GUILESS_MAIN(TestPlatformLayer)

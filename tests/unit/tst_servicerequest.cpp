@@ -114,7 +114,7 @@ private slots:
     void bodyOfARecord_data();
     void bodyOfARecord();
     void timeoutFiresTenSecondsAfterItsOwnStart();
-    void statusLineStopsOnlyItsOwnTimeout();
+    void deadlineRunsToTheEndOfTheBody();
     void laterAnswerDoesNotDisarmAnEarlierHungTransfer();
     void cancelActsOnTheTransferStartedLast();
     void logLinesOfASuccessAndACancel();
@@ -311,17 +311,34 @@ void TestServiceRequest::timeoutFiresTenSecondsAfterItsOwnStart()
     QVERIFY(f.log.contains(QStringLiteral("Request timed out")));
 }
 
-void TestServiceRequest::statusLineStopsOnlyItsOwnTimeout()
+void TestServiceRequest::deadlineRunsToTheEndOfTheBody()
 {
     Fixture f;
     f.request.processRequest(f.record());
     Transfer *slowBody = f.platform.transport.last();
+    f.platform.scheduler.advance(9000);
     slowBody->respondHeadersOnly(200);
-    f.platform.scheduler.advance(60000);
-    QCOMPARE(f.outcomes.size(), 0); // the body may take its time once the answer has begun
+    f.platform.scheduler.advance(999);
     slowBody->completeBody("{}");
     QCOMPARE(f.outcomes.size(), 1);
     QCOMPARE(f.outcomes[0].statusDescription, RequestCompleteEvent::RESPONSE_SUCCESS);
+
+    // The status line in time does not save a body that is still coming at ten seconds.
+    f.request.processRequest(f.record());
+    Transfer *trickle = f.platform.transport.last();
+    trickle->respondHeadersOnly(200);
+    f.platform.scheduler.advance(9999);
+    QCOMPARE(f.outcomes.size(), 1);
+    f.platform.scheduler.advance(1);
+    QCOMPARE(f.outcomes.size(), 2);
+    QCOMPARE(f.outcomes[1].statusDescription, RequestCompleteEvent::RESPONSE_TIMEOUT);
+    QCOMPARE(f.outcomes[1].httpStatus, 200);
+    QVERIFY(trickle->closed);
+    // And the next request goes out and is answered as usual.
+    f.request.processRequest(f.record());
+    f.platform.transport.last()->respond(200, "{}");
+    QCOMPARE(f.outcomes.size(), 3);
+    QCOMPARE(f.outcomes[2].statusDescription, RequestCompleteEvent::RESPONSE_SUCCESS);
 }
 
 void TestServiceRequest::laterAnswerDoesNotDisarmAnEarlierHungTransfer()
@@ -388,6 +405,7 @@ void TestServiceRequest::logLinesOfASuccessAndACancel()
         "\tfinished sending request to /orders/ready/7",
         "\tserver response: 7 bytes",
         "Ending request for /orders/ready/7...",
+        "\tStopping timeout timer for /orders/ready/7",
         "Request completed for /orders/ready/7",
     };
     QCOMPARE(f.log.lines(), success);

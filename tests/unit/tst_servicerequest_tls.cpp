@@ -79,8 +79,9 @@ private slots:
     void getSendsNoBody();
     void untrustedCertificateIsASecurityFailure();
     void connectionRefusedIsAnIoFailure();
-    void stalledAnswerEndsAsAnIoFailure();
-    void slowButSteadyAnswerIsNotCutShort();
+    void answerIsBoundedAsItArrives_data();
+    void answerIsBoundedAsItArrives();
+    void deadlineRunsToTheEndOfTheBody();
     void silentServerTimesOutAfterTenSeconds();
 };
 
@@ -228,79 +229,141 @@ void TestServiceRequestTls::connectionRefusedIsAnIoFailure()
     QVERIFY(outcomes.list[0].ioErrorId != 0);
 }
 
-void TestServiceRequestTls::stalledAnswerEndsAsAnIoFailure()
+namespace {
+
+// What a server sends for Content-Encoding: gzip (RFC 1952), from zlib's stream as Qt makes
+// it: a fixed header, the raw deflate data, the CRC-32 and the length of the original.
+QByteArray gzip(const QByteArray &data)
 {
-    // Virtual time over the real network: the transfer's stall watch is a scheduler timer.
-    NetworkFixture f(false);
-    TlsTestServer server;
-    QVERIFY(f.startServer(server));
-    server.setHandler([](const TlsTestServer::Request &) {
-        Reply r = Reply::answer(200);
-        r.kind = Reply::HeadersOnly;
-        return r;
-    });
-    NetworkHttpTransport transport;
-    HttpRequestSpec outgoing;
-    outgoing.url = QUrl(RuntimeConfig::rootUrl() + QStringLiteral("/vendors/wait-time"));
-    outgoing.method = "GET";
-    QString error;
-    std::unique_ptr<HttpTransfer> transfer(transport.start(outgoing, &error));
-    QVERIFY(transfer);
-    QSignalSpy started(transfer.get(), &HttpTransfer::responseStarted);
-    QSignalSpy io(transfer.get(), &HttpTransfer::ioError);
-    QSignalSpy completed(transfer.get(), &HttpTransfer::completed);
-    QVERIFY(started.wait(20000));
-    f.platform.scheduler.advance(NetworkHttpTransport::STALL_TIMEOUT_MS - 1);
-    QCOMPARE(io.count(), 0);
-    f.platform.scheduler.advance(1);
-    QCOMPARE(io.count(), 1);
-    QCOMPARE(completed.count(), 0);
+    const QByteArray zlib = qCompress(data, 9).mid(4); // after Qt's length prefix
+    const QByteArray deflate = zlib.mid(2, zlib.size() - 6); // without zlib's header and Adler-32
+    quint32 crc = 0xffffffffU;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    crc = ~crc;
+    auto le32 = [](quint32 v) {
+        QByteArray out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[i] = char((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + deflate + le32(crc)
+        + le32(quint32(data.size()));
 }
 
-void TestServiceRequestTls::slowButSteadyAnswerIsNotCutShort()
+} // namespace
+
+void TestServiceRequestTls::answerIsBoundedAsItArrives_data()
 {
-    // The watch counts silence, not the whole transfer: data restarts it. Virtual time
-    // for the watch, the real network for the data.
-    NetworkFixture f(false);
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QByteArray>("body"); // as decoded
+    QTest::addColumn<bool>("gzipped");
+    QTest::addColumn<QString>("refusal"); // the warning's text after the path; empty: taken
+
+    using M = OrderRequestModel;
+    const int answer = Reply::Answer;
+    const QByteArray over(M::ANSWER_LIMIT_BYTES + 1, ' ');
+    const QByteArray atLimit(M::ANSWER_LIMIT_BYTES, ' ');
+    QTest::newRow("Content-Length over") << answer << M::ANSWER_LIMIT_BYTES << over << false
+                                         << "Content-Length 1048577 is over the limit of 1048576 bytes";
+    QTest::newRow("at the limit") << answer << M::ANSWER_LIMIT_BYTES << atLimit << false << "";
+    QTest::newRow("orders answer past the other limit")
+        << answer << M::ORDERS_ANSWER_LIMIT_BYTES << QByteArray(3 * M::ANSWER_LIMIT_BYTES, ' ') << false
+        << "";
+    QTest::newRow("chunked body growing over")
+        << int(Reply::Endless) << M::ANSWER_LIMIT_BYTES << QByteArray() << false << "more than 1048576 bytes";
+    // A few kilobytes on the wire that unpack to four times the limit.
+    QTest::newRow("gzip body growing over")
+        << answer << M::ANSWER_LIMIT_BYTES << QByteArray(4 * M::ANSWER_LIMIT_BYTES, ' ') << true
+        << "more than 1048576 bytes";
+    QTest::newRow("gzip body at the limit") << answer << M::ANSWER_LIMIT_BYTES << atLimit << true << "";
+}
+
+void TestServiceRequestTls::answerIsBoundedAsItArrives()
+{
+    QFETCH(int, kind);
+    QFETCH(qint64, limit);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, gzipped);
+    QFETCH(QString, refusal);
+
+    NetworkFixture f;
     TlsTestServer server;
     QVERIFY(f.startServer(server));
-    server.setHandler([](const TlsTestServer::Request &) {
-        Reply r = Reply::answer(200);
-        r.kind = Reply::HeadersOnly;
+    server.setHandler([&](const TlsTestServer::Request &) {
+        Reply r = Reply::answer(200, gzipped ? gzip(body) : body);
+        r.kind = Reply::Kind(kind);
+        if (gzipped)
+            r.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
         return r;
     });
     ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
-    request.setRequestTimeoutRepeat(1000); // the request's own watch stays out of the way
+    Outcomes outcomes(request);
+    OrderRequestModel r = record(QStringLiteral("GET"), QStringLiteral("/vendors/wait-time"));
+    r.answerLimitBytes = limit;
+    request.processRequest(r);
+    QVERIFY(outcomes.waitForOne());
+    QCOMPARE(outcomes.list.size(), 1);
+    const RequestCompleteEvent &outcome = outcomes.list[0];
+    if (refusal.isEmpty()) {
+        QCOMPARE(outcome.statusDescription, RequestCompleteEvent::RESPONSE_SUCCESS);
+        QCOMPARE(outcome.responseData.size(), body.size());
+        return;
+    }
+    QCOMPARE(outcome.statusDescription, RequestCompleteEvent::RESPONSE_IO_ERROR);
+    QCOMPARE(outcome.status, RequestCompleteEvent::RESPONSE_STATUS_CODE_FAILURE);
+    QCOMPARE(outcome.ioErrorId, HttpTransfer::ANSWER_TOO_LARGE_ERROR);
+    const QString prefix = QStringLiteral("Answer to /vendors/wait-time refused: ");
+    const QStringList warnings = f.log.matching(prefix);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(prefix + refusal), qPrintable(warnings[0]));
+    QVERIFY(f.log.matching(QStringLiteral("ioError receieved")).isEmpty());
+}
+
+void TestServiceRequestTls::deadlineRunsToTheEndOfTheBody()
+{
+    // A byte now and then keeps no watch alive: ten seconds from the start, the transfer
+    // ends whatever has come. Virtual time for the deadline, the real network for the data.
+    NetworkFixture f(false);
+    TlsTestServer server;
+    QVERIFY(f.startServer(server));
+    server.setHandler([](const TlsTestServer::Request &) { return Reply::of(Reply::HeadersOnly); });
+    ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
     Outcomes outcomes(request);
     request.processRequest(record(QStringLiteral("GET"), QStringLiteral("/vendors/wait-time")));
     QVERIFY(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 20000));
-    QTest::qWait(200); // the status line reaches the client
-
-    const qint64 part = NetworkHttpTransport::STALL_TIMEOUT_MS * 6 / 10;
-    f.platform.scheduler.advance(part);
-    server.sendMore(QByteArray(500, 'x'));
-    QTest::qWait(200);
-    f.platform.scheduler.advance(part); // more than the limit since the status line
+    for (int second = 1; second <= 10; ++second) {
+        server.sendMore("x");
+        QTest::qWait(30);
+        f.platform.scheduler.advance(1000 - (second == 10 ? 1 : 0));
+    }
     QTest::qWait(50);
     QVERIFY(outcomes.list.isEmpty());
-    f.platform.scheduler.advance(NetworkHttpTransport::STALL_TIMEOUT_MS - part);
-    QVERIFY(outcomes.waitForOne(1000));
+    f.platform.scheduler.advance(1);
     QCOMPARE(outcomes.list.size(), 1);
-    QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_IO_ERROR);
+    QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_TIMEOUT);
     QCOMPARE(outcomes.list[0].httpStatus, 200);
+    QVERIFY(f.log.contains(QStringLiteral("Request timed out")));
 }
 
 void TestServiceRequestTls::silentServerTimesOutAfterTenSeconds()
 {
-    // The one wait on real time in the suite: the whole timeout, on real timers.
-    NetworkFixture f;
+    NetworkFixture f(false);
     TlsTestServer server;
     QVERIFY(f.startServer(server));
     server.setHandler([](const TlsTestServer::Request &) { return Reply::of(Reply::NeverAnswer); });
     ServiceRequest request(QStringLiteral("u"), QStringLiteral("p"));
     Outcomes outcomes(request);
     request.processRequest(record(QStringLiteral("GET")));
-    QVERIFY(outcomes.waitForOne(30000));
+    QVERIFY(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 20000));
+    f.platform.scheduler.advance(9999);
+    QTest::qWait(50);
+    QVERIFY(outcomes.list.isEmpty());
+    f.platform.scheduler.advance(1);
     QCOMPARE(outcomes.list.size(), 1);
     QCOMPARE(outcomes.list[0].statusDescription, RequestCompleteEvent::RESPONSE_TIMEOUT);
     QCOMPARE(server.requests().size(), 1);

@@ -3,7 +3,10 @@
 
 #include "InstanceChannel.h"
 #include "InstanceLock.h"
+#include "TestFiles.h"
+#include "TestPlatform.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,15 +23,16 @@ namespace {
 class ClientProcess
 {
 public:
-    explicit ClientProcess(const QString &folder)
+    explicit ClientProcess(const QString &folder, const QStringList &extra = {},
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("QT_QUICK_BACKEND", "software");
         environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         _process.setProcessEnvironment(environment);
         _process.setProcessChannelMode(QProcess::SeparateChannels);
-        _process.start(QStringLiteral(CORVELLA_VENDOR_EXECUTABLE), { "--config-dir", folder });
+        _process.start(
+            QStringLiteral(CORVELLA_VENDOR_EXECUTABLE), QStringList { "--config-dir", folder } + extra);
     }
     ~ClientProcess()
     {
@@ -57,6 +62,9 @@ private slots:
     void secondStartOnOneFolderBringsTheFirstForward();
     void lockHeldForAMomentDoesNotStopTheClient();
     void socketNameFollowsTheFolderNotItsSpelling();
+    void filesOfTheClientAreTheUsersAlone();
+    void connectionIsBoundedInSizeAndTime_data();
+    void connectionIsBoundedInSizeAndTime();
 };
 
 void TestSingleInstance::secondStartOnOneFolderBringsTheFirstForward()
@@ -117,6 +125,74 @@ void TestSingleInstance::socketNameFollowsTheFolderNotItsSpelling()
     QVERIFY(InstanceChannel::serverName(other.path()) != name);
     // Nobody listens on a folder without a client.
     QVERIFY(!InstanceChannel::askToShow(other.path(), 300));
+}
+
+void TestSingleInstance::filesOfTheClientAreTheUsersAlone()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("profile"); // made by the client
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CORVELLA_EXIT_AT_FIRST_FRAME", "1");
+    const mode_t previous = ::umask(022); // a session's usual one
+    // Settings from the command line are saved before the window opens.
+    ClientProcess client(
+        folder, { "--pos-mode", "1", "--pos-output-dir", dir.filePath("dockets") }, environment);
+    ::umask(previous);
+    QVERIFY(client.process().waitForFinished(60000));
+    QCOMPARE(client.process().exitCode(), 0);
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(folder).relativeFilePath(it.next());
+    // The settings, the journal, the log and the lock at least.
+    QVERIFY2(files.size() >= 4, qPrintable(files.join(", ")));
+    QCOMPARE(notPrivateUnder(folder), QStringList());
+}
+
+void TestSingleInstance::connectionIsBoundedInSizeAndTime_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("waitMs"); // virtual time before the connection must be gone; 0: at once
+    QTest::newRow("a line that never ends")
+        << QByteArray(InstanceChannel::MAX_REQUEST_BYTES + 1000, 'x') << 0;
+    QTest::newRow("silence") << QByteArray() << InstanceChannel::CONNECTION_TIMEOUT_MS;
+    QTest::newRow("a request that stops halfway")
+        << QByteArray("sh") << InstanceChannel::CONNECTION_TIMEOUT_MS;
+}
+
+void TestSingleInstance::connectionIsBoundedInSizeAndTime()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(int, waitMs);
+    TestPlatform platform;
+    QTemporaryDir folder;
+    InstanceChannel channel(folder.path());
+    QVERIFY(channel.listen());
+    int shown = 0;
+    connect(&channel, &InstanceChannel::showRequested, this, [&] { ++shown; });
+
+    QLocalSocket bad;
+    bad.connectToServer(InstanceChannel::serverName(folder.path()));
+    QVERIFY(bad.waitForConnected(5000));
+    bad.write(sent);
+    bad.flush();
+    QTest::qWait(100); // the channel has the connection and what came on it
+    if (waitMs > 0) {
+        platform.scheduler.advance(waitMs - 1);
+        QTest::qWait(50);
+        QCOMPARE(bad.state(), QLocalSocket::ConnectedState);
+        platform.scheduler.advance(1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(bad.state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(shown, 0);
+
+    // The channel still answers a proper request.
+    QLocalSocket good;
+    good.connectToServer(InstanceChannel::serverName(folder.path()));
+    QVERIFY(good.waitForConnected(5000));
+    good.write("show\n");
+    QTRY_VERIFY_WITH_TIMEOUT(good.canReadLine(), 5000);
+    QCOMPARE(good.readLine(), QByteArray("shown\n"));
+    QCOMPARE(shown, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 ToolRun config(const QStringList &arguments, const QByteArray &input = {},
@@ -62,6 +64,7 @@ private slots:
     void passwordGoesOnlyToTheSecureStore();
     void withoutASessionBusThePasswordIsNotStored();
     void refusedWhileAClientRuns();
+    void settingsAreTheUsersAlone();
 };
 
 void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
@@ -225,6 +228,21 @@ void TestVendorConfig::refusedWhileAClientRuns()
     QCOMPARE(everyFileIn(dir.path()), before);
     // Looking is harmless while it runs.
     QCOMPARE(config({ "--config-dir", dir.path() }).exitCode, 0);
+}
+
+void TestVendorConfig::settingsAreTheUsersAlone()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("profile"); // made by the tool
+    const mode_t previous = ::umask(022); // a session's usual one
+    const ToolRun first = config({ "--config-dir", folder, "--set", "vendorId=57" });
+    // A save replaces the file: the second must come out as private as the first.
+    const ToolRun second = config({ "--config-dir", folder, "--set", "userName=owner@cafe.example" });
+    ::umask(previous);
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
+    QCOMPARE(notPrivateUnder(folder), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestVendorConfig)

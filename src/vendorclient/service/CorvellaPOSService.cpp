@@ -253,29 +253,50 @@ std::optional<QString> CorvellaPOSService::writeReceiptFromTemplate(const OrderM
         return QStringLiteral("the order id is not a safe file name");
     if (!_templateXML)
         _templateXML = builtInTemplate();
-    const std::shared_ptr<const DocketTemplateElement> root = _templateXML;
 
     setOrderData(order);
+    std::shared_ptr<const DocketTemplateElement> root = _templateXML;
+    std::optional<DocketItems> items = buildItems(*root, order);
+    if (!items && root != builtInTemplate()) {
+        qCWarning(lcDocket).nospace()
+            << "Docket for order " << order.so_id << " passes " << MAX_DOCKET_LINES << " lines or "
+            << MAX_DOCKET_CHARACTERS << " characters; using the built-in template";
+        root = builtInTemplate();
+        _templateData.clear();
+        setOrderData(order);
+        items = buildItems(*root, order);
+    }
+    // Only an order of thousands of products passes them with the built-in template.
+    if (!items)
+        return QStringLiteral("the docket is too long");
     const QString cut = root->attribute(QStringLiteral("cutmode")).value_or(QStringLiteral("full"));
-    _docketWidth
-        = qMin(LeadingNumber::clampedInt(root->attribute(QStringLiteral("width")).value_or(QString()))
-                   .value_or(DOCKET_WIDTH),
-            MAX_DOCKET_WIDTH);
-    const QByteArray content = serialise(cut, buildItems(*root, order));
+    const QByteArray content = serialise(cut, *items);
     return writeFile(docketFileName(order.so_id), content);
 }
 
-CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(
+std::optional<CorvellaPOSService::DocketItems> CorvellaPOSService::buildItems(
     const DocketTemplateElement &root, const OrderModel &order)
 {
+    _docketWidth = qMin(LeadingNumber::clampedInt(root.attribute(QStringLiteral("width")).value_or(QString()))
+                            .value_or(DOCKET_WIDTH),
+        MAX_DOCKET_WIDTH);
     DocketItems items;
+    qsizetype characters = 0;
+    // Checked at every addition, so the work stops as soon as the docket is too long.
+    const auto add = [&](const DocketItems &more) {
+        for (const DocketItem &item : more)
+            characters += item.text.size() + 1;
+        items += more;
+        return items.size() <= MAX_DOCKET_LINES && characters <= MAX_DOCKET_CHARACTERS;
+    };
     for (const auto &child : root.children) {
         const DocketTemplateElement &element = *child;
         if (element.name == QLatin1String("line")) {
-            items += processTemplateLine(element);
+            if (!add(processTemplateLine(element)))
+                return std::nullopt;
         } else if (element.name == QLatin1String("hr")) {
-            if (isShown(element))
-                items.append({ DocketItem::Hr, QString() });
+            if (isShown(element) && !add({ { DocketItem::Hr, QString() } }))
+                return std::nullopt;
         } else if (element.name == QLatin1String("products")) {
             const DocketTemplateElement *productLine = element.firstChild(QStringLiteral("productline"));
             if (!productLine)
@@ -292,15 +313,19 @@ CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(
                     QStringLiteral("product_options"), textEntry(product.productOptionsString));
                 _templateData.insert(QStringLiteral("product_cost"), textEntry(product.productCostString));
                 const DocketItems productItems = processTemplateLine(*productLine);
-                items += productItems;
+                if (!add(productItems))
+                    return std::nullopt;
                 if (!productItems.isEmpty() && optionLine && !product.productOptionsString.isEmpty()) {
                     for (const QString &option : product.productOptionsString.split(u',')) {
                         _templateData.insert(QStringLiteral("option"), option.trimmed());
-                        items += processTemplateLine(*optionLine);
+                        if (!add(processTemplateLine(*optionLine)))
+                            return std::nullopt;
                     }
                 }
-                for (int i = 0; i < spacing + 1; ++i)
-                    items.append(printedLine(QString()));
+                for (int i = 0; i < spacing + 1; ++i) {
+                    if (!add({ printedLine(QString()) }))
+                        return std::nullopt;
+                }
             }
         } else if (element.name == QLatin1String("discounts")) {
             const DocketTemplateElement *discountLine = element.firstChild(QStringLiteral("discountline"));
@@ -309,7 +334,8 @@ CorvellaPOSService::DocketItems CorvellaPOSService::buildItems(
             for (const DiscountModel &discount : order.discounts) {
                 _templateData.insert(QStringLiteral("discount_message"), textEntry(discount.discountMessage));
                 _templateData.insert(QStringLiteral("discount_amount"), textEntry(discount.discountAmount));
-                items += processTemplateLine(*discountLine);
+                if (!add(processTemplateLine(*discountLine)))
+                    return std::nullopt;
             }
         }
     }

@@ -32,6 +32,11 @@ public:
     // so that a mistyped number cannot exhaust memory while the accept is being handled.
     static constexpr int MAX_DOCKET_WIDTH = 1000;
     static constexpr int MAX_PRODUCT_SPACING = 1000;
+    // Each number of a template is held, their product is not: a docket that grows past
+    // either of these is laid out from the built-in template instead, as for a broken one.
+    // No till roll holds that much, and building it would hold up the accept.
+    static constexpr qsizetype MAX_DOCKET_LINES = 10000;
+    static constexpr qsizetype MAX_DOCKET_CHARACTERS = qsizetype(256) * 1024;
     // The built-in template, used when the template file is missing or not well-formed.
     static const QString defaultTemplate1;
 
@@ -98,7 +103,8 @@ private:
     // Three-valued: true, false, or neither (a missing entry, a text that is no number).
     std::optional<bool> looseTruth(const QString &entryName) const;
     bool isShown(const DocketTemplateElement &element) const;
-    DocketItems buildItems(const DocketTemplateElement &root, const OrderModel &order);
+    // Nothing when the docket grows past its limits.
+    std::optional<DocketItems> buildItems(const DocketTemplateElement &root, const OrderModel &order);
     QByteArray serialise(const QString &cut, const DocketItems &items) const;
     std::optional<QString> writeFile(const QString &fileName, const QByteArray &content) const;
     void reportNotWritten(const QString &soId, const QString &reason) const;

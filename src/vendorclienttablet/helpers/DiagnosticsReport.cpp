@@ -1,6 +1,7 @@
 #include "DiagnosticsReport.h"
 
 #include "MessageLog.h"
+#include "RegularFile.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
 #include "control/TabletAppController.h"
@@ -17,6 +18,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,24 @@ QString utc(const QDateTime &time)
 }
 
 using Archive = std::unique_ptr<archive, decltype(&archive_write_free)>;
+
+// Closed after the archive that writes to it has finished.
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor)
+        : fd(descriptor)
+    {
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int fd;
+};
 
 bool addFile(archive *out, const QString &name, const QByteArray &content, QString *error)
 {
@@ -110,12 +130,18 @@ QVariant DiagnosticsReport::saveArchive(const QUrl &folder) const
     MessageLog *log = MessageLog::installed();
     if (log)
         log->flush();
+    // The name is easy to guess: a link or a file planted there is refused, not written through.
+    QString error;
+    const Descriptor file(RegularFile::createNew(path, &error));
+    if (file.fd < 0)
+        return failed(error);
     Archive out(archive_write_new(), archive_write_free);
     archive_write_set_format_pax_restricted(out.get());
     archive_write_add_filter_gzip(out.get());
-    if (archive_write_open_filename(out.get(), QFile::encodeName(path).constData()) != ARCHIVE_OK)
+    if (archive_write_open_fd(out.get(), file.fd) != ARCHIVE_OK) {
+        QFile::remove(path);
         return failed(QString::fromLocal8Bit(archive_error_string(out.get())));
-    QString error;
+    }
     bool ok = addFile(out.get(), name + QStringLiteral("/summary.txt"), summary().toUtf8() + '\n', &error);
     for (const QString &file : log ? log->files() : QStringList()) {
         QFile in(file);

@@ -10,6 +10,10 @@ class OrderRequestModel
 {
 public:
     static constexpr qint32 NO_WAIT_TIME = -1;
+    // The largest answers taken, counted as decoded: the orders list of a busy day is far
+    // below its limit; every other answer is a few hundred bytes.
+    static constexpr qint64 ORDERS_ANSWER_LIMIT_BYTES = qint64(16) * 1024 * 1024;
+    static constexpr qint64 ANSWER_LIMIT_BYTES = qint64(1024) * 1024;
 
     bool hasOrderEstimatedWaitTime() const { return orderEstimatedWaitTimeMinutes != NO_WAIT_TIME; }
     // The empty text counts as a reason: it is sent as {"reason": ""}.
@@ -31,6 +35,7 @@ public:
     qint32 orderEstimatedWaitTimeMinutes = NO_WAIT_TIME;
     std::optional<QString> rejectReason;
     std::optional<QJsonObject> data;
+    qint64 answerLimitBytes = ANSWER_LIMIT_BYTES;
     // The action's entry in the on-disk journal; 0 when it has none.
     qint64 journalId = 0;
 };

@@ -29,7 +29,9 @@ quint64 OrdersListRequest::sendMenuRequest(const QString &newestOrderId)
 {
     setOrderId(newestOrderId);
     _methodName = menuPath(newestOrderId, QDateTime::currentDateTimeUtc());
-    return processRequest(makeRecord(_methodName, QStringLiteral("GET"), newestOrderId));
+    OrderRequestModel record = makeRecord(_methodName, QStringLiteral("GET"), newestOrderId);
+    record.answerLimitBytes = OrderRequestModel::ORDERS_ANSWER_LIMIT_BYTES;
+    return processRequest(record);
 }
 
 quint64 OrdersListRequest::getGlobalWaitTimeRequest()

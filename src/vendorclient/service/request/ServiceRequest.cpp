@@ -55,6 +55,7 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     HttpRequestSpec outgoing;
     outgoing.url = QUrl(ROOT_URL() + path);
     outgoing.method = request.requestMethod.toLatin1();
+    outgoing.maxBodyBytes = request.answerLimitBytes;
     outgoing.headers.append(qMakePair(QByteArray("Authorization"), "Basic " + credentials));
     outgoing.headers.append(qMakePair(QByteArray("X-CVL-CLIENT"), QByteArray("VENDOR")));
     outgoing.headers.append(qMakePair(QByteArray("X-CVL-VERSION"), versionHeader()));
@@ -98,7 +99,8 @@ quint64 ServiceRequest::processRequest(const OrderRequestModel &request)
     connect(transfer, &HttpTransfer::securityError, this,
         [this, id](int code, const QString &text) { onSecurityError(id, code, text); });
 
-    // This transfer's own watch: ten ticks of a second from its start.
+    // This transfer's own deadline: ten ticks of a second from its start to the end of its
+    // body, so an answer that trickles in ends as surely as one that never begins.
     pending.timeout
         = Scheduler::instance()->createTimer(_requestTimeoutInterval, _requestTimeoutRepeat, this);
     connect(pending.timeout, &Timer::timerComplete, this, [this, id] { onTimeout(id); });
@@ -121,7 +123,6 @@ void ServiceRequest::onResponseStarted(
     if (it == requestMap.end())
         return;
     Pending &pending = it->second;
-    stopTimeout(pending);
     pending.outcome.responseURL = finalUrl;
     pending.outcome.responseHeaders = headers;
     pending.outcome.httpStatus = httpStatus;
@@ -157,8 +158,13 @@ void ServiceRequest::onIoError(quint64 id, int code, const QString &text)
     auto it = requestMap.find(id);
     if (it == requestMap.end())
         return;
-    qCWarning(lcService).noquote() << QStringLiteral("ioError receieved: ") + text;
-    qCWarning(lcService).noquote() << QStringLiteral("\terrorId: ") + QString::number(code);
+    if (code == HttpTransfer::ANSWER_TOO_LARGE_ERROR) {
+        qCWarning(lcService).noquote()
+            << QStringLiteral("Answer to ") + it->second.path + QStringLiteral(" refused: ") + text;
+    } else {
+        qCWarning(lcService).noquote() << QStringLiteral("ioError receieved: ") + text;
+        qCWarning(lcService).noquote() << QStringLiteral("\terrorId: ") + QString::number(code);
+    }
     qCDebug(lcService).noquote() << QStringLiteral("\ttype: ioError");
     Pending &pending = it->second;
     stopTimeout(pending);

@@ -13,7 +13,8 @@ class VendorSettings;
 
 // Base of every call to the ordering service. It turns a request record into one HTTPS
 // transfer with the account's Basic credentials and the client headers, watches the
-// transfer with its own timeout, and dispatches exactly one RequestCompleteEvent for it.
+// transfer with its own deadline (start to end of body), and dispatches exactly one
+// RequestCompleteEvent for it.
 // One object is long-lived and may have several transfers in flight; each has its own
 // timeout, so an answer to one never disarms the watch on another.
 class ServiceRequest : public EventDispatcher
