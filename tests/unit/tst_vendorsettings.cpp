@@ -36,6 +36,8 @@ void fillEveryField(VendorSettings *s)
     s->setPresetWaitTimes({ VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
         VendorSettings::presetWaitTime(10) });
     s->setRejectReasons({ "Out of stock", "Closing soon", "Too busy" });
+    s->setKeepScreenOn(false);
+    s->setFullscreen(true);
 }
 
 void compareEveryField(VendorSettings *s)
@@ -62,6 +64,8 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->presetWaitTimes(), expected);
     QCOMPARE(s->presetWaitTimes().at(1).toMap().value("label").toString(), QString("20 minutes"));
     QCOMPARE(s->rejectReasons(), (QStringList { "Out of stock", "Closing soon", "Too busy" }));
+    QCOMPARE(s->keepScreenOn(), false);
+    QCOMPARE(s->fullscreen(), true);
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
@@ -107,6 +111,8 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QCOMPARE(s->autoSignIn(), false);
     QCOMPARE(s->doAutoSignIn(), false);
     QCOMPARE(s->showReadyButton(), true);
+    QCOMPARE(s->keepScreenOn(), true);
+    QCOMPARE(s->fullscreen(), false);
     QVERIFY(s->presetWaitTimes().isEmpty());
     QVERIFY(s->rejectReasons().isEmpty());
     QVERIFY(s->isLoaded());
