@@ -55,29 +55,31 @@ void ScreenInhibitor::hold(const QString &reason)
     QDBusMessage inhibit = QDBusMessage::createMethodCall(
         SCREENSAVER_SERVICE, SCREENSAVER_PATH, SCREENSAVER_SERVICE, QStringLiteral("Inhibit"));
     inhibit << application << reason;
-    auto *screenSaver
-        = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(inhibit, CALL_TIMEOUT_MS), this);
-    connect(screenSaver, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<uint> reply = *w;
-        if (reply.isError()) {
-            qCInfo(lcPlatform).noquote() << "No screensaver took the request to keep the screen on:"
-                                         << reply.error().message();
-            if (generation == _generation && _holding)
-                emit screenSaverAnswered(false);
-            return;
-        }
-        if (generation != _generation || !_holding) {
-            QDBusConnection::sessionBus().call(unInhibit(reply.value()), QDBus::NoBlock);
-            return;
-        }
-        _cookie = reply.value();
-        _hasCookie = true;
-        qCInfo(lcPlatform) << "The screensaver keeps the screen on";
-        emit screenSaverAnswered(true);
-    });
+    auto *screenSaver = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(inhibit, CALL_TIMEOUT_MS), this);
+    connect(screenSaver, &QDBusPendingCallWatcher::finished, this,
+        [this, generation](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            const QDBusPendingReply<uint> reply = *w;
+            if (reply.isError()) {
+                qCInfo(lcPlatform).noquote()
+                    << "No screensaver took the request to keep the screen on:" << reply.error().message();
+                if (generation == _generation && _holding)
+                    emit screenSaverAnswered(false);
+                return;
+            }
+            if (generation != _generation || !_holding) {
+                QDBusConnection::sessionBus().call(unInhibit(reply.value()), QDBus::NoBlock);
+                return;
+            }
+            _cookie = reply.value();
+            _hasCookie = true;
+            qCInfo(lcPlatform) << "The screensaver keeps the screen on";
+            emit screenSaverAnswered(true);
+        });
 
-    QDBusMessage idle = QDBusMessage::createMethodCall(LOGIND_SERVICE, LOGIND_PATH, LOGIND_MANAGER, QStringLiteral("Inhibit"));
+    QDBusMessage idle = QDBusMessage::createMethodCall(
+        LOGIND_SERVICE, LOGIND_PATH, LOGIND_MANAGER, QStringLiteral("Inhibit"));
     idle << QStringLiteral("idle") << application << reason << QStringLiteral("block");
     auto *logind
         = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(idle, CALL_TIMEOUT_MS), this);

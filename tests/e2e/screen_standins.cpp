@@ -80,7 +80,8 @@ class LogindStandIn : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 public slots:
-    QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &who, const QString &why, const QString &mode)
+    QDBusUnixFileDescriptor Inhibit(
+        const QString &what, const QString &who, const QString &why, const QString &mode)
     {
         Q_UNUSED(who)
         Q_UNUSED(why)
@@ -113,11 +114,12 @@ int main(int argc, char *argv[])
     ScreenSaverStandIn saver(session);
     LogindStandIn logind;
     if (screenSaver
-        && (!session.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
-                QDBusConnection::ExportAllSlots)
+        && (!session.registerObject(
+                QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots)
             || !session.registerService(QStringLiteral("org.freedesktop.ScreenSaver"))))
         qFatal("cannot stand in for the screensaver: %s", qPrintable(session.lastError().message()));
-    if (!system.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind, QDBusConnection::ExportAllSlots)
+    if (!system.registerObject(
+            QStringLiteral("/org/freedesktop/login1"), &logind, QDBusConnection::ExportAllSlots)
         || !system.registerService(QStringLiteral("org.freedesktop.login1")))
         qFatal("cannot stand in for logind: %s", qPrintable(system.lastError().message()));
     say(QStringLiteral("ready"));

@@ -7,10 +7,10 @@
 #include "ServiceSim.h"
 
 #include "PersistenceService.h"
+#include "TestPlatform.h"
 #include "control/ScreenKeeper.h"
 #include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
-#include "TestPlatform.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,7 +53,10 @@ public:
                               << QString::fromUtf8(_process.readAllStandardError()).right(4000);
     }
     void start(const QString &program, const QStringList &arguments) { _process.start(program, arguments); }
-    QStringList linesStartingWith(const QString &prefix) const { return _lines.filter(QRegularExpression("^" + QRegularExpression::escape(prefix))); }
+    QStringList linesStartingWith(const QString &prefix) const
+    {
+        return _lines.filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
+    }
     bool said(const QString &line) const { return _lines.contains(line); }
     QProcess &process() { return _process; }
 
@@ -69,8 +72,8 @@ class PrivateBus
 public:
     PrivateBus()
     {
-        _daemon.start(QStringLiteral("dbus-daemon"),
-            { "--session", "--nofork", "--nopidfile", "--print-address=1" });
+        _daemon.start(
+            QStringLiteral("dbus-daemon"), { "--session", "--nofork", "--nopidfile", "--print-address=1" });
         if (_daemon.waitForReadyRead(10000))
             _address = QString::fromUtf8(_daemon.readLine()).trimmed();
     }
@@ -138,7 +141,8 @@ private:
     }
     static void send(LineProcess &client, const char *what)
     {
-        client.process().write(QJsonDocument(QJsonObject { { "do", what } }).toJson(QJsonDocument::Compact) + '\n');
+        client.process().write(
+            QJsonDocument(QJsonObject { { "do", what } }).toJson(QJsonDocument::Compact) + '\n');
     }
 
     ServiceSim _sim;
