@@ -7,6 +7,7 @@
 #include "ServiceSim.h"
 
 #include "PersistenceService.h"
+#include "ScreenInhibitor.h"
 #include "TestPlatform.h"
 #include "control/ScreenKeeper.h"
 #include "presenter/StatusAreaPresenter.h"
@@ -254,6 +255,7 @@ void TestScreenInhibit::noticeWhenNoScreensaverAnswers()
         qunsetenv("CORVELLA_KIOSK_SESSION");
 
     TestPlatform platform;
+    ScreenInhibitor::setInstance(nullptr); // the real one, over the buses
     VendorSettings *settings = VendorSettings::loadOrCreate();
     StatusAreaPresenter area;
     int shown = 0;

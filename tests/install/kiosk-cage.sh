@@ -25,13 +25,16 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # cage ends when its client does; the client's own status is kept apart from cage's.
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 timeout 120 "${as_user[@]}" \
-  cage -- sh -c 'QT_QPA_PLATFORM=wayland QT_QUICK_BACKEND=software CORVELLA_EXIT_AT_FIRST_FRAME=1 \
+  cage -- sh -c 'WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland QT_QUICK_BACKEND=software CORVELLA_EXIT_AT_FIRST_FRAME=1 \
     "$0" --config-dir "$1" --fullscreen 2>"$2"; echo $? >"$3"' \
   "$root/bin/corvella-vendor" "$dest/profile" "$dest/client.err" "$dest/status" >"$dest/cage.log" 2>&1 \
   || { cat "$dest/cage.log" >&2; fail "cage did not run the client to its end"; }
 [ "$(cat "$dest/status" 2>/dev/null)" = 0 ] || fail "the client ended with $(cat "$dest/status" 2>/dev/null)"
 frame="$(grep '^first frame ' "$dest/client.err")" || fail "the client drew no frame"
 grep -q ' full screen$' <<<"$frame" || fail "the first frame was not full screen: $frame"
+# Asked of cage itself, over Wayland (cage's first configure leaves the size to the client,
+# so that frame has the window's own size; the next follows the output).
+grep -q 'xdg_toplevel@[0-9]*\.set_fullscreen' "$dest/client.err" || fail "the client did not ask cage for full screen"
 grep -qx 'fullscreen=true' <(QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$root/bin/corvella-vendor-config" --config-dir "$dest/profile") \
   || fail "--fullscreen was not stored"
 echo "kiosk-cage: $frame, in cage"

@@ -1,6 +1,7 @@
 #include "ScreenKeeper.h"
 
 #include "RuntimeInfo.h"
+#include "ScreenInhibitor.h"
 #include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
 
@@ -9,10 +10,6 @@ ScreenKeeper::ScreenKeeper(StatusAreaPresenter *area, VendorSettings *settings, 
     , _area(area)
     , _settings(settings)
 {
-    connect(&_inhibitor, &ScreenInhibitor::screenSaverAnswered, this, [this](bool inhibited) {
-        if (!inhibited && !RuntimeInfo::isKioskSession())
-            _area->show(NOTICE_KEY, tr(MAY_TURN_OFF_TEXT), StatusAreaPresenter::Level::Warning);
-    });
     connect(_settings, &VendorSettings::keepScreenOnChanged, this, &ScreenKeeper::follow);
 }
 
@@ -30,11 +27,20 @@ void ScreenKeeper::signedOut()
 
 void ScreenKeeper::follow()
 {
+    ScreenInhibitor *inhibitor = ScreenInhibitor::instance();
     if (_signedIn && _settings->keepScreenOn()) {
+        connect(inhibitor, &ScreenInhibitor::screenSaverAnswered, this, &ScreenKeeper::onScreenSaverAnswered,
+            Qt::UniqueConnection);
         // Told once per sign-in: the request is not repeated while it is held.
-        _inhibitor.hold(QStringLiteral("Staff are signed in: new orders must be seen"));
+        inhibitor->hold(QStringLiteral("Staff are signed in: new orders must be seen"));
         return;
     }
-    _inhibitor.release();
+    inhibitor->release();
     _area->remove(NOTICE_KEY);
+}
+
+void ScreenKeeper::onScreenSaverAnswered(bool inhibited)
+{
+    if (_signedIn && !inhibited && !RuntimeInfo::isKioskSession())
+        _area->show(NOTICE_KEY, tr(MAY_TURN_OFF_TEXT), StatusAreaPresenter::Level::Warning);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ScreenInhibitor.h"
-
 #include <QObject>
 #include <QString>
 
@@ -27,9 +25,9 @@ public:
 
 private:
     void follow();
+    void onScreenSaverAnswered(bool inhibited);
 
     StatusAreaPresenter *_area;
     VendorSettings *_settings;
-    ScreenInhibitor _inhibitor;
     bool _signedIn = false;
 };
