@@ -763,6 +763,14 @@
     </message>
 </context>
 <context>
+    <name>ScreenKeeper</name>
+    <message>
+        <location filename="../src/vendorclient/control/ScreenKeeper.h" line="+20"/>
+        <source>The screen may turn off by itself</source>
+        <translation>Der Bildschirm kann sich von selbst ausschalten</translation>
+    </message>
+</context>
+<context>
     <name>ServiceStatusNotices</name>
     <message>
         <location filename="../src/vendorclient/control/ServiceStatusNotices.cpp" line="+24"/>

@@ -34,6 +34,9 @@ trap 'rm -rf "$TEST_HOME"' EXIT
 export HOME="$TEST_HOME" XDG_RUNTIME_DIR="$TEST_HOME/run" XDG_CONFIG_HOME="$TEST_HOME/config"
 export XDG_DATA_HOME="$TEST_HOME/data"
 mkdir -m700 -p "$XDG_RUNTIME_DIR"
+# No test may take the machine's own idle lock: the system bus is one that is not there,
+# and the tests that want logind start a bus of their own for it.
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$TEST_HOME/no-system-bus"
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 # Qt WebEngine refuses to run as root with its sandbox on; only then is it turned off.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi

@@ -36,7 +36,8 @@ const char *const PROGRAM = "corvella-vendor";
 // could not be stored: the run would otherwise go on as if they had been.
 bool storeFieldOptions(const CommandLine &options)
 {
-    if (!options.posMode && !options.posOutputDir && !options.posTemplate && !options.autoSignIn)
+    if (!options.posMode && !options.posOutputDir && !options.posTemplate && !options.autoSignIn
+        && !options.fullscreen)
         return true;
     VendorSettings *settings = VendorSettings::loadOrCreate();
     if (options.posMode)
@@ -47,6 +48,8 @@ bool storeFieldOptions(const CommandLine &options)
         settings->setPosIntegrationReceiptTemplateFilename(*options.posTemplate);
     if (options.autoSignIn)
         settings->setAutoSignIn(*options.autoSignIn);
+    if (options.fullscreen)
+        settings->setFullscreen(true);
     return VendorSettings::save();
 }
 
@@ -73,10 +76,10 @@ void bringForward(QQmlApplicationEngine &engine)
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.first());
     if (!window)
         return;
-    if (window->windowState() & Qt::WindowMinimized)
-        window->showNormal();
-    else
-        window->show();
+    // Un-minimised into the state it had: a kiosk stays full screen.
+    if (window->windowStates().testFlag(Qt::WindowMinimized))
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->setVisible(true);
     window->raise();
     window->requestActivate();
 }
@@ -190,10 +193,18 @@ int CorvellaMobile::run(int argc, char *argv[])
         return 1;
     QObject::connect(&channel, &InstanceChannel::showRequested, &app, [&engine] { bringForward(engine); });
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        // A kiosk: nothing but the client on the screen, and no title bar to leave it by.
+        if (VendorSettings::loadOrCreate()->fullscreen())
+            window->showFullScreen();
         // Start-up is measured to the first frame of the login screen (bench/bench_startup):
         // the process ends right there, before anything else runs.
+        // The frame's size and state go to standard error, for a test to see what was drawn.
         if (qEnvironmentVariableIsSet("CORVELLA_EXIT_AT_FIRST_FRAME"))
-            QObject::connect(window, &QQuickWindow::frameSwapped, [] { std::_Exit(0); });
+            QObject::connect(window, &QQuickWindow::frameSwapped, [window] {
+                std::fprintf(stderr, "first frame %dx%d%s\n", window->width(), window->height(),
+                    window->windowStates().testFlag(Qt::WindowFullScreen) ? " full screen" : "");
+                std::_Exit(0);
+            });
         // The sound plugin (and Qt Multimedia with it) loads once the login screen is on
         // screen: out of the way of start-up, and long before the first order can arrive.
         QObject::connect(

@@ -103,12 +103,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         "pos-template", "Store the docket template file name (in Documents).", "file");
     const QCommandLineOption autoSignIn(
         "auto-sign-in", "Store whether to sign in automatically (true/false).", "bool");
+    const QCommandLineOption fullscreen("fullscreen",
+        "Store that the window fills the screen, with no way out but the menu's Exit (a kiosk).");
     const QCommandLineOption lang("lang",
         QStringLiteral("Language of the screens (%1); the system's by default.")
             .arg(Translation::languages().join(QStringLiteral(", "))),
         "code");
-    parser.addOptions(
-        { apiHost, caFile, webBase, configDir, posMode, posOutputDir, posTemplate, autoSignIn, lang });
+    parser.addOptions({ apiHost, caFile, webBase, configDir, posMode, posOutputDir, posTemplate, autoSignIn,
+        fullscreen, lang });
 
     QStringList ours = withoutQtOptions(arguments);
     if (ours.isEmpty())
@@ -156,6 +158,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (parser.isSet(posTemplate))
         result.posTemplate = parser.value(posTemplate);
+    result.fullscreen = parser.isSet(fullscreen);
     result.configDir = parser.value(configDir);
     if (parser.isSet(lang)) {
         const QString code = parser.value(lang);

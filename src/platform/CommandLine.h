@@ -34,6 +34,8 @@ struct CommandLine
     std::optional<QString> posOutputDir;
     std::optional<QString> posTemplate;
     std::optional<bool> autoSignIn;
+    // --fullscreen: stored, so that a kiosk keeps it; corvella-vendor-config undoes it.
+    bool fullscreen = false;
 
     // Reads `arguments` (the program name first). When the run goes on, the service host and
     // the web site base are in RuntimeConfig; when it does not, nothing there has changed. Qt's own options

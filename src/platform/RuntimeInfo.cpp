@@ -87,3 +87,9 @@ bool RuntimeInfo::isMobilePlatform()
     return code == QLatin1String("AND") || code == QLatin1String("IOS")
         || osName().contains(QLatin1String("iPhone"));
 }
+
+bool RuntimeInfo::isKioskSession()
+{
+    // Set by the kiosk's systemd unit.
+    return qEnvironmentVariableIntValue("CORVELLA_KIOSK_SESSION") == 1;
+}

@@ -15,6 +15,9 @@ public:
     // Whether these facts name a phone or tablet operating system (Android, iOS, an iPhone),
     // where there is no desktop window.
     static bool isMobilePlatform();
+    // Whether the client runs as the kiosk session (corvella-vendor-autostart kiosk), whose
+    // compositor never blanks the screen.
+    static bool isKioskSession();
     // The application's current size in layout units.
     static QSizeF appSize();
 

@@ -45,7 +45,7 @@ void QtWindowControl::setStaysOnTop(QWindow *window, bool onTop)
     const bool wasVisible = window->isVisible();
     window->setFlag(Qt::WindowStaysOnTopHint, onTop);
     if (wasVisible && !window->isVisible())
-        window->show();
+        window->setVisible(true);
 }
 
 void QtWindowControl::bringToFront()
@@ -56,7 +56,8 @@ void QtWindowControl::bringToFront()
     setStaysOnTop(w, true);
     if (w->windowStates().testFlag(Qt::WindowMinimized))
         w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
-    w->show();
+    // Not show(), which on a desktop is showNormal() and would take a kiosk out of full screen.
+    w->setVisible(true);
     w->raise();
     w->requestActivate();
 }
@@ -74,5 +75,6 @@ void QtWindowControl::sendToBack()
         return;
     QWindow *w = window();
     setStaysOnTop(w, false);
-    w->showMinimized();
+    if (!w->windowStates().testFlag(Qt::WindowFullScreen))
+        w->showMinimized();
 }

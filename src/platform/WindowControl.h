@@ -17,7 +17,8 @@ public:
     virtual void bringToFront() = 0;
     // Stops keeping the window in front; it stays where it is.
     virtual void releaseFront() = 0;
-    // Stops keeping the window in front and minimises it.
+    // Stops keeping the window in front and minimises it; a full-screen window (a kiosk, where
+    // nothing else is on the screen) is never minimised.
     virtual void sendToBack() = 0;
 
     static WindowControl *instance();

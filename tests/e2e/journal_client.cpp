@@ -5,6 +5,7 @@
 // does; staff taps come in on standard input, one JSON object per line:
 //   {"do": "accept", "id": "123", "minutes": 5}     (no "minutes": an accept without a time)
 //   {"do": "reject", "id": "123", "reason": "..."}  (no "reason": a reject without one)
+//   {"do": "signout"}                               (says "signed-out")
 //   {"do": "quit"}
 // It reports on standard output: "signed-in", "password-stored" once the keyring holds the
 // password (a kill before that loses it, and with it the sign-in by itself), "orders <ids>"
@@ -190,6 +191,9 @@ int main(int argc, char *argv[])
             OrderPresenter *presenter = orders->getPresenterForOrderId(command.value("id").toString());
             if (what == "quit") {
                 app.quit();
+            } else if (what == "signout") {
+                controller->stopService();
+                say("signed-out");
             } else if (!presenter) {
                 say("unknown-order " + command.value("id").toString());
             } else if (what == "accept") {

@@ -25,6 +25,7 @@ TestDriver::TestDriver(QObject *parent)
     SecureStore::setInstance(&_secureStore);
     SoundPlayer::setInstance(&_sound);
     WindowControl::setInstance(&_window);
+    ScreenInhibitor::setInstance(&_screenInhibitor);
     installTransport();
     VendorSettings::registerType(&_persistence);
     RuntimeInfo::setAppVersion(QStringLiteral("1.0.0"));
@@ -47,6 +48,7 @@ void TestDriver::shutdown()
     SecureStore::setInstance(nullptr);
     SoundPlayer::setInstance(nullptr);
     WindowControl::setInstance(nullptr);
+    ScreenInhibitor::setInstance(nullptr);
     _retired.push_back(std::move(_transport));
 }
 

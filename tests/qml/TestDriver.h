@@ -3,6 +3,7 @@
 #include "CountingSoundPlayer.h"
 #include "MemoryPersistenceService.h"
 #include "MemorySecureStore.h"
+#include "RecordingScreenInhibitor.h"
 #include "RecordingWindowControl.h"
 #include "ScriptedHttpTransport.h"
 #include "VirtualScheduler.h"
@@ -93,6 +94,7 @@ private:
     MemorySecureStore _secureStore;
     CountingSoundPlayer _sound;
     RecordingWindowControl _window;
+    RecordingScreenInhibitor _screenInhibitor;
     std::unique_ptr<ScriptedHttpTransport> _transport;
     // Transports of earlier tests stay alive: requests made with them may still hold transfers.
     std::vector<std::unique_ptr<ScriptedHttpTransport>> _retired;

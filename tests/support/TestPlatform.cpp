@@ -6,6 +6,7 @@ TestPlatform::TestPlatform()
     HttpTransport::setInstance(&transport);
     PersistenceService::setInstance(&persistence);
     SecureStore::setInstance(&secureStore);
+    ScreenInhibitor::setInstance(&screenInhibitor);
 }
 
 TestPlatform::~TestPlatform()
@@ -14,4 +15,5 @@ TestPlatform::~TestPlatform()
     HttpTransport::setInstance(nullptr);
     PersistenceService::setInstance(nullptr);
     SecureStore::setInstance(nullptr);
+    ScreenInhibitor::setInstance(nullptr);
 }

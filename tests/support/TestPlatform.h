@@ -2,11 +2,13 @@
 
 #include "MemoryPersistenceService.h"
 #include "MemorySecureStore.h"
+#include "RecordingScreenInhibitor.h"
 #include "ScriptedHttpTransport.h"
 #include "VirtualScheduler.h"
 
-// The platform of a unit test: virtual time, a scripted network and in-memory storage,
-// installed for the lifetime of the object and removed again when it goes.
+// The platform of a unit test: virtual time, a scripted network, in-memory storage and a
+// screen inhibitor that only records, installed for the lifetime of the object and removed again when it
+// goes.
 struct TestPlatform
 {
     TestPlatform();
@@ -16,4 +18,5 @@ struct TestPlatform
     ScriptedHttpTransport transport;
     MemoryPersistenceService persistence;
     MemorySecureStore secureStore;
+    RecordingScreenInhibitor screenInhibitor;
 };

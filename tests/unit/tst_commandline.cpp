@@ -62,7 +62,8 @@ void TestCommandLine::optionsReachTheRun()
     QVERIFY2(certs, qPrintable(error));
     const CommandLine c = parse({ "--api-host", "127.0.0.1:8443", "--ca-file", certs->caFile, "--web-base",
         "https://web.test.example/", "--config-dir", "/tmp/profile", "--pos-mode", "1", "--pos-output-dir",
-        "/tmp/dockets", "--pos-template", "docket.xml", "--auto-sign-in", "false", "--lang", "de" });
+        "/tmp/dockets", "--pos-template", "docket.xml", "--auto-sign-in", "false", "--lang", "de",
+        "--fullscreen" });
     QCOMPARE(c.outcome, CommandLine::Outcome::Run);
     QCOMPARE(RuntimeConfig::rootUrl(), QString("https://127.0.0.1:8443/1.0"));
     // Read here, trusted once the application object exists.
@@ -76,6 +77,7 @@ void TestCommandLine::optionsReachTheRun()
     QCOMPARE(c.posOutputDir, std::optional<QString>("/tmp/dockets"));
     QCOMPARE(c.posTemplate, std::optional<QString>("docket.xml"));
     QCOMPARE(c.autoSignIn, std::optional<bool>(false));
+    QCOMPARE(c.fullscreen, true);
     QCOMPARE(c.language, QString("de"));
 }
 
@@ -96,7 +98,7 @@ void TestCommandLine::defaultsPointAtThePlaceholderService()
     QCOMPARE(RuntimeConfig::rootUrl(), QString("https://api.corvella.example/1.0"));
     QVERIFY(RuntimeConfig::apiHost().endsWith(".example"));
     QVERIFY(c.configDir.isEmpty());
-    QVERIFY(!c.posMode && !c.posOutputDir && !c.posTemplate && !c.autoSignIn);
+    QVERIFY(!c.posMode && !c.posOutputDir && !c.posTemplate && !c.autoSignIn && !c.fullscreen);
     QVERIFY(c.language.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "settings/VendorSettings.h"
 
 #include <QTest>
+#include <QWindow>
 
 // The orders screen's window moves, driven by the events it passes on: "new" (new orders
 // wait), "answered" (the last waiting order answered), "answered, more wait", "serviced".
@@ -21,6 +22,8 @@ private slots:
     void moves_data();
     void moves();
     void settingsAreReadAtEachEvent();
+    void fullScreenWindowIsNeverMinimised_data();
+    void fullScreenWindowIsNeverMinimised();
 
 private:
     static void play(OrderWindowPolicy &policy, const QStringList &events)
@@ -118,5 +121,38 @@ void TestOrderWindowPolicy::settingsAreReadAtEachEvent()
     QVERIFY(_window.minimised);
 }
 
-QTEST_GUILESS_MAIN(TestOrderWindowPolicy)
+void TestOrderWindowPolicy::fullScreenWindowIsNeverMinimised_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("the last new order accepted") << QStringList { "new", "answered" };
+    QTest::newRow("served without an answer here") << QStringList { "new", "serviced" };
+}
+
+// The real window: a kiosk's full-screen window is all there is on the screen, so answering
+// the last new order lets go of it but leaves it full screen, where a window on a desktop
+// is minimised.
+void TestOrderWindowPolicy::fullScreenWindowIsNeverMinimised()
+{
+    QFETCH(QStringList, events);
+    TestPlatform platform;
+    QVERIFY(VendorSettings::loadOrCreate()->sendToBackOnOrderAcceptReject());
+    for (const bool fullScreen : { true, false }) {
+        QWindow window;
+        if (fullScreen)
+            window.showFullScreen();
+        else
+            window.show();
+        QtWindowControl control;
+        control.setWindow(&window);
+        WindowControl::setInstance(&control);
+        OrderWindowPolicy policy;
+        play(policy, events);
+        QCOMPARE(window.windowStates().testFlag(Qt::WindowFullScreen), fullScreen);
+        QCOMPARE(window.windowStates().testFlag(Qt::WindowMinimized), !fullScreen);
+        QVERIFY(!window.flags().testFlag(Qt::WindowStaysOnTopHint));
+        WindowControl::setInstance(&_window);
+    }
+}
+
+QTEST_MAIN(TestOrderWindowPolicy)
 #include "tst_orderwindowpolicy.moc"

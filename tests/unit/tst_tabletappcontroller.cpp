@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "PrivateMount.h"
 #include "TestPlatform.h"
+#include "control/ScreenKeeper.h"
 #include "control/TabletAppController.h"
 #include "event/OnNewServerDataReadyEvent.h"
 #include "event/OrderServiceEvent.h"
@@ -139,6 +140,7 @@ private slots:
     void noNetworkBeforeSignInKeepsPolling();
     void lostAndFoundConnectionSignsInAgain();
     void closedOutletPollsEveryMinute();
+    void screenIsKeptOnFromSignInToSignOut();
     void soundStartsRepeatsAndStops();
     void changedSoundIntervalAppliesAfterTheNextSound();
     void soundPeriodBelowASecondIsHeldToOne_data();
@@ -253,6 +255,43 @@ void TestTabletAppController::lostAndFoundConnectionSignsInAgain()
     QCOMPARE(f.count("connectionSuccessfulEvent"), 2);
     QCOMPARE(f.count("loginSuccessEvent"), 2);
     QCOMPARE(heard, (QStringList { "connectionLostEvent", "connectionSuccessfulEvent" }));
+}
+
+// Through a lost connection too: staff are still signed in, and new orders come back with it.
+void TestTabletAppController::screenIsKeptOnFromSignInToSignOut()
+{
+    Fixture f;
+    RecordingScreenInhibitor &screen = f.p.screenInhibitor;
+    StatusAreaPresenter *area = AppModel::getInstance()->statusArea();
+    f.signIn();
+    QVERIFY(screen.held);
+    screen.answer(false);
+    QCOMPARE(area->text(ScreenKeeper::NOTICE_KEY), QStringLiteral("The screen may turn off by itself"));
+
+    f.down = true;
+    for (int tick = 0; tick < 3; ++tick)
+        f.p.scheduler.advance(10000);
+    QCOMPARE(f.count("connectionLostEvent"), 1);
+    QVERIFY(screen.held);
+    f.down = false;
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.count("loginSuccessEvent"), 2);
+    QCOMPARE(screen.holds, 1);
+
+    f.controller->stopService();
+    QVERIFY(!screen.held);
+    QVERIFY(!area->contains(ScreenKeeper::NOTICE_KEY));
+    // A late answer to the released request tells staff nothing.
+    screen.answer(false);
+    QVERIFY(!area->contains(ScreenKeeper::NOTICE_KEY));
+
+    f.controller->vendorSettings()->setKeepScreenOn(false);
+    f.signIn();
+    QCOMPARE(f.count("loginSuccessEvent"), 3);
+    QVERIFY(!screen.held);
+    // Turned on again while signed in: held at once.
+    f.controller->vendorSettings()->setKeepScreenOn(true);
+    QVERIFY(screen.held);
 }
 
 void TestTabletAppController::closedOutletPollsEveryMinute()

@@ -78,7 +78,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
             names << line.section(u'=', 0, 0);
     }
     QCOMPARE(names, SettingsFieldEditor::fieldNames());
-    QCOMPARE(names.size(), 19);
+    QCOMPARE(names.size(), 21);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));
     QVERIFY2(!QFile::exists(dir.filePath("corvella-vendor.ini")), "looking stores nothing");
@@ -110,6 +110,8 @@ void TestVendorConfig::everyFieldRoundTrips_data()
     row("posIntegrationReceiptTemplateFilename", "docket = kitchen.xml");
     row("presetWaitTimes", "[15, 5,10]", "[5,10,15]");
     row("rejectReasons", R"(["Sold out","Closing, sorry"])");
+    row("keepScreenOn", "false");
+    row("fullscreen", "true");
 }
 
 void TestVendorConfig::everyFieldRoundTrips()

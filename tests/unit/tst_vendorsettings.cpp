@@ -38,6 +38,8 @@ void fillEveryField(VendorSettings *s)
     s->setPresetWaitTimes({ VendorSettings::presetWaitTime(5), VendorSettings::presetWaitTime(20),
         VendorSettings::presetWaitTime(10) });
     s->setRejectReasons({ "Out of stock", "Closing soon", "Too busy" });
+    s->setKeepScreenOn(false);
+    s->setFullscreen(true);
 }
 
 void compareEveryField(VendorSettings *s)
@@ -64,6 +66,8 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->presetWaitTimes(), expected);
     QCOMPARE(s->presetWaitTimes().at(1).toMap().value("label").toString(), QString("20 minutes"));
     QCOMPARE(s->rejectReasons(), (QStringList { "Out of stock", "Closing soon", "Too busy" }));
+    QCOMPARE(s->keepScreenOn(), false);
+    QCOMPARE(s->fullscreen(), true);
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
@@ -111,6 +115,8 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QCOMPARE(s->autoSignIn(), false);
     QCOMPARE(s->doAutoSignIn(), false);
     QCOMPARE(s->showReadyButton(), true);
+    QCOMPARE(s->keepScreenOn(), true);
+    QCOMPARE(s->fullscreen(), false);
     // Seeded on a fresh install, in the stored form, and stored with the record.
     const QVariantList presets { QVariantMap { { "value", 5 }, { "label", "5 minutes" } },
         QVariantMap { { "value", 10 }, { "label", "10 minutes" } },

@@ -8,7 +8,8 @@
 // settings are read again at each event, so a change in the settings screen holds at once.
 // Every wave of new orders brings the window forward again, even one that staff pushed
 // back; a window already sent back is not minimised a second time until new orders have
-// brought it forward. Without a desktop window (phones, tablets) nothing moves.
+// brought it forward. Without a desktop window (phones, tablets) nothing moves, and a
+// full-screen window (the kiosk) is let go but never minimised (WindowControl).
 class OrderWindowPolicy : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "TabletAppController.h"
 
 #include "Logging.h"
+#include "ScreenKeeper.h"
 #include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
 #include "Timer.h"
@@ -77,6 +78,7 @@ TabletAppController::TabletAppController(AppModel *appModel)
     showSettingsStorage();
     _statusNotices = new ServiceStatusNotices(
         _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
+    _screenKeeper = new ScreenKeeper(_appModel->statusArea(), _vendorSettings, this);
     watchJournal();
 }
 
@@ -223,6 +225,7 @@ void TabletAppController::stopService()
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
     _statusNotices->signedOut();
+    _screenKeeper->signedOut();
     emit pendingActionCountChanged();
 }
 
@@ -291,6 +294,7 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
         _statusNotices->signedIn();
+        _screenKeeper->signedIn();
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
         if (_loggingOut)
             return; // a listener signed out at once

@@ -16,6 +16,7 @@ class OrderServiceEvent;
 class OrdersListPresenter;
 struct JournalEntry;
 class ProductSummaryListPresenter;
+class ScreenKeeper;
 class ServiceStatusNotices;
 class Timer;
 class VendorSettings;
@@ -109,6 +110,7 @@ private:
     ProductSummaryListPresenter *_reports = nullptr;
     Timer *_orderSoundTimer = nullptr;
     ServiceStatusNotices *_statusNotices = nullptr;
+    ScreenKeeper *_screenKeeper = nullptr;
     std::unique_ptr<CorvellaVendorService> _vendorService;
     std::unique_ptr<CorvellaPOSService> _posService;
     DocketFailureNotice *_docketFailureNotice = nullptr;

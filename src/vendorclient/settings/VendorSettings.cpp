@@ -124,6 +124,8 @@ VS_SETTER(const QString &, setPosIntegrationReceiptTemplateFilename, posIntegrat
     posIntegrationReceiptTemplateFilenameChanged)
 VS_SETTER(const QVariantList &, setPresetWaitTimes, presetWaitTimes, presetWaitTimesChanged)
 VS_SETTER(const QStringList &, setRejectReasons, rejectReasons, rejectReasonsChanged)
+VS_SETTER(bool, setKeepScreenOn, keepScreenOn, keepScreenOnChanged)
+VS_SETTER(bool, setFullscreen, fullscreen, fullscreenChanged)
 #undef VS_SETTER
 
 void VendorSettings::setUserName(const QString &value)
@@ -171,6 +173,8 @@ QVariantMap VendorSettings::toStored() const
         { "posIntegrationReceiptTemplateFilename", _posIntegrationReceiptTemplateFilename },
         { "presetWaitTimes", listToJson(_presetWaitTimes) },
         { "rejectReasons", listToJson(QVariant(_rejectReasons).toList()) },
+        { "keepScreenOn", _keepScreenOn },
+        { "fullscreen", _fullscreen },
     };
 }
 
@@ -203,6 +207,8 @@ void VendorSettings::fromStored(const QVariantMap &s)
     setShowReadyButton(flag("showReadyButton", _showReadyButton));
     setPosIntegrationReceiptTemplateFilename(
         text("posIntegrationReceiptTemplateFilename", _posIntegrationReceiptTemplateFilename));
+    setKeepScreenOn(flag("keepScreenOn", _keepScreenOn));
+    setFullscreen(flag("fullscreen", _fullscreen));
 
     QVariantList presets;
     for (const QVariant &item : listFromJson(s.value("presetWaitTimes"))) {

@@ -45,6 +45,8 @@ class VendorSettings : public EventDispatcher, public Persistable
             presetWaitTimesChanged)
     Q_PROPERTY(
         QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
+    Q_PROPERTY(bool keepScreenOn READ keepScreenOn WRITE setKeepScreenOn NOTIFY keepScreenOnChanged)
+    Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
@@ -112,6 +114,13 @@ public:
     void setPresetWaitTimes(const QVariantList &value);
     QStringList rejectReasons() const { return _rejectReasons; }
     void setRejectReasons(const QStringList &value);
+    // While staff are signed in, the screen neither blanks nor locks and the machine does not
+    // go to sleep.
+    bool keepScreenOn() const { return _keepScreenOn; }
+    void setKeepScreenOn(bool value);
+    // The window fills the screen (a kiosk at the counter) and is never minimised.
+    bool fullscreen() const { return _fullscreen; }
+    void setFullscreen(bool value);
 
     // False while the password is still being read from the secure store.
     bool isLoaded() const { return _loaded; }
@@ -143,6 +152,8 @@ signals:
     void posIntegrationReceiptTemplateFilenameChanged();
     void presetWaitTimesChanged();
     void rejectReasonsChanged();
+    void keepScreenOnChanged();
+    void fullscreenChanged();
     void loadedChanged();
     void storageFailingChanged();
 
@@ -170,6 +181,8 @@ private:
     QString _posIntegrationReceiptTemplateFilename = QStringLiteral("");
     QVariantList _presetWaitTimes;
     QStringList _rejectReasons;
+    bool _keepScreenOn = true;
+    bool _fullscreen = false;
 
     bool _loaded = true;
     bool _secretDirty = false; // the password or its account changed since the last write
