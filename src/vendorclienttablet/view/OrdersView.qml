@@ -413,7 +413,7 @@ Page {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
-                    Button {
+                    AccessibleButton {
                         objectName: "stayBtn"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 56
@@ -421,7 +421,7 @@ Page {
                         text: qsTr("Stay signed in")
                         onClicked: confirm.close()
                     }
-                    Button {
+                    AccessibleButton {
                         objectName: "confirmLogoutBtn"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 56
