@@ -45,6 +45,9 @@ T.Button {
     focusPolicy: Qt.TabFocus
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    // Qt 6.4's button does nothing on its own accessible press action.
+    Accessible.onPressAction: if (enabled)
+        clicked()
 
     implicitWidth: Math.max(minimumTouch, drawnWidth)
     implicitHeight: Math.max(minimumTouch, visualHeight)

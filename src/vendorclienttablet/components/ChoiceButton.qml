@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import vendorclienttablet
 import QtQuick.Layouts
 
 // One choice of a choice pop-up: a full-width button, easy to hit with a finger.
-Button {
+AccessibleButton {
     id: choice
     property bool emphasised: false
     Layout.fillWidth: true

@@ -17,6 +17,9 @@ T.Button {
     Keys.onEnterPressed: clicked()
     hoverEnabled: true
     Accessible.name: qsTr("Close")
+    // Qt 6.4's button does nothing on its own accessible press action.
+    Accessible.onPressAction: if (enabled)
+        clicked()
 
     function skinState() {
         return !enabled ? "disabled" : pressed ? "down" : hovered ? "over" : "up";

@@ -50,14 +50,14 @@ Column {
     }
     Row {
         spacing: section.compact ? 6 : 12
-        Button {
+        AccessibleButton {
             objectName: "copyDiagnosticsButton"
             implicitHeight: 48
             text: qsTr("Copy for support")
             font.pixelSize: section.textSize
             onClicked: section.copy()
         }
-        Button {
+        AccessibleButton {
             objectName: "saveDiagnosticsButton"
             implicitHeight: 48
             text: qsTr("Save archive…")

@@ -136,7 +136,7 @@ Popup {
     // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
     // component, though QML resolves them there.
     // qmllint disable unqualified
-    component Entry: Button {
+    component Entry: AccessibleButton {
         required property int index
         required property var modelData
         property string entryName

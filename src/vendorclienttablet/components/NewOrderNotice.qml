@@ -33,7 +33,7 @@ Rectangle {
         }
     }
 
-    Button {
+    AccessibleButton {
         id: noticeBtn
         objectName: "noticeBtn"
         anchors.fill: parent

@@ -244,7 +244,7 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            Button {
+            AccessibleButton {
                 id: navBackBtn
                 objectName: "navBackBtn"
                 Layout.preferredHeight: 48
@@ -267,7 +267,7 @@ Popup {
                 font.bold: true
                 color: "#37474F"
             }
-            Button {
+            AccessibleButton {
                 id: navNextBtn
                 objectName: "navNextBtn"
                 Layout.preferredHeight: 48

@@ -79,7 +79,7 @@ Item {
                         font.bold: notice.warning
                         color: notice.warning ? "#4A2800" : "#263238"
                     }
-                    Button {
+                    AccessibleButton {
                         id: dismissButton
                         objectName: "dismiss_" + notice.model.key
                         visible: notice.model.dismissable

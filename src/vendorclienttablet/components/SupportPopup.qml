@@ -102,7 +102,7 @@ Popup {
                     // qmllint enable unqualified
                 }
             }
-            Button {
+            AccessibleButton {
                 objectName: "shortcutsToggle"
                 anchors.left: parent.left
                 anchors.bottom: parent.bottom
@@ -124,7 +124,7 @@ Popup {
                     shown: parent.visualFocus
                 }
             }
-            Button {
+            AccessibleButton {
                 objectName: "diagnosticsToggle"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import vendorclienttablet
 
 // A navigation button of the orders screen's dark top bar.
-Button {
+AccessibleButton {
     id: button
     implicitHeight: 48
     implicitWidth: Math.max(48, contentItem.implicitWidth + 28)

@@ -138,7 +138,7 @@ Page {
         anchors.right: parent.right
         height: 70
         color: "#F4F4F4"
-        Button {
+        AccessibleButton {
             objectName: "backButton"
             text: qsTr("Back")
             font.pixelSize: 16

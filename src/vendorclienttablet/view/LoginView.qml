@@ -304,6 +304,11 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
                 font.pixelSize: 20
+                // Qt 6.4 gives a screen reader no name for a password field, and the field's
+                // description is its placeholder: so the placeholder says what the field is
+                // for, and Orca reads it after the role ("password text, Password").
+                placeholderText: qsTr("Password")
+                placeholderTextColor: "#5F6B73"
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 transform: Translate {
@@ -325,7 +330,7 @@ Page {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
-                Button {
+                AccessibleButton {
                     id: loginBtn
                     objectName: "loginBtn"
                     Layout.fillWidth: true
@@ -345,7 +350,7 @@ Page {
                     visible: false
                     running: visible
                 }
-                Button {
+                AccessibleButton {
                     id: cancelBtn
                     objectName: "cancelBtn"
                     Layout.fillWidth: true
@@ -357,7 +362,7 @@ Page {
                 }
             }
 
-            Button {
+            AccessibleButton {
                 id: exitBtn
                 objectName: "exitBtn"
                 Layout.alignment: Qt.AlignHCenter

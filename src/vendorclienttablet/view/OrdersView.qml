@@ -423,7 +423,7 @@ Page {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
-                    Button {
+                    AccessibleButton {
                         objectName: "stayBtn"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 56
@@ -431,7 +431,7 @@ Page {
                         text: qsTr("Stay signed in")
                         onClicked: confirm.close()
                     }
-                    Button {
+                    AccessibleButton {
                         objectName: "confirmLogoutBtn"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 56

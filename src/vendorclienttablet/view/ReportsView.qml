@@ -156,7 +156,7 @@ Page {
     // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
     // component, though QML resolves them there.
     // qmllint disable unqualified
-    component BackButton: Button {
+    component BackButton: AccessibleButton {
         text: qsTr("Back")
         font.pixelSize: 16
         implicitWidth: Math.max(90, implicitContentWidth + leftPadding + rightPadding)
@@ -166,7 +166,7 @@ Page {
             reportsView.goBack();
         }
     }
-    component ChoiceButton: Button {
+    component ChoiceButton: AccessibleButton {
         id: choiceButton
         property string choice
         property color tint: reportsView.tintFor(choice)

@@ -159,7 +159,7 @@ Page {
     // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
     // component, though QML resolves them there.
     // qmllint disable unqualified
-    component TouchButton: Button {
+    component TouchButton: AccessibleButton {
         // As wide as its caption needs, so the text fields beside it keep their room.
         implicitWidth: Math.max(settingsView.touchSize + 24, implicitContentWidth + leftPadding + rightPadding + 24)
         implicitHeight: Math.max(settingsView.touchSize, implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
@@ -193,6 +193,9 @@ Page {
                 implicitHeight: Math.max(settingsView.touchSize, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight + topPadding + bottomPadding)
                 checked: group.selected === modelData.value
                 onClicked: group.picked(modelData.value)
+                // Qt 6.4's radio button does nothing on its own accessible actions.
+                Accessible.onPressAction: clicked()
+                Accessible.onToggleAction: clicked()
             }
             // qmllint enable unqualified
         }
@@ -454,6 +457,16 @@ Page {
                         checked: settingsView.settings ? settingsView.settings.showReadyButton : false
                         Accessible.name: readyCaption.text
                         onToggled: settingsView.setShowReadyButton(checked)
+                        // Qt 6.4's switch does nothing on its own accessible actions: they
+                        // turn it as a tap does.
+                        Accessible.onPressAction: {
+                            toggle();
+                            toggled();
+                        }
+                        Accessible.onToggleAction: {
+                            toggle();
+                            toggled();
+                        }
                     }
                 }
 
@@ -472,6 +485,7 @@ Page {
                             id: presetField
                             objectName: "presetField"
                             Layout.fillWidth: true
+                            Accessible.name: qsTr("New preset wait time in minutes")
                             placeholderText: qsTr("Minutes")
                             inputMethodHints: Qt.ImhDigitsOnly
                         }
@@ -527,6 +541,7 @@ Page {
                             id: rejectReasonField
                             objectName: "rejectReasonField"
                             Layout.fillWidth: true
+                            Accessible.name: qsTr("New reject reason")
                             placeholderText: qsTr("Reason")
                         }
                         TouchButton {
