@@ -51,7 +51,7 @@
 <context>
     <name>DiagnosticsReport</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+90"/>
+        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+92"/>
         <source>the folder %1 cannot be found</source>
         <translation>Ordner %1 nicht gefunden</translation>
     </message>
@@ -79,7 +79,7 @@
         <translation>Diagnose</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Copy for support</source>
         <translation>Für die Hilfe kopieren</translation>
     </message>
@@ -194,9 +194,36 @@
 <context>
     <name>NewOrderNotice</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+40"/>
+        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+54"/>
         <source>New order - back to orders</source>
         <translation>Neue Bestellung – zurück zu den Bestellungen</translation>
+    </message>
+</context>
+<context>
+    <name>NewOrdersPill</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+24"/>
+        <source>◀ %n new order(s)</source>
+        <translation>
+            <numerusform>◀ %n neue Bestellung</numerusform>
+            <numerusform>◀ %n neue Bestellungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>▲ %n new order(s)</source>
+        <translation>
+            <numerusform>▲ %n neue Bestellung</numerusform>
+            <numerusform>▲ %n neue Bestellungen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>OrderCounts</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrderCounts.qml" line="+13"/>
+        <source>%1 new · %2 in the kitchen</source>
+        <translation>%1 neu · %2 in der Küche</translation>
     </message>
 </context>
 <context>
@@ -310,7 +337,7 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+252"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+250"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
@@ -366,7 +393,7 @@
         </translation>
     </message>
     <message>
-        <location line="+326"/>
+        <location line="+324"/>
         <source>accept</source>
         <translation>annehmen</translation>
     </message>
@@ -518,7 +545,7 @@
 <context>
     <name>OrdersList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+153"/>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+221"/>
         <source>Order</source>
         <translation>Bestellung</translation>
     </message>
@@ -528,7 +555,7 @@
         <translation>Bestellungen, neueste zuerst</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>Customer and items</source>
         <translation>Kunde und Artikel</translation>
     </message>
@@ -538,12 +565,12 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+23"/>
         <source>Newest first</source>
         <translation>Neueste zuerst</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+56"/>
         <source>No orders yet. New orders show up here.</source>
         <translation>Noch keine Bestellungen. Neue Bestellungen erscheinen hier.</translation>
     </message>
@@ -551,7 +578,7 @@
 <context>
     <name>OrdersListMini</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+63"/>
+        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+106"/>
         <source>No orders yet.</source>
         <translation>Noch keine Bestellungen.</translation>
     </message>
@@ -579,12 +606,12 @@
         <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+33"/>
         <source>Connecting to Corvella…</source>
         <translation>Verbinde mit Corvella…</translation>
     </message>
     <message>
-        <location line="+126"/>
+        <location line="+132"/>
         <source>New order: %1</source>
         <translation>Neue Bestellung: %1</translation>
     </message>
@@ -771,7 +798,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+269"/>
+        <location line="+267"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
@@ -988,7 +1015,7 @@
         <translation>Tastenkürzel</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+23"/>
         <source>Hide diagnostics</source>
         <translation>Diagnose ausblenden</translation>
     </message>
@@ -998,7 +1025,7 @@
         <translation>Diagnose</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+41"/>
         <source>Move to the next or the previous control</source>
         <translation>Zum nächsten oder vorigen Bedienelement</translation>
     </message>
