@@ -73,8 +73,8 @@ Item {
         }
         // The next poll goes out on its clock and gets the service's orders.
         function poll() {
-            for (let i = 0; i < 60 && !TestDriver.openRequests().some(r => r.path.indexOf("/orders/menu") >= 0); ++i)
-                TestDriver.advance(1000)
+            for (let i = 0; i < 6 && !TestDriver.openRequests().some(r => r.path.indexOf("/orders/menu") >= 0); ++i)
+                TestDriver.advance(10000)
             // An open outlet, as the service writes it (a text).
             const answer = JSON.parse(TestDriver.ordersPayload(served))
             answer.is_open = "true"
@@ -101,17 +101,21 @@ Item {
             mouseClick(part(login, "loginBtn"))
             poll()
             tryVerify(() => ordersView() !== null && !navigator().busy, 3000, "the orders screen opens")
-            waitForRendering(win.contentItem)
+            draw()
             // The rows that came with the sign-in have settled.
             TestDriver.advance(part(ordersView(), "ordersList").settleMs)
             return ordersView()
         }
 
+        // Lays out and draws the window as staff would see it now (a frame waited for would
+        // not come while nothing changed).
+        function draw() {
+            return grabImage(win.contentItem)
+        }
         function shoot(name) {
-            waitForRendering(win.contentItem, 2000)
             const path = TestDriver.screenshotDir() + "/neworders-" + name + ".png"
             // The window's content, so the pop-ups in its overlay are in the picture.
-            grabImage(win.contentItem).save(path)
+            draw().save(path)
         }
 
         // Where each row on screen stands in the list, by order id.
@@ -137,7 +141,7 @@ Item {
             return y >= -0.5 && y + item.height <= view.height + 0.5
         }
         function checkNewestInSight(what) {
-            waitForRendering(win.contentItem)
+            draw()
             const view = list()
             const first = view.itemAtIndex(0)
             verify(first, what + ": no first row")
@@ -230,7 +234,7 @@ Item {
             const pill = part(ordersView(), "newOrdersPill")
             const rowHeight = view.itemAtIndex(0).height
             view.contentY = view.originY + data.rowsDown * rowHeight
-            waitForRendering(win.contentItem)
+            draw()
             const name = "scrolled-" + data.rowsDown + "-" + data.tag.split(", ")[1]
             shoot(name + "-0")
             let before = placesOnScreen()
@@ -238,7 +242,7 @@ Item {
             for (const count of [1, 5]) {
                 addOrders(count)
                 poll()
-                waitForRendering(win.contentItem)
+                draw()
                 const after = placesOnScreen()
                 for (const id in before) {
                     verify(id in after, name + ": order " + id + " left the screen")
@@ -287,13 +291,13 @@ Item {
             tryVerify(() => strip.visible)
             addOrders(1)
             poll()
-            waitForRendering(win.contentItem)
+            draw()
             compare(strip.itemAtIndex(0).presenter.so_id, served[0].so_id)
             compare(strip.itemAtIndex(0).mapToItem(strip, 0, 0).x, 0)
             shoot("strip-at-start")
             const tileWidth = strip.itemAtIndex(0).width
             strip.contentX = strip.originX + 1.5 * tileWidth
-            waitForRendering(win.contentItem)
+            draw()
             const before = {}
             for (let i = 0; i < strip.count; ++i) {
                 const tile = strip.itemAtIndex(i)
@@ -302,7 +306,7 @@ Item {
             }
             addOrders(3)
             poll()
-            waitForRendering(win.contentItem)
+            draw()
             for (const id in before) {
                 let x = null
                 for (let i = 0; i < strip.count; ++i) {
@@ -371,7 +375,7 @@ Item {
                 TestDriver.postNotice("test-printer", "The docket printer is out of paper.", true, false)
             else
                 AppModel.statusArea.dismiss("test-printer")
-            waitForRendering(win.contentItem)
+            draw()
             verify(entry.mapToItem(null, 0, 0).y !== yBefore, "the notice moved the rows")
             shoot("notice-" + data.tag)
             mouseClick(part(entry, "acceptButton"))

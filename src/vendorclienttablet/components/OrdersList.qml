@@ -258,11 +258,14 @@ Item {
                         Layout.fillWidth: true
                     }
                     OrderCounts {
+                        id: counts
                         presenter: list.presenter
                         font.pixelSize: list.isTablet ? 16 : 14
                     }
+                    // The counts come first: the caption shows where both fit.
                     Label {
-                        visible: list.isTablet
+                        id: newestFirst
+                        visible: list.isTablet && counts.implicitWidth + 12 + implicitWidth <= 320
                         text: qsTr("Newest first")
                         font.pixelSize: 14
                         color: "#607D8B"
