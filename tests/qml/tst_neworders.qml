@@ -224,18 +224,23 @@ Item {
                     rows.push(row)
                 }
             }
+            rows.push(Object.assign({}, sizes()[0], { tag: "2.5 rows, choice open, tablet", rowsDown: 2.5, choice: true }))
             return rows
         }
         function test_scrolledRowsStayPut(data) {
             addOrders(3, "ACCEPTED")
             addOrders(7)
-            signIn(data)
+            signIn(data, { popupOnAcceptOrderMode: 2 })
             const view = list()
             const pill = part(ordersView(), "newOrdersPill")
             const rowHeight = view.itemAtIndex(0).height
             view.contentY = view.originY + data.rowsDown * rowHeight
             draw()
-            const name = "scrolled-" + data.rowsDown + "-" + data.tag.split(", ")[1]
+            if (data.choice) {
+                mouseClick(part(view.itemAtIndex(4), "acceptButton"))
+                tryVerify(() => ordersView().orderChoices.popup && ordersView().orderChoices.popup.opened)
+            }
+            const name = "scrolled-" + data.rowsDown + "-" + data.tag.split(", ").slice(1).join("-").replace(/ /g, "-")
             shoot(name + "-0")
             let before = placesOnScreen()
             compare(pill.visible, pendingAbove(before) > 0)
@@ -257,6 +262,10 @@ Item {
                 // Rows that moved under the finger would hold taps back: none did.
                 verify(part(ordersView(), "ordersList").rowsSettled)
                 before = after
+            }
+            if (data.choice) {
+                verify(ordersView().orderChoices.popup.opened)
+                ordersView().orderChoices.end()
             }
             mouseClick(pill)
             checkNewestInSight(name + " after the pill")

@@ -228,14 +228,29 @@ Item {
                     font.bold: true
                     color: "#455A64"
                 }
-                Label {
+                Item {
+                    id: customerColumn
                     visible: list.isTablet
-                    text: qsTr("Customer and items")
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredWidth: 0
-                    font.pixelSize: 16
-                    font.bold: true
-                    color: "#455A64"
+                    Label {
+                        id: customerCaption
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Customer and items")
+                        font.pixelSize: 16
+                        font.bold: true
+                        color: "#455A64"
+                    }
+                    // Where the column has room for it.
+                    Label {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: customerColumn.width >= customerCaption.implicitWidth + 12 + implicitWidth
+                        text: qsTr("Newest first")
+                        font.pixelSize: 14
+                        color: "#607D8B"
+                    }
                 }
                 Label {
                     objectName: "waitingHeader"
@@ -258,17 +273,8 @@ Item {
                         Layout.fillWidth: true
                     }
                     OrderCounts {
-                        id: counts
                         presenter: list.presenter
                         font.pixelSize: list.isTablet ? 16 : 14
-                    }
-                    // The counts come first: the caption shows where both fit.
-                    Label {
-                        id: newestFirst
-                        visible: list.isTablet && counts.implicitWidth + 12 + implicitWidth <= 320
-                        text: qsTr("Newest first")
-                        font.pixelSize: 14
-                        color: "#607D8B"
                     }
                 }
             }
