@@ -51,7 +51,7 @@
 <context>
     <name>DiagnosticsReport</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+104"/>
+        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+124"/>
         <source>the folder %1 cannot be found</source>
         <translation>Ordner %1 nicht gefunden</translation>
     </message>
@@ -145,11 +145,12 @@
     </message>
     <message>
         <location line="+9"/>
+        <location line="+13"/>
         <source>Password</source>
         <translation>Passwort</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+28"/>
         <source>Sign in</source>
         <translation>Anmelden</translation>
     </message>
@@ -203,9 +204,36 @@
 <context>
     <name>NewOrderNotice</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+40"/>
+        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+54"/>
         <source>New order - back to orders</source>
         <translation>Neue Bestellung – zurück zu den Bestellungen</translation>
+    </message>
+</context>
+<context>
+    <name>NewOrdersPill</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+24"/>
+        <source>◀ %n new order(s)</source>
+        <translation>
+            <numerusform>◀ %n neue Bestellung</numerusform>
+            <numerusform>◀ %n neue Bestellungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>▲ %n new order(s)</source>
+        <translation>
+            <numerusform>▲ %n neue Bestellung</numerusform>
+            <numerusform>▲ %n neue Bestellungen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>OrderCounts</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/OrderCounts.qml" line="+13"/>
+        <source>%1 new · %2 in the kitchen</source>
+        <translation>%1 neu · %2 in der Küche</translation>
     </message>
 </context>
 <context>
@@ -545,7 +573,7 @@
 <context>
     <name>OrdersList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+169"/>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+221"/>
         <source>Order</source>
         <translation>Bestellung</translation>
     </message>
@@ -555,22 +583,22 @@
         <translation>Bestellungen, neueste zuerst</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+19"/>
         <source>Customer and items</source>
         <translation>Kunde und Artikel</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+18"/>
         <source>Waiting</source>
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="-8"/>
         <source>Newest first</source>
         <translation>Neueste zuerst</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+81"/>
         <source>No orders yet. New orders show up here.</source>
         <translation>Noch keine Bestellungen. Neue Bestellungen erscheinen hier.</translation>
     </message>
@@ -578,7 +606,7 @@
 <context>
     <name>OrdersListMini</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+63"/>
+        <location filename="../src/vendorclienttablet/components/OrdersListMini.qml" line="+106"/>
         <source>No orders yet.</source>
         <translation>Noch keine Bestellungen.</translation>
     </message>
@@ -611,7 +639,7 @@
         <translation>Verbinde mit Corvella…</translation>
     </message>
     <message>
-        <location line="+126"/>
+        <location line="+132"/>
         <source>New order: %1</source>
         <translation>Neue Bestellung: %1</translation>
     </message>
@@ -765,7 +793,7 @@
 <context>
     <name>ScreenKeeper</name>
     <message>
-        <location filename="../src/vendorclient/control/ScreenKeeper.h" line="+20"/>
+        <location filename="../src/vendorclient/control/ScreenKeeper.h" line="+18"/>
         <source>The screen may turn off by itself</source>
         <translation>Der Bildschirm kann sich von selbst ausschalten</translation>
     </message>
@@ -814,7 +842,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+269"/>
+        <location line="+272"/>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
@@ -904,34 +932,39 @@
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+30"/>
         <source>Preset wait times (minutes)</source>
         <translation>Vorgegebene Wartezeiten (Minuten)</translation>
     </message>
     <message>
         <location line="+8"/>
+        <source>New preset wait time in minutes</source>
+        <translation>Neue vorgegebene Wartezeit in Minuten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Minutes</source>
         <translation>Minuten</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location line="+54"/>
+        <location line="+55"/>
         <source>Add</source>
         <translation>Hinzufügen</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="-54"/>
         <source>Add the wait time</source>
         <translation>Wartezeit hinzufügen</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location line="+57"/>
+        <location line="+58"/>
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
     <message>
-        <location line="-56"/>
+        <location line="-57"/>
         <source>Delete the selected wait time</source>
         <translation>Gewählte Wartezeit löschen</translation>
     </message>
@@ -942,6 +975,11 @@
     </message>
     <message>
         <location line="+8"/>
+        <source>New reject reason</source>
+        <translation>Neuer Ablehnungsgrund</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Reason</source>
         <translation>Grund</translation>
     </message>
@@ -1110,7 +1148,7 @@
 <context>
     <name>TabletAppController</name>
     <message>
-        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+40"/>
+        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+41"/>
         <source>accepted</source>
         <translation>angenommen</translation>
     </message>
@@ -1170,12 +1208,12 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>Actions are not protected against a restart: the action journal cannot be written.</source>
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+355"/>
+        <location line="+357"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>

@@ -13,6 +13,25 @@
     </message>
 </context>
 <context>
+    <name>NewOrdersPill</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+24"/>
+        <source>◀ %n new order(s)</source>
+        <translation>
+            <numerusform>◀ %n new order</numerusform>
+            <numerusform>◀ %n new orders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>▲ %n new order(s)</source>
+        <translation>
+            <numerusform>▲ %n new order</numerusform>
+            <numerusform>▲ %n new orders</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
         <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+90"/>
@@ -65,7 +84,7 @@
 <context>
     <name>OrdersView</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+406"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+412"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>

@@ -16,6 +16,9 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 TestDriver::TestDriver(QObject *parent)
     : QObject(parent)
@@ -257,6 +260,14 @@ void TestDriver::setDevice(const QString &versionText, qreal width, qreal height
 void TestDriver::setDesktopWindow(bool present)
 {
     _window.desktop = present;
+}
+
+void TestDriver::keyClick(QObject *item, int key, int modifiers)
+{
+    auto *quickItem = qobject_cast<QQuickItem *>(item);
+    QWindow *window = quickItem ? quickItem->window() : qobject_cast<QWindow *>(item);
+    if (window)
+        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 }
 
 QString TestDriver::screenshotDir() const

@@ -75,6 +75,10 @@ public:
     // Posts a notice to the status area as a source of the application would.
     Q_INVOKABLE void postNotice(const QString &key, const QString &text, bool warning, bool dismissable);
 
+    // A key pressed and let go in the window of `item` (the test's own window is another
+    // one when the test opens the application's window).
+    Q_INVOKABLE void keyClick(QObject *item, int key, int modifiers = 0);
+
     // Where screenshots go: $CORVELLA_SCREENSHOTS, or a folder in the build tree.
     Q_INVOKABLE QString screenshotDir() const;
 

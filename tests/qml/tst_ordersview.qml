@@ -47,6 +47,8 @@ Item {
             if (orders)
                 poll(orders)
             waitForRendering(view)
+            // The rows that came with the sign-in have settled (the alert's notice moved them).
+            TestDriver.advance(part(view, "ordersList").settleMs)
             return view
         }
         // Answers the next orders poll (the one under way, or the next tick's).

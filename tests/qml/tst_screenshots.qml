@@ -85,6 +85,9 @@ Item {
             TestDriver.respond("/vendors/wait-time", 200, JSON.stringify({ waittime: 15 }))
             navigator.push(ordersComponent, {}, StackView.Immediate)
             TestDriver.feedOrders(TestDriver.ordersPayload(orders()))
+            waitForRendering(navigator.currentItem)
+            // The rows have settled after the notices that came with them.
+            TestDriver.advance(findChild(navigator.currentItem, "ordersList").settleMs)
             return navigator.currentItem
         }
 

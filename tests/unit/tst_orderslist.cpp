@@ -38,6 +38,7 @@ private slots:
     void actionAnswersReachTheirOrder();
     void connectionNoticesReachNewOrdersOnly();
     void clearEmptiesTheQueue();
+    void countsFollowEveryWayAStatusChanges();
     void listChangesAreHeldUntilTheEndOfAMerge();
     void addedOrdersAreInsertedWhereTheyBelong();
     void fieldChangesNameTheirRoles();
@@ -459,6 +460,49 @@ void TestOrdersList::connectionNoticesReachNewOrdersOnly()
     QCOMPARE(a.seen, (QStringList { "connectionLostEvent", "connectionSuccessfulEvent" }));
     QVERIFY(b.seen.isEmpty());
     QCOMPARE(c.seen.size(), 2);
+}
+
+// The header's counts: new orders waiting for staff, and accepted orders not yet ready,
+// whether the status comes from a poll, from an action's answer or from the queue emptying.
+void TestOrdersList::countsFollowEveryWayAStatusChanges()
+{
+    merge({ order("1", "PENDING", 40), order("2", "ACCEPTED", 30), order("3", "READY", 20),
+        order("4", "TOPUP-PENDING", 10), order("5", "PENDING", 0) });
+    QCOMPARE(modelIds(), (QStringList { "5", "4", "3", "2", "1" }));
+    QCOMPARE(list->newOrderCount(), 2);
+    QCOMPARE(list->kitchenOrderCount(), 1);
+    // Above a view scrolled down to a row: the new orders before it, top-ups not counted.
+    QCOMPARE(list->newOrdersAbove(0), 0);
+    QCOMPARE(list->newOrdersAbove(1), 1);
+    QCOMPARE(list->newOrdersAbove(4), 1);
+    QCOMPARE(list->newOrdersAbove(5), 2);
+    QCOMPARE(list->newOrdersAbove(99), 2);
+
+    QSignalSpy kitchen(list.get(), &OrdersListPresenter::kitchenOrderCountChanged);
+    OrderPresenter *first = list->getPresenterForOrderId("1");
+    first->sendOrderAccept(10);
+    // Answered by staff: no longer new, though the kitchen has it only once the service agrees.
+    QCOMPARE(list->newOrdersAbove(5), 1);
+    QCOMPARE(list->kitchenOrderCount(), 1);
+    ActionResponseModel ok;
+    ok.status = "SUCCESS";
+    ok.so_id = "1";
+    list->sendOrderActionResponseNotice(ok);
+    QCOMPARE(list->kitchenOrderCount(), 2);
+    QCOMPARE(kitchen.count(), 1);
+
+    merge({ order("2", "READY", 40) });
+    QCOMPARE(list->kitchenOrderCount(), 1);
+    first->sendOrderReady();
+    list->sendOrderActionResponseNotice(ok);
+    QCOMPARE(list->kitchenOrderCount(), 0);
+    QCOMPARE(kitchen.count(), 3);
+
+    merge({ order("6", "ACCEPTED", 0) });
+    QCOMPARE(list->kitchenOrderCount(), 1);
+    list->clear();
+    QCOMPARE(list->kitchenOrderCount(), 0);
+    QCOMPARE(list->newOrdersAbove(5), 0);
 }
 
 void TestOrdersList::clearEmptiesTheQueue()

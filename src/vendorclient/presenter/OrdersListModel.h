@@ -46,6 +46,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE OrderPresenter *get(int row) const;
+    // The row of `presenter`, or -1.
+    Q_INVOKABLE int indexOf(OrderPresenter *presenter) const { return int(_rows.indexOf(presenter)); }
     const QList<OrderPresenter *> &rows() const { return _rows; }
 
     // From now until the next takeOver, field changes of the rows are collected, not announced.

@@ -9,6 +9,7 @@
 #include "event/StatusChangedEvent.h"
 #include "event/TimerAlertEvent.h"
 
+#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -16,6 +17,43 @@ OrdersListPresenter::OrdersListPresenter(QObject *parent)
     : EventDispatcher(parent)
     , _ordersList(new OrdersListModel(this))
 {
+    // Counted from the rows as the list shows them, so the count changes with the rows: a
+    // status taken from a poll, from an action's answer or set locally all reach the list.
+    connect(_ordersList, &QAbstractItemModel::rowsInserted, this, &OrdersListPresenter::countKitchenOrders);
+    connect(_ordersList, &QAbstractItemModel::rowsRemoved, this, &OrdersListPresenter::countKitchenOrders);
+    connect(_ordersList, &QAbstractItemModel::modelReset, this, &OrdersListPresenter::countKitchenOrders);
+    connect(_ordersList, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+            if (roles.isEmpty() || roles.contains(OrdersListModel::StatusRole))
+                countKitchenOrders();
+        });
+}
+
+void OrdersListPresenter::countKitchenOrders()
+{
+    int count = 0;
+    for (const OrderPresenter *p : _ordersList->rows()) {
+        const OrderModel *order = p->order();
+        if (order->statusKind() == OrderStatusEnum::Kind::Accepted && !order->is_ready)
+            ++count;
+    }
+    if (count == _kitchenOrderCount)
+        return;
+    _kitchenOrderCount = count;
+    emit kitchenOrderCountChanged();
+}
+
+int OrdersListPresenter::newOrdersAbove(int row) const
+{
+    const QList<OrderPresenter *> &rows = _ordersList->rows();
+    const qsizetype end = std::min<qsizetype>(row, rows.size());
+    if (_newOrders.isEmpty() || end <= 0)
+        return 0;
+    const QSet<const OrderPresenter *> waiting(_newOrders.cbegin(), _newOrders.cend());
+    int count = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        count += waiting.contains(rows.at(i)) ? 1 : 0;
+    return count;
 }
 
 OrdersListPresenter::~OrdersListPresenter()

@@ -38,6 +38,8 @@ class OrdersListPresenter : public EventDispatcher
     Q_PROPERTY(bool newOrderWaiting READ containsNewOrder NOTIFY newOrdersChanged)
     Q_PROPERTY(int newOrderCount READ newOrderCount NOTIFY newOrdersChanged)
     Q_PROPERTY(int numberOfOrderItems READ getNumberOfOrderItems NOTIFY queueChanged)
+    // Accepted and not yet ready: what the kitchen is making.
+    Q_PROPERTY(int kitchenOrderCount READ kitchenOrderCount NOTIFY kitchenOrderCountChanged)
 public:
     explicit OrdersListPresenter(QObject *parent = nullptr);
     ~OrdersListPresenter() override;
@@ -56,6 +58,10 @@ public:
     // Cash top-ups whose cash no one has confirmed yet (a confirmation on its way is a queued
     // action, not a waiting top-up).
     Q_INVOKABLE int waitingTopupCount() const;
+    int kitchenOrderCount() const { return _kitchenOrderCount; }
+    // How many of the list's rows before `row` are new orders waiting for staff: those a
+    // view scrolled down to `row` has above it.
+    Q_INVOKABLE int newOrdersAbove(int row) const;
     Q_INVOKABLE OrderPresenter *getNewestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getOldestNewOrder() const;
     Q_INVOKABLE OrderPresenter *getPresenterForOrderId(const QString &id) const;
@@ -95,6 +101,7 @@ signals:
     void selectionChanged();
     void queueChanged();
     void newOrdersChanged();
+    void kitchenOrderCountChanged();
 
 private:
     struct Subscriptions
@@ -120,6 +127,7 @@ private:
     int indexOfSelected();
     QString newOrdersText() const;
     void deliverListChanges();
+    void countKitchenOrders();
 
     QHash<QString, OrderPresenter *> orderIds;
     QList<OrderPresenter *> _sortedOrderArray;
@@ -130,4 +138,5 @@ private:
     bool _updating = false;
     std::map<OrderPresenter *, std::unique_ptr<Subscriptions>> _subscriptions;
     Timer *_displayTimer = nullptr;
+    int _kitchenOrderCount = 0;
 };

@@ -18,6 +18,20 @@ Rectangle {
     visible: shown
     color: "#E8A33D"
 
+    // The orders screen under this one opens at its newest orders, which are what the bar
+    // leads to.
+    function showNewestOnOrdersScreen() {
+        for (let item = notice.parent; item; item = item.parent) {
+            const stack = item as StackView;
+            if (stack) {
+                const orders = stack.find(screen => screen.objectName === "ordersView");
+                if (orders)
+                    orders.showNewestOrders();
+                return;
+            }
+        }
+    }
+
     Component.onCompleted: {
         const orders = AppModel.ordersListPresenter;
         if (orders && orders.containsNewOrder())
@@ -54,7 +68,10 @@ Rectangle {
             minimumPixelSize: 12
             elide: Text.ElideRight
         }
-        onClicked: notice.backToOrders()
+        onClicked: {
+            notice.showNewestOnOrdersScreen();
+            notice.backToOrders();
+        }
         // A flat button has no frame of its own to show the focus: the ring goes inside.
         FocusRing {
             x: 3

@@ -27,13 +27,18 @@ Item {
     // New orders go in above the others. At the top of the list that pushes the rows down
     // under the finger, and a tap that lands just after was meant for the order that stood
     // there before, so the entries' buttons ignore presses until the rows have been still for
-    // a moment. Scrolled down, the view keeps the rows on screen where they are and taps go
-    // on as before: the pause comes only when rows that were on screen actually moved.
+    // a moment. The same pause follows whatever else moves the rows on screen without staff
+    // scrolling: a notice or a title that takes room above the list, or gives it back.
+    // Scrolled down, the anchor keeps the rows where they are and taps go on as before.
     readonly property int settleMs: 600
     readonly property bool rowsSettled: !settleTimer.running
     // Where each order on screen stood (by so_id) before the list changed, while a change is
     // being delivered.
     property var placesBefore: null
+    // Where the list's top stood in the window when last looked at.
+    property real listTop: NaN
+    // New orders waiting in the rows above the view: the pill over the list counts them.
+    property int newOrdersAbove: 0
 
     function visibleRowPlaces() {
         const places = {};
@@ -59,9 +64,28 @@ Item {
             return;
         const before = placesBefore;
         placesBefore = null;
-        itemList.forceLayout();
         if (OrderActions.rowsMovedOnScreen(before, visibleRowPlaces()))
             settleTimer.restart();
+        countNewOrdersAbove();
+    }
+
+    function listMayHaveMoved() {
+        const top = itemList.mapToItem(null, 0, 0).y;
+        if (!isNaN(listTop) && Math.abs(top - listTop) > 0.5 && itemList.count > 0)
+            settleTimer.restart();
+        listTop = top;
+    }
+    onYChanged: listMayHaveMoved()
+
+    function countNewOrdersAbove() {
+        const top = anchor.leadingIndex();
+        newOrdersAbove = presenter && top > 0 ? presenter.newOrdersAbove(top) : 0;
+    }
+
+    // Back to the newest orders: the pill, and the bar on the other screens.
+    function showNewest() {
+        itemList.positionViewAtBeginning();
+        countNewOrdersAbove();
     }
 
     SchedulerTimer {
@@ -71,23 +95,17 @@ Item {
         repeatCount: 1
     }
 
+    ListAnchor {
+        id: anchor
+        view: itemList
+        onChanging: list.rowsAboutToChange()
+        onChanged: list.rowsChanged()
+    }
+
     Connections {
-        target: itemList.model
-        ignoreUnknownSignals: true
-        function onModelAboutToBeReset() {
-            list.rowsAboutToChange();
-        }
-        function onRowsAboutToBeInserted() {
-            list.rowsAboutToChange();
-        }
-        function onRowsAboutToBeRemoved() {
-            list.rowsAboutToChange();
-        }
-        function onRowsAboutToBeMoved() {
-            list.rowsAboutToChange();
-        }
-        function onChangesDelivered() {
-            list.rowsChanged();
+        target: list.presenter
+        function onNewOrdersChanged() {
+            list.countNewOrdersAbove();
         }
     }
 
@@ -111,24 +129,55 @@ Item {
         return !(modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) && keys.indexOf(key) >= 0;
     }
 
+    function inSight(item) {
+        return item && item.y >= itemList.contentY - 0.5 && item.y + item.height <= itemList.contentY + itemList.height + 0.5;
+    }
+    // The first row that shows whole; the one at the top when none does (a row taller than
+    // the list).
+    function firstRowInSight() {
+        const top = anchor.leadingIndex();
+        if (top < 0)
+            return itemList.count > 0 ? 0 : -1;
+        return !inSight(itemList.itemAtIndex(top)) && inSight(itemList.itemAtIndex(top + 1)) ? top + 1 : top;
+    }
+    // The keyboard's ring goes to an order staff can see: the first key after the list
+    // scrolled away from the ring only brings it back into sight, so no key acts on an order
+    // off screen.
+    function ringFirstRowInSight() {
+        itemList.currentIndex = firstRowInSight();
+    }
+
     // A list key that reached the screen while the list did not have the keyboard: it only
-    // brings the keyboard to the current entry (its ring shows), so it acts on nothing that
-    // staff could not see chosen. True when the key was used.
+    // brings the keyboard to the first order in sight (its ring shows), so it acts on nothing
+    // that staff could not see chosen. True when the key was used.
     function takeKeyboard(key, modifiers) {
         if (!isListKey(key, modifiers) || itemList.count === 0)
             return false;
+        ringFirstRowInSight();
         itemList.forceActiveFocus(Qt.TabFocusReason);
         return true;
     }
 
-    // The keys of the current entry; the same in every language. True when the key was used.
+    // Up and Down move the ring and bring its order into view; the view moves for nothing
+    // else. The keys of the current entry are the same in every language. True when the key
+    // was used.
     function keyPressed(key, modifiers) {
-        if (!isListKey(key, modifiers))
+        if (!isListKey(key, modifiers) || itemList.count === 0)
             return false;
         const entry = itemList.currentItem;
-        if (!entry || !entry.presenter)
-            return false;
+        if (!entry || !entry.presenter || !inSight(entry)) {
+            ringFirstRowInSight();
+            return true;
+        }
         switch (key) {
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+            {
+                const next = itemList.currentIndex + (key === Qt.Key_Up ? -1 : 1);
+                itemList.currentIndex = Math.max(0, Math.min(itemList.count - 1, next));
+                itemList.positionViewAtIndex(itemList.currentIndex, ListView.Contain);
+                return true;
+            }
         case Qt.Key_Return:
         case Qt.Key_Enter:
             entryClicked(entry.presenter);
@@ -148,6 +197,7 @@ Item {
     }
 
     ColumnLayout {
+        id: column
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
@@ -158,9 +208,11 @@ Item {
             id: header
             objectName: "listHeader"
             Layout.fillWidth: true
-            Layout.preferredHeight: list.isTablet ? 40 : 34
+            // A phone's caption takes a second line rather than crowd the counts.
+            Layout.preferredHeight: Math.max(list.isTablet ? 40 : 34, headerRow.implicitHeight + 8)
             color: "#ECEFF1"
             RowLayout {
+                id: headerRow
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
@@ -170,18 +222,35 @@ Item {
                     Layout.preferredWidth: list.isTablet ? 120 : -1
                     Layout.minimumWidth: list.isTablet ? 120 : -1
                     Layout.maximumWidth: list.isTablet ? 120 : Infinity
+                    Layout.fillWidth: !list.isTablet
+                    wrapMode: Text.WordWrap
                     font.pixelSize: 16
                     font.bold: true
                     color: "#455A64"
                 }
-                Label {
+                Item {
+                    id: customerColumn
                     visible: list.isTablet
-                    text: qsTr("Customer and items")
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredWidth: 0
-                    font.pixelSize: 16
-                    font.bold: true
-                    color: "#455A64"
+                    Label {
+                        id: customerCaption
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Customer and items")
+                        font.pixelSize: 16
+                        font.bold: true
+                        color: "#455A64"
+                    }
+                    // Where the column has room for it.
+                    Label {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: customerColumn.width >= customerCaption.implicitWidth + 12 + implicitWidth
+                        text: qsTr("Newest first")
+                        font.pixelSize: 14
+                        color: "#455A64"
+                    }
                 }
                 Label {
                     objectName: "waitingHeader"
@@ -194,19 +263,19 @@ Item {
                     font.bold: true
                     color: "#455A64"
                 }
-                Label {
-                    visible: list.isTablet
-                    text: qsTr("Newest first")
-                    Layout.preferredWidth: 320
-                    Layout.minimumWidth: 320
-                    Layout.maximumWidth: 320
-                    horizontalAlignment: Text.AlignRight
-                    font.pixelSize: 14
-                    color: "#455A64"
-                }
-                Item {
-                    visible: !list.isTablet
-                    Layout.fillWidth: true
+                RowLayout {
+                    Layout.preferredWidth: list.isTablet ? 320 : -1
+                    Layout.minimumWidth: list.isTablet ? 320 : -1
+                    Layout.maximumWidth: list.isTablet ? 320 : Infinity
+                    spacing: 12
+                    Item {
+                        visible: list.isTablet
+                        Layout.fillWidth: true
+                    }
+                    OrderCounts {
+                        presenter: list.presenter
+                        font.pixelSize: list.isTablet ? 16 : 14
+                    }
                 }
             }
         }
@@ -219,6 +288,11 @@ Item {
             clip: true
             model: list.presenter ? list.presenter.ordersList : null
             boundsBehavior: Flickable.StopAtBounds
+            // The ring follows the keys (keyPressed), never the view's own idea of its
+            // current item: that pans after an entry that orders pushed down.
+            highlightFollowsCurrentItem: false
+            onContentYChanged: list.countNewOrdersAbove()
+            onYChanged: list.listMayHaveMoved()
             ScrollBar.vertical: ScrollBar {
             }
             // Keyboard: Up and Down move the current entry (a ring, not the selection),
@@ -226,10 +300,13 @@ Item {
             // Tab stops at the current entry (the list itself, a focus scope, would be
             // skipped by Shift+Tab from the entry's buttons).
             keyNavigationEnabled: true
-            // A list that filled after it was made has no current entry yet: the keyboard
-            // starts on the newest order.
+            // A list that filled after it was made has no current entry yet: Tab needs one
+            // to stop at.
             onCountChanged: if (currentIndex < 0 && count > 0)
                 currentIndex = 0
+            // Tab into the list rings an order in sight, as the first key does.
+            onActiveFocusChanged: if (activeFocus && !list.inSight(currentItem))
+                list.ringFirstRowInSight()
             Keys.onPressed: event => {
                 if (list.keyPressed(event.key, event.modifiers))
                     event.accepted = true;
@@ -256,6 +333,15 @@ Item {
                 color: "#78909C"
             }
         }
+    }
+
+    // Over the list, never in its way: it takes no room, so no row moves when it shows.
+    NewOrdersPill {
+        id: pill
+        x: column.x + (column.width - width) / 2
+        y: column.y + itemList.y + 8
+        count: list.newOrdersAbove
+        onClicked: list.showNewest()
     }
 
     states: [

@@ -14,7 +14,19 @@ Item {
     readonly property bool isTablet: DeviceInfo.isTablet()
     readonly property alias itemList: itemList
 
-    implicitHeight: isTablet ? 150 : 110
+    implicitHeight: (isTablet ? 150 : 110) + countsRow.height
+    // New orders waiting before the first tile in view.
+    property int newOrdersBefore: 0
+
+    function countNewOrdersBefore() {
+        const first = anchor.leadingIndex();
+        newOrdersBefore = presenter && first > 0 ? presenter.newOrdersAbove(first) : 0;
+    }
+
+    function showNewest() {
+        itemList.positionViewAtBeginning();
+        countNewOrdersBefore();
+    }
 
     function loadData(ordersPresenter) {
         if (ordersPresenter)
@@ -32,13 +44,44 @@ Item {
         color: "#F5F5F5"
     }
 
+    Rectangle {
+        id: countsRow
+        width: parent.width
+        height: 28
+        color: "#ECEFF1"
+        OrderCounts {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 12
+            presenter: strip.presenter
+            font.pixelSize: 14
+        }
+    }
+
+    // Tiles that came in before the first one in view go in out of sight, as in the list.
+    ListAnchor {
+        id: anchor
+        view: itemList
+        onChanged: strip.countNewOrdersBefore()
+    }
+    Connections {
+        target: strip.presenter
+        function onNewOrdersChanged() {
+            strip.countNewOrdersBefore();
+        }
+    }
+
     ListView {
         id: itemList
         objectName: "miniItemList"
-        anchors.fill: parent
+        anchors.top: countsRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         orientation: ListView.Horizontal
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        highlightFollowsCurrentItem: false
+        onContentXChanged: strip.countNewOrdersBefore()
         model: strip.presenter ? strip.presenter.ordersList : null
         ScrollBar.horizontal: ScrollBar {
         }
@@ -64,5 +107,13 @@ Item {
             font.pixelSize: 18
             color: "#78909C"
         }
+    }
+
+    NewOrdersPill {
+        x: 8
+        y: itemList.y + (itemList.height - height) / 2
+        horizontal: true
+        count: strip.newOrdersBefore
+        onClicked: strip.showNewest()
     }
 }

@@ -108,6 +108,12 @@ Page {
             ordersList.state = variant;
     }
 
+    // Back to the newest orders, as the bar on the other screens offers.
+    function showNewestOrders() {
+        ordersList.showNewest();
+        ordersListMini.showNewest();
+    }
+
     // The details pop-up knows the four device variants; the strip's window is a desktop one.
     function popupVariant() {
         return state === "nothingState" ? "landscapeTablet" : state;
