@@ -30,6 +30,7 @@ void TestAllergyNote::notes_data()
     QTest::newRow("after digits") << "2eggs" << true;
     QTest::newRow("Allergie") << "Allergie gegen Sellerie" << true;
     QTest::newRow("allergisch") << "Kind ist allergisch" << true;
+    QTest::newRow("a German compound on allergy") << "Erdnussallergie!" << true;
     QTest::newRow("Nuss") << "ohne Nuss" << true;
     QTest::newRow("Haselnüsse, a compound") << "keine Haselnüsse" << true;
     QTest::newRow("Walnuss, a compound") << "Walnuss?" << true;

@@ -39,7 +39,8 @@ bool AllergyNote::applies(QStringView note)
 
 bool AllergyNote::isAllergyWord(QStringView word)
 {
-    if (word.startsWith(u"allerg") || word.endsWith(u"nuss") || word.endsWith(u"nüsse"))
+    // German joins the allergen to the word: "Nussallergie", "Erdnussallergiker".
+    if (word.contains(u"allerg") || word.endsWith(u"nuss") || word.endsWith(u"nüsse"))
         return true;
     const auto known = [word](const char16_t *listed) { return word == QStringView(listed); };
     return std::any_of(ENGLISH_WORDS.cbegin(), ENGLISH_WORDS.cend(), known)
