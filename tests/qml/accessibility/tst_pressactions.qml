@@ -108,6 +108,9 @@ Item {
             poll([])
             navigator.push(ordersComponent, {}, StackView.Immediate)
             poll(orders())
+            // Past the moment after the list moved (the orders and their notices came in) in
+            // which it takes no press.
+            TestDriver.advance(700)
             return navigator.currentItem
         }
         function presenter(id) {
@@ -356,6 +359,9 @@ Item {
             TestDriver.saveSettings()
             const view = signIn()
             tryVerify(() => findChild(view, "orderEntry_137"))
+            // The window lays itself out as it is drawn, which moves the list once more.
+            waitForRendering(root, 1000)
+            TestDriver.advance(700)
             const button = findChild(findChild(view, "orderEntry_137"), "acceptButton")
             compare(Accessibility.doActionOverBus(button, "Press"), "")
             TestDriver.advance(600)
