@@ -342,9 +342,11 @@ void TestTabletAppController::failedActionDoesNotStopTheSound()
     presenter->addEventListener("orderActionResponseEvent",
         [&](const Event &e) { answers << e.toVariantMap().value("status").toString(); });
     f.p.scheduler.advance(500);
-    // The failed attempt reaches the order (so its views end the busy display) but the
-    // sound goes on.
-    QVERIFY(!answers.isEmpty());
+    // A failed attempt is no answer: the order stays busy and says what waits; the sound
+    // goes on.
+    QVERIFY(answers.isEmpty());
+    QVERIFY(presenter->isProcessingAction());
+    QCOMPARE(presenter->waitingText(), QStringLiteral("Accepted, 10 min – waiting to send"));
     QVERIFY(f.controller->orderSoundTimer()->running());
 
     // A successful answer for the last new order stops it.
@@ -543,12 +545,12 @@ void TestTabletAppController::failedAttemptTellsTheOrder_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<int>("attempts");
     QTest::addColumn<QString>("finalStatus");
-    // Dropped: the order hears FAILED once, so staff can act on it again.
-    QTest::newRow("400") << 400 << QStringList { "FAILED" } << 1 << "PENDING";
-    // Retried: FAILED for the failed attempt, then the answer of the next one.
-    QTest::newRow("io failure") << 0 << QStringList { "FAILED", "SUCCESS" } << 2 << "ACCEPTED";
-    // Retried without a word to the order.
-    QTest::newRow("500") << 500 << QStringList { "SUCCESS" } << 2 << "ACCEPTED";
+    QTest::addColumn<int>("attemptsFailed"); // told to the order, which stays busy
+    // Dropped: the order hears FAILED once, its final answer, so staff can act on it again.
+    QTest::newRow("400") << 400 << QStringList { "FAILED" } << 1 << "PENDING" << 0;
+    // Retried: the failed attempt is no answer; the next attempt's success is.
+    QTest::newRow("io failure") << 0 << QStringList { "SUCCESS" } << 2 << "ACCEPTED" << 1;
+    QTest::newRow("500") << 500 << QStringList { "SUCCESS" } << 2 << "ACCEPTED" << 0;
 }
 
 void TestTabletAppController::failedAttemptTellsTheOrder()
@@ -557,6 +559,7 @@ void TestTabletAppController::failedAttemptTellsTheOrder()
     QFETCH(QStringList, answers);
     QFETCH(int, attempts);
     QFETCH(QString, finalStatus);
+    QFETCH(int, attemptsFailed);
     Fixture f;
     f.menu = ordersAnswer({ order("1001", "PENDING") });
     int tries = 0;
@@ -575,7 +578,9 @@ void TestTabletAppController::failedAttemptTellsTheOrder()
     QCOMPARE(statuses, answers);
     QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/1001"), attempts);
     QCOMPARE(f.presenter("1001")->status(), finalStatus);
-    QCOMPARE(f.log.matching("Handling cancel request for order 1001").size(), int(answers.count("FAILED")));
+    QCOMPARE(f.log.matching("Handling cancel request for order 1001").size(), attemptsFailed);
+    QVERIFY(!f.presenter("1001")->isProcessingAction());
+    QCOMPARE(f.presenter("1001")->waitingText(), QString());
     QCOMPARE(f.controller->pendingActionCount(), 0);
 }
 
@@ -586,9 +591,9 @@ void TestTabletAppController::refusalCarryingTheOrdersStatus_data()
     QTest::addColumn<QString>("finalStatus");
     QTest::addColumn<QString>("notice");
     // The first answer was lost after the service carried the accept out: delivered.
-    QTest::newRow("accepted already") << "ACCEPTED" << QStringList {} << "ACCEPTED"
+    QTest::newRow("accepted already") << "ACCEPTED" << QStringList { "SUCCESS" } << "ACCEPTED"
                                       << "";
-    QTest::newRow("ready since") << "READY" << QStringList {} << "READY"
+    QTest::newRow("ready since") << "READY" << QStringList { "SUCCESS" } << "READY"
                                  << "";
     // The order went another way before the accept arrived.
     QTest::newRow("timed out") << "REJECTED-TIMEOUT" << QStringList { "FAILED" } << "REJECTED-TIMEOUT"

@@ -478,7 +478,12 @@ void TabletAppController::onActionDropped(const OrderServiceEvent &event)
     qCInfo(lcOrders).noquote() << "The" << event.action << "of order" << event.orderId << "was given up";
     ActionResponseModel response;
     response.so_id = event.orderId;
-    response.status = ActionResponseModel::STATUS_FAILED;
+    // A refusal that shows the action carried out already (the answer to an earlier attempt
+    // was lost) is the action's success.
+    const OrderModelPtr order = _orders->getOrderForOrderId(event.orderId);
+    response.status = order && OrderActionRequest::isCarriedOutIn(event.action, order->status())
+        ? ActionResponseModel::STATUS_SUCCESS
+        : ActionResponseModel::STATUS_FAILED;
     _orders->sendOrderActionResponseNotice(response, event.action);
     holdNextAction(event.orderId);
     stopSoundUnlessNewOrders();

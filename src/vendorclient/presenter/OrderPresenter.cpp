@@ -9,6 +9,7 @@
 #include "event/StatusChangedEvent.h"
 #include "event/TimerAlertEvent.h"
 #include "model/StateColorModel.h"
+#include "service/request/OrderActionRequest.h"
 
 #include <limits>
 #include <utility>
@@ -445,12 +446,16 @@ void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &respons
     // An answer to an action that no longer holds the order (the service's status moved the
     // order on meanwhile, and staff took the next step) leaves the next step waiting.
     const bool holding = action.isEmpty() || action == _pendingAction;
+    const QString answered = action.isEmpty() ? _pendingAction : action;
     const QString target = action.isEmpty() ? _newStatus : statusAfter(action);
     if (holding)
         setProcessing(false);
     if (response.status == ActionResponseModel::STATUS_SUCCESS) {
         resetBackground();
-        if (!target.isNull() && (holding || takes(action)))
+        // An order the service already shows past the action (marked ready elsewhere while
+        // the accept was out) keeps the later status.
+        if (!target.isNull() && (holding || takes(action))
+            && !OrderActionRequest::isCarriedOutIn(answered, _order->status()))
             setStatus(target);
     }
     dispatchEvent(StatusActionResponseEvent(response));
