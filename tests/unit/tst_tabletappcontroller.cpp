@@ -147,6 +147,8 @@ private slots:
     void acceptWritesADocketInModeOne_data();
     void acceptWritesADocketInModeOne();
     void actionRetriedThroughAnOutage();
+    void acceptTakenOfflineHoldsTheOrderUntilAnswered();
+    void readyWaitsForTheAcceptsAnswer();
     void rejectWithoutAReasonSendsAnEmptyBody();
     void secondSignInLeavesOneConnectionPolling();
     void signOutIgnoresLaterAnswersAndClearsTheQueue();
@@ -403,6 +405,75 @@ void TestTabletAppController::actionRetriedThroughAnOutage()
     const auto requests = f.p.transport.requests();
     QCOMPARE(QJsonDocument::fromJson(requests.last().body).object().value("reason").toString(),
         QString("Out of stock"));
+}
+
+// The outage of a busy lunch: an accept taken offline fails attempt after attempt. None of
+// the failures frees the order, so a second member of staff cannot reject it; when the
+// service returns, the accept goes out once and stands.
+void TestTabletAppController::acceptTakenOfflineHoldsTheOrderUntilAnswered()
+{
+    QTemporaryDir dockets;
+    Fixture f;
+    VendorSettings::shared()->setPosIntegrationMode(
+        VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
+    VendorSettings::shared()->setPosIntegrationOutputDir(dockets.path());
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.signIn();
+    OrderPresenter *presenter = f.presenter("1001");
+    QStringList statuses;
+    Fixture::collectAnswers(presenter, &statuses);
+    f.down = true;
+    presenter->sendOrderAccept(15);
+    const int from = int(f.p.transport.requests().size());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        f.p.scheduler.advance(500);
+        QVERIFY(presenter->isProcessingAction());
+        presenter->sendOrderReject(QStringLiteral("Out of stock"));
+    }
+    QCOMPARE(f.pathsSince(from).count("PUT /1.0/orders/accept/1001"), 20);
+    QVERIFY(statuses.isEmpty());
+    QCOMPARE(presenter->waitingText(), QStringLiteral("Accepted, 15 min – waiting to send"));
+    QCOMPARE(f.controller->pendingActionCount(), 1);
+
+    // Back, but the order timed out meanwhile: the refusal names the docket already written.
+    f.down = false;
+    f.answers["/orders/accept/"] = [](ScriptedHttpTransport::Transfer &t) {
+        t.respond(400, R"({"status":"FAILED","so_id":"1001","so_status":"REJECTED-TIMEOUT"})");
+    };
+    f.p.scheduler.advance(2000);
+    QVERIFY(!f.pathsSince(0).contains("PUT /1.0/orders/reject/1001"));
+    QCOMPARE(statuses, QStringList { "FAILED" });
+    QVERIFY(!presenter->isProcessingAction());
+    QCOMPARE(presenter->waitingText(), QString());
+    QCOMPARE(AppModel::getInstance()->statusArea()->text(TabletAppController::REFUSED_ACTION_NOTICE),
+        QStringLiteral("Order 001 was not accepted: it had timed out; its docket receipt_1001.xml was "
+                       "written already"));
+}
+
+// Ready is offered once the accept has its answer, and its own answer ends the busy state.
+void TestTabletAppController::readyWaitsForTheAcceptsAnswer()
+{
+    Fixture f;
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.signIn();
+    OrderPresenter *presenter = f.presenter("1001");
+    f.down = true;
+    presenter->sendOrderAccept(5);
+    f.p.scheduler.advance(1500);
+    QVERIFY(!presenter->showReadyButton());
+    presenter->sendOrderReady();
+    f.down = false;
+    f.p.scheduler.advance(500);
+    QCOMPARE(presenter->status(), QStringLiteral("ACCEPTED"));
+    QVERIFY(!presenter->isProcessingAction());
+    QVERIFY(presenter->showReadyButton());
+    presenter->sendOrderReady();
+    QVERIFY(presenter->isProcessingAction());
+    f.p.scheduler.advance(500);
+    QCOMPARE(presenter->status(), QStringLiteral("READY"));
+    QVERIFY(!presenter->isProcessingAction());
+    QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/ready/1001"), 1);
+    QCOMPARE(f.controller->pendingActionCount(), 0);
 }
 
 void TestTabletAppController::rejectWithoutAReasonSendsAnEmptyBody()

@@ -138,13 +138,16 @@ void OrderActionRequestManager::noteDocket(const QString &orderId, const QString
 
 void OrderActionRequestManager::requeue(const OrderRequestModel &record)
 {
-    for (qsizetype i = 0; i < standbyQueue.size(); ++i) {
-        if (standbyQueue.at(i).orderId == record.orderId) {
-            standbyQueue.insert(i, record);
-            return;
-        }
-    }
-    standbyQueue.append(record);
+    // At the end, so that the other orders' actions get their turns, with the order's later
+    // actions moved behind it.
+    QList<OrderRequestModel> order { record };
+    standbyQueue.removeIf([&order, &record](const OrderRequestModel &waiting) {
+        if (waiting.orderId != record.orderId)
+            return false;
+        order.append(waiting);
+        return true;
+    });
+    standbyQueue.append(order);
 }
 
 void OrderActionRequestManager::onTick()

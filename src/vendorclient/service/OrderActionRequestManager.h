@@ -76,8 +76,8 @@ private:
     void dispatchDropped(const OrderRequestModel &record);
     void dispatchAttemptFailed(const OrderRequestModel &record);
     bool inFlightFor(const QString &orderId) const;
-    // Back in the queue after a failed attempt: at the end, but before the order's later
-    // actions.
+    // Back in the queue after a failed attempt: at the end, the order's later actions
+    // behind it.
     void requeue(const OrderRequestModel &record);
     // The order's status in a refusal's answer, when the answer is about this action's order
     // and names a known status that is no longer pending.
