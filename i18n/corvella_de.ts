@@ -306,6 +306,26 @@
         <source>NOTE: %1</source>
         <translation>HINWEIS: %1</translation>
     </message>
+    <message>
+        <source>Accepted, %1 min – waiting to send</source>
+        <translation>Angenommen, %1 Min. – wartet auf Senden</translation>
+    </message>
+    <message>
+        <source>Accepted – waiting to send</source>
+        <translation>Angenommen – wartet auf Senden</translation>
+    </message>
+    <message>
+        <source>Rejected – waiting to send</source>
+        <translation>Abgelehnt – wartet auf Senden</translation>
+    </message>
+    <message>
+        <source>Ready – waiting to send</source>
+        <translation>Fertig – wartet auf Senden</translation>
+    </message>
+    <message>
+        <source>Cash received – waiting to send</source>
+        <translation>Bargeld erhalten – wartet auf Senden</translation>
+    </message>
 </context>
 <context>
     <name>OrderPreviewItemRenderer</name>

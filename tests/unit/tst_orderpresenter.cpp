@@ -456,7 +456,9 @@ void TestOrderPresenter::actionRequests()
     QFETCH(QString, target);
 
     TestPlatform platform;
-    OrderPresenter p(makeOrder("PENDING", 0, "777"));
+    // Each on an order where it can be taken.
+    const QString status = operation == "ready" ? "ACCEPTED" : operation == "topup" ? "TOPUP-PENDING" : "PENDING";
+    OrderPresenter p(makeOrder(status, 0, "777"));
     Recorder rec(&p,
         { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
@@ -485,7 +487,7 @@ void TestOrderPresenter::actionRequests()
     QCOMPARE(request->message.isNull(), message.isNull());
     QVERIFY(p.isProcessingAction());
     QCOMPARE(p.newStatus(), target);
-    QCOMPARE(p.status(), "PENDING");
+    QCOMPARE(p.status(), status);
 
     const auto copy = rec.events[0]->clone();
     QCOMPARE(copy->as<StatusActionRequestEvent>()->value, value);

@@ -400,6 +400,13 @@ void OrderPresenter::requestAction(
                                    << "while its" << _pendingAction << "waits for an answer";
         return;
     }
+    // Nor one that does not fit where the order stands (ready before the accept's answer):
+    // nobody would send it, and the order would stay busy for nothing.
+    if (!takes(action)) {
+        qCInfo(lcOrders).noquote() << "Not taking the" << action << "of order" << _order->so_id << "while it is"
+                                   << _order->status();
+        return;
+    }
     _pendingAction = action;
     _pendingMinutes = value;
     setProcessing(true);
