@@ -349,7 +349,8 @@ void JournalEndToEnd::actionHoldsItsOrderThroughAnOutageAndARestart()
     const QString soId = sim.addOrder({ { "topup", false } });
     const QString acceptPath = "/1.0/orders/accept/" + soId;
     {
-        ClientRun client(sim, configDir.path(), printer.out.path(), { "--user", DEMO_USER, "--password", DEMO_PASSWORD });
+        ClientRun client(
+            sim, configDir.path(), printer.out.path(), { "--user", DEMO_USER, "--password", DEMO_PASSWORD });
         QTRY_VERIFY_WITH_TIMEOUT(client.sawOrders({ soId }), POLL_WAIT_MS);
         QTRY_VERIFY_WITH_TIMEOUT(client.said("password-stored"), POLL_WAIT_MS);
         sim.stop();
@@ -368,7 +369,8 @@ void JournalEndToEnd::actionHoldsItsOrderThroughAnOutageAndARestart()
     // Held from the restart on, until the service has the accept.
     client.send({ { "do", "reject" }, { "id", soId } });
     QTRY_VERIFY_WITH_TIMEOUT(client.said("pending 0"), POLL_WAIT_MS);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"), POLL_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"), POLL_WAIT_MS);
     QCOMPARE(putsTo(sim, acceptPath), 1);
     QCOMPARE(putsTo(sim, "/1.0/orders/reject/" + soId), 0);
     QCOMPARE(sim.order(soId).value("eta").toInt(), 15);
@@ -380,7 +382,8 @@ void JournalEndToEnd::actionHoldsItsOrderThroughAnOutageAndARestart()
         return;
     const qsizetype readyTaken = client.lineCount();
     QVERIFY2(sim.start(sim.port()), qPrintable(sim.failure()));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.order(soId).value("status").toString(), QStringLiteral("READY"), POLL_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        sim.order(soId).value("status").toString(), QStringLiteral("READY"), POLL_WAIT_MS);
     QTRY_VERIFY_WITH_TIMEOUT(client.said("pending 0", readyTaken), POLL_WAIT_MS);
     QCOMPARE(putsTo(sim, "/1.0/orders/ready/" + soId), 1);
     QCOMPARE(putsTo(sim, acceptPath), 1);

@@ -339,7 +339,8 @@ void TestJournalReplay::journalOfTheEarlierVersionIsUpgradedAndKeepsEachOrdersOr
     accept.docketWritten = true;
     JournalEntry reject = journalEntry("1001", OrderActionRequest::REJECT);
     reject.reason = QStringLiteral("Out of stock");
-    writeVersionOneJournal(folder.path(), { accept, reject, journalEntry("1002", OrderActionRequest::READY) });
+    writeVersionOneJournal(
+        folder.path(), { accept, reject, journalEntry("1002", OrderActionRequest::READY) });
     if (QTest::currentTestFailed())
         return;
 
@@ -347,7 +348,8 @@ void TestJournalReplay::journalOfTheEarlierVersionIsUpgradedAndKeepsEachOrdersOr
     QVERIFY(f.journal.isProtected());
     QCOMPARE(f.journal.entries().size(), 3);
     {
-        QSqlQuery q(QSqlDatabase::database(QStringLiteral("corvella-action-journal-%1").arg(quintptr(&f.journal))));
+        QSqlQuery q(
+            QSqlDatabase::database(QStringLiteral("corvella-action-journal-%1").arg(quintptr(&f.journal))));
         QVERIFY(q.exec("PRAGMA user_version") && q.next());
         QCOMPARE(q.value(0).toInt(), ActionJournal::SCHEMA_VERSION);
     }

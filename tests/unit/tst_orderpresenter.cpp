@@ -457,7 +457,9 @@ void TestOrderPresenter::actionRequests()
 
     TestPlatform platform;
     // Each on an order where it can be taken.
-    const QString status = operation == "ready" ? "ACCEPTED" : operation == "topup" ? "TOPUP-PENDING" : "PENDING";
+    const QString status = operation == "ready" ? "ACCEPTED"
+        : operation == "topup"                  ? "TOPUP-PENDING"
+                                                : "PENDING";
     OrderPresenter p(makeOrder(status, 0, "777"));
     Recorder rec(&p,
         { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
@@ -576,12 +578,18 @@ void TestOrderPresenter::failedAttemptHoldsTheOrder_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("minutes");
     QTest::addColumn<QString>("waiting");
-    QTest::newRow("accept with a time") << "PENDING" << "accept" << 15 << "Accepted, 15 min – waiting to send";
-    QTest::newRow("accept ASAP") << "PENDING" << "accept" << 0 << "Accepted – waiting to send";
-    QTest::newRow("accept without a time") << "PENDING" << "accept" << -1 << "Accepted – waiting to send";
-    QTest::newRow("reject") << "PENDING" << "reject" << 0 << "Rejected – waiting to send";
-    QTest::newRow("ready") << "ACCEPTED" << "ready" << 0 << "Ready – waiting to send";
-    QTest::newRow("top-up") << "TOPUP-PENDING" << "topup" << 0 << "Cash received – waiting to send";
+    QTest::newRow("accept with a time") << "PENDING"
+                                        << "accept" << 15 << "Accepted, 15 min – waiting to send";
+    QTest::newRow("accept ASAP") << "PENDING"
+                                 << "accept" << 0 << "Accepted – waiting to send";
+    QTest::newRow("accept without a time") << "PENDING"
+                                           << "accept" << -1 << "Accepted – waiting to send";
+    QTest::newRow("reject") << "PENDING"
+                            << "reject" << 0 << "Rejected – waiting to send";
+    QTest::newRow("ready") << "ACCEPTED"
+                           << "ready" << 0 << "Ready – waiting to send";
+    QTest::newRow("top-up") << "TOPUP-PENDING"
+                            << "topup" << 0 << "Cash received – waiting to send";
 }
 
 void TestOrderPresenter::failedAttemptHoldsTheOrder()
@@ -593,8 +601,10 @@ void TestOrderPresenter::failedAttemptHoldsTheOrder()
     TestPlatform platform;
     OrderPresenter p(makeOrder(status, 0, "555"));
     Recorder rec(&p,
-        { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
-            StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
+        { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
             StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT });
     if (operation == "accept")
         p.sendOrderAccept(minutes);

@@ -396,15 +396,15 @@ void OrderPresenter::requestAction(
     // One action at a time: a second one (another member of staff, a key, the details view)
     // could contradict the first before the service has answered it.
     if (_isProcessingAction) {
-        qCInfo(lcOrders).noquote() << "Not taking the" << action << "of order" << _order->so_id
-                                   << "while its" << _pendingAction << "waits for an answer";
+        qCInfo(lcOrders).noquote() << "Not taking the" << action << "of order" << _order->so_id << "while its"
+                                   << _pendingAction << "waits for an answer";
         return;
     }
     // Nor one that does not fit where the order stands (ready before the accept's answer):
     // nobody would send it, and the order would stay busy for nothing.
     if (!takes(action)) {
-        qCInfo(lcOrders).noquote() << "Not taking the" << action << "of order" << _order->so_id << "while it is"
-                                   << _order->status();
+        qCInfo(lcOrders).noquote() << "Not taking the" << action << "of order" << _order->so_id
+                                   << "while it is" << _order->status();
         return;
     }
     _pendingAction = action;

@@ -365,7 +365,8 @@ void OrdersListPresenter::updateOrderStatus(const QString &id, const QString &st
         deliverListChanges();
 }
 
-void OrdersListPresenter::sendOrderActionResponseNotice(const ActionResponseModel &response, const QString &action)
+void OrdersListPresenter::sendOrderActionResponseNotice(
+    const ActionResponseModel &response, const QString &action)
 {
     qCDebug(lcOrders).noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
     if (OrderPresenter *p = orderIds.value(response.so_id))

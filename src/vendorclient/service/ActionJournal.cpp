@@ -210,8 +210,9 @@ qint64 ActionJournal::record(const JournalEntry &entry)
         = entry.reason ? QVariant(entry.reason->isEmpty() ? QStringLiteral("") : *entry.reason) : QVariant();
     QSqlQuery q(QSqlDatabase::database(_connectionName, false));
     const bool ok = exec(q,
-        QStringLiteral("INSERT INTO actions (user_name, service_address, order_id, action, "
-                       "minutes, reason, taken_at, docket_written, docket) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO actions (user_name, service_address, order_id, action, "
+            "minutes, reason, taken_at, docket_written, docket) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { entry.userName, entry.serviceAddress, entry.orderId, entry.action, minutes, reason,
             entry.takenAt.toMSecsSinceEpoch(), entry.docketWritten ? 1 : 0,
             entry.docket.isEmpty() ? QVariant() : QVariant(entry.docket) },
@@ -223,7 +224,8 @@ void ActionJournal::markDocketWritten(qint64 id, const QString &docket)
 {
     if (id > 0)
         exec(QStringLiteral("UPDATE actions SET docket_written = 1, docket = ? WHERE id = ?"),
-            { docket.isEmpty() ? QVariant() : QVariant(docket), id }, QStringLiteral("cannot record a written docket"));
+            { docket.isEmpty() ? QVariant() : QVariant(docket), id },
+            QStringLiteral("cannot record a written docket"));
 }
 
 void ActionJournal::remove(qint64 id)

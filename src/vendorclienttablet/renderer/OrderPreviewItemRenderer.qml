@@ -140,8 +140,8 @@ Item {
     component OnColourLabel: Label {
         color: entry.textColor
     }
-    // qmllint enable unqualified
 
+    // qmllint enable unqualified
     Rectangle {
         id: background
         objectName: "entryBackground"
