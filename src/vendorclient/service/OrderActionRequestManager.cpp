@@ -208,22 +208,28 @@ void OrderActionRequestManager::onRequestComplete(
     if (it == processingQueue.end())
         return;
     const OrderRequestModel record = it->second;
-    const QString &path = record.methodName;
+    const QString path = record.methodName;
 
     // The queue is brought up to date before anyone hears of the outcome, so that a listener
     // asking what still waits for the order sees it as it now stands.
-    qCDebug(lcService).noquote() << QStringLiteral("Finished processing request ") + path
-            + QStringLiteral(", re-adding OrderActionRequest to queue");
     // The reporting object is still finishing its outcome: it goes at the next turn.
     if (auto handle = listenerHandles.find(request); handle != listenerHandles.end()) {
         request->removeEventListener(handle->second);
         listenerHandles.erase(handle);
     }
     processingQueue.erase(request);
-    request->deleteLater();
     requestQueue.append(makeRequestObject());
-    qCDebug(lcService).noquote() << QStringLiteral("RequestQueue size is now ")
-            + QString::number(requestQueue.size());
+    // Discarded once the outcome is told: the object is still reporting it, and a listener
+    // may turn the event loop meanwhile.
+    const auto finish = qScopeGuard([this, request, path, alive = QPointer<OrderActionRequestManager>(this)] {
+        if (!alive)
+            return;
+        qCDebug(lcService).noquote() << QStringLiteral("Finished processing request ") + path
+                + QStringLiteral(", re-adding OrderActionRequest to queue");
+        request->deleteLater();
+        qCDebug(lcService).noquote() << QStringLiteral("RequestQueue size is now ")
+                + QString::number(requestQueue.size());
+    });
 
     // A 200 whose body is no JSON object (a captive portal's page, a proxy's notice) is
     // not the service's answer: delivering it as one would lose the action for good.
