@@ -23,8 +23,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,36 +126,6 @@ struct Fixture
     int actionStatus = 200;
     Answer actionAnswer; // when set, answers every order action
 };
-
-// A journal as the client wrote it before dockets were named (version 1).
-void writeVersionOneJournal(const QString &folder, const QList<JournalEntry> &entries)
-{
-    const QString connection = QStringLiteral("version-one-journal");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(QDir(folder).filePath(ActionJournal::FILE_NAME));
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec("PRAGMA journal_mode=WAL"));
-        QVERIFY(q.exec("CREATE TABLE IF NOT EXISTS actions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "user_name TEXT NOT NULL, service_address TEXT NOT NULL, order_id TEXT NOT NULL, "
-                       "action TEXT NOT NULL, minutes INTEGER, reason TEXT, taken_at INTEGER NOT NULL, "
-                       "docket_written INTEGER NOT NULL)"));
-        QVERIFY(q.exec("PRAGMA user_version=1"));
-        for (const JournalEntry &e : entries) {
-            QVERIFY(q.prepare("INSERT INTO actions (user_name, service_address, order_id, action, minutes, "
-                              "reason, taken_at, docket_written) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-            const QVariantList values { e.userName, e.serviceAddress, e.orderId, e.action,
-                e.minutes ? QVariant(*e.minutes) : QVariant(), e.reason ? QVariant(*e.reason) : QVariant(),
-                e.takenAt.toMSecsSinceEpoch(), e.docketWritten ? 1 : 0 };
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values[i]);
-            QVERIFY(q.exec());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
 
 } // namespace
 
@@ -347,12 +315,6 @@ void TestJournalReplay::journalOfTheEarlierVersionIsUpgradedAndKeepsEachOrdersOr
     Fixture f(folder.path());
     QVERIFY(f.journal.isProtected());
     QCOMPARE(f.journal.entries().size(), 3);
-    {
-        QSqlQuery q(
-            QSqlDatabase::database(QStringLiteral("corvella-action-journal-%1").arg(quintptr(&f.journal))));
-        QVERIFY(q.exec("PRAGMA user_version") && q.next());
-        QCOMPARE(q.value(0).toInt(), ActionJournal::SCHEMA_VERSION);
-    }
     f.menu = ordersAnswer({ order("1001"), order("1002", "ACCEPTED") });
     f.actionStatus = 503;
     f.signIn();

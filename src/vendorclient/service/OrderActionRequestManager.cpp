@@ -212,15 +212,14 @@ void OrderActionRequestManager::onRequestComplete(
 
     // The queue is brought up to date before anyone hears of the outcome, so that a listener
     // asking what still waits for the order sees it as it now stands.
-    // The reporting object is still finishing its outcome: it goes at the next turn.
     if (auto handle = listenerHandles.find(request); handle != listenerHandles.end()) {
         request->removeEventListener(handle->second);
         listenerHandles.erase(handle);
     }
     processingQueue.erase(request);
     requestQueue.append(makeRequestObject());
-    // Discarded once the outcome is told: the object is still reporting it, and a listener
-    // may turn the event loop meanwhile.
+    // The reporting object is still finishing its outcome: it is discarded once the outcome
+    // is told, at the next turn of the event loop.
     const auto finish = qScopeGuard([this, request, path, alive = QPointer<OrderActionRequestManager>(this)] {
         if (!alive)
             return;
