@@ -239,7 +239,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+90"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+92"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -247,7 +247,7 @@
         </translation>
     </message>
     <message>
-        <location line="+153"/>
+        <location line="+155"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -262,7 +262,7 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+107"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -272,7 +272,7 @@
         <translation>Bestellung %1 annehmen</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Reject</source>
         <translation>Ablehnen</translation>
     </message>
@@ -282,7 +282,7 @@
         <translation>Bestellung %1 ablehnen</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Ready</source>
         <translation>Fertig</translation>
     </message>
@@ -292,7 +292,7 @@
         <translation>Bestellung %1 ist fertig</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Cash received</source>
         <translation>Bargeld erhalten</translation>
     </message>
@@ -346,8 +346,8 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-341"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+187"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-347"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+189"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
@@ -356,16 +356,41 @@
         <source>NOTE: %1</source>
         <translation>HINWEIS: %1</translation>
     </message>
+    <message>
+        <location line="+221"/>
+        <source>Accepted, %1 min – waiting to send</source>
+        <translation>Angenommen, %1 Min. – wartet auf Senden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accepted – waiting to send</source>
+        <translation>Angenommen – wartet auf Senden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rejected – waiting to send</source>
+        <translation>Abgelehnt – wartet auf Senden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ready – waiting to send</source>
+        <translation>Fertig – wartet auf Senden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash received – waiting to send</source>
+        <translation>Bargeld erhalten – wartet auf Senden</translation>
+    </message>
 </context>
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+250"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+205"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+136"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -1213,7 +1238,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+357"/>
+        <location line="+369"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>

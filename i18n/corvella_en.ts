@@ -34,7 +34,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+90"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+92"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n item)</numerusform>

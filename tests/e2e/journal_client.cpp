@@ -5,11 +5,15 @@
 // does; staff taps come in on standard input, one JSON object per line:
 //   {"do": "accept", "id": "123", "minutes": 5}     (no "minutes": an accept without a time)
 //   {"do": "reject", "id": "123", "reason": "..."}  (no "reason": a reject without one)
+//   {"do": "ready", "id": "123"}
 //   {"do": "signout"}                               (says "signed-out")
 //   {"do": "quit"}
+// A tap on an order that an action holds is answered "not-taken <do> <id>".
 // It reports on standard output: "signed-in", "password-stored" once the keyring holds the
 // password (a kill before that loses it, and with it the sign-in by itself), "orders <ids>"
-// after each merge and "pending <n>" when the count of actions not yet delivered changes.
+// after each merge, "pending <n>" when the count of actions not yet delivered changes, and
+// after each failed attempt to send an action "attempt-failed <id> offers <actions> waiting
+// <text>": what the order's row offers then (accept,reject / cash / ready / none) and says.
 //
 // --die-after-commit-of ID kills the process with SIGKILL the moment the journal has
 // committed an action of order ID, before the controller goes on (to the docket).
@@ -65,8 +69,38 @@ public:
 
 void say(const QString &line)
 {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
+}
+
+// The buttons an order's row shows, as the order entry decides them.
+QString offeredActions(const OrderPresenter *p)
+{
+    if (p->isProcessingAction() || !p->waitingText().isEmpty())
+        return QStringLiteral("none");
+    if (p->status() == QLatin1String("TOPUP-PENDING"))
+        return QStringLiteral("cash");
+    if (p->isNewOrder())
+        return QStringLiteral("accept,reject");
+    if (p->showReadyButton())
+        return QStringLiteral("ready");
+    return QStringLiteral("none");
+}
+
+// The controller logs each failed attempt it hands to the order; the state is reported
+// once that is done.
+const QString ATTEMPT_FAILED_LINE = QStringLiteral("Handling cancel request for order ");
+QtMessageHandler g_previousHandler = nullptr;
+std::function<void(const QString &)> g_attemptFailed;
+
+void watchLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(ATTEMPT_FAILED_LINE) && g_attemptFailed) {
+        const QString id = message.mid(ATTEMPT_FAILED_LINE.size());
+        QTimer::singleShot(0, [id] { g_attemptFailed(id); });
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
 }
 
 } // namespace
@@ -135,6 +169,11 @@ int main(int argc, char *argv[])
         say("signed-in");
         confirmStoredPassword();
     });
+    g_attemptFailed = [orders](const QString &id) {
+        if (const OrderPresenter *p = orders->getPresenterForOrderId(id))
+            say("attempt-failed " + id + " offers " + offeredActions(p) + " waiting " + p->waitingText());
+    };
+    g_previousHandler = qInstallMessageHandler(watchLog);
     QObject::connect(orders, &OrdersListPresenter::queueChanged, orders, [orders] {
         QStringList ids;
         for (const OrderPresenter *p : orders->orders())
@@ -196,6 +235,10 @@ int main(int argc, char *argv[])
                 say("signed-out");
             } else if (!presenter) {
                 say("unknown-order " + command.value("id").toString());
+            } else if (presenter->isProcessingAction()) {
+                say("not-taken " + what + " " + presenter->so_id());
+            } else if (what == "ready") {
+                presenter->sendOrderReady();
             } else if (what == "accept") {
                 presenter->sendOrderAccept(
                     command.contains("minutes") ? command.value("minutes").toInt() : -1);
@@ -207,6 +250,8 @@ int main(int argc, char *argv[])
     });
 
     const int result = app.exec();
+    qInstallMessageHandler(g_previousHandler);
+    g_attemptFailed = nullptr;
     AppModel::destroyInstance();
     ActionJournal::setInstance(nullptr);
     SoundPlayer::setInstance(nullptr);

@@ -275,8 +275,9 @@ void EndToEnd::connectionLostAfterFiveFailuresAndFoundAgain()
     QVERIFY(client.controller->loggedIn());
 }
 
-// An acceptance taken while the service is down fails, is reported as failed, stays queued,
-// and reaches the service once it is back: exactly one acceptance is carried out.
+// An acceptance taken while the service is down fails attempt after attempt, none of which
+// is an answer: the order stays held, saying what waits, and the acceptance reaches the
+// service once it is back: exactly one is carried out.
 void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
 {
     ServiceSim sim;
@@ -286,20 +287,24 @@ void EndToEnd::actionRetriedThroughAnOutageIsAppliedOnce()
     Client client(sim);
     client.signIn();
     QTRY_VERIFY_WITH_TIMEOUT(client.presenter(soId), POLL_WAIT_MS);
-    // The order's views hear of every attempt's outcome.
+    // The order's views hear only the final answer.
     QStringList answers;
     collectActionAnswers(client.presenter(soId), answers);
 
     sim.stop();
     client.presenter(soId)->sendOrderAccept(7);
-    QTRY_VERIFY_WITH_TIMEOUT(answers.count(ActionResponseModel::STATUS_FAILED) >= 2, POLL_WAIT_MS);
-    QVERIFY(!answers.contains(ActionResponseModel::STATUS_SUCCESS));
+    QTRY_COMPARE_WITH_TIMEOUT(client.presenter(soId)->waitingText(),
+        QStringLiteral("Accepted, 7 min – waiting to send"), POLL_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        client.log.matching("Handling cancel request for order " + soId).size() >= 2, POLL_WAIT_MS);
+    QVERIFY(answers.isEmpty());
+    QVERIFY(client.presenter(soId)->isProcessingAction());
     QCOMPARE(client.controller->pendingActionCount(), 1);
     QVERIFY(client.presenter(soId)->status() != QStringLiteral("ACCEPTED"));
 
     QVERIFY2(sim.start(sim.port()), qPrintable(sim.failure()));
-    QTRY_COMPARE_WITH_TIMEOUT(answers.last(), ActionResponseModel::STATUS_SUCCESS, POLL_WAIT_MS);
-    QCOMPARE(answers.count(ActionResponseModel::STATUS_SUCCESS), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList { ActionResponseModel::STATUS_SUCCESS }, POLL_WAIT_MS);
+    QVERIFY(!client.presenter(soId)->isProcessingAction());
     QCOMPARE(client.presenter(soId)->status(), QStringLiteral("ACCEPTED"));
     QCOMPARE(client.controller->pendingActionCount(), 0);
 
@@ -333,8 +338,8 @@ void EndToEnd::acceptWhoseAnswerWasLostCountsAsDelivered()
     QTRY_COMPARE_WITH_TIMEOUT(client.presenter(soId)->status(), QStringLiteral("ACCEPTED"), POLL_WAIT_MS);
     QTRY_COMPARE_WITH_TIMEOUT(client.controller->pendingActionCount(), 0, POLL_WAIT_MS);
 
-    // Delivered: the order never hears of a failure.
-    QCOMPARE(answers, QStringList());
+    // Delivered: the order hears of it as the success it was, never of a failure.
+    QCOMPARE(answers, QStringList { ActionResponseModel::STATUS_SUCCESS });
     QVERIFY(!client.presenter(soId)->isProcessingAction());
     QVERIFY(!AppModel::getInstance()->statusArea()->contains(TabletAppController::REFUSED_ACTION_NOTICE));
     QCOMPARE(sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"));

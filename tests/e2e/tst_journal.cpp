@@ -72,6 +72,16 @@ public:
         return false;
     }
     qsizetype lineCount() const { return _lines.size(); }
+    // The lines since `from` that begin with `prefix`.
+    QStringList linesStartingWith(const QString &prefix, qsizetype from = 0) const
+    {
+        QStringList found;
+        for (qsizetype i = from; i < _lines.size(); ++i) {
+            if (_lines[i].startsWith(prefix))
+                found << _lines[i];
+        }
+        return found;
+    }
     QProcess &process() { return _process; }
 
 private:
@@ -163,6 +173,7 @@ private slots:
     void init();
     void actionsTakenOfflineSurviveAKill();
     void acceptKilledBeforeItsDocketGetsItOnce();
+    void actionHoldsItsOrderThroughAnOutageAndARestart();
 
 private:
     // Signs in, sees the orders, takes the actions with the service down; the client is
@@ -295,6 +306,90 @@ void JournalEndToEnd::acceptKilledBeforeItsDocketGetsItOnce()
     QVERIFY(!printer.printed.contains(actions.last().orderId));
     QCOMPARE(printer.printed.size(), 2);
     restartAndVerify(sim, configDir.path(), printer, actions, false);
+}
+
+namespace {
+
+// The PUTs of the simulator's request log for `path`.
+int putsTo(ServiceSim &sim, const QString &path)
+{
+    int n = 0;
+    for (const QJsonObject &line : sim.requestLog())
+        n += line.value("method").toString() == "PUT" && line.value("path").toString() == path;
+    return n;
+}
+
+// With the service down, `tap` is sent; at least 20 attempts fail, after none of which the
+// row offers an action, and taps of `conflicting` on the order are not taken.
+void holdThroughTwentyFailures(ClientRun &client, const QString &soId, const QJsonObject &tap,
+    const QString &waiting, const QString &conflicting)
+{
+    const QString failed = "attempt-failed " + soId + " ";
+    const qsizetype from = client.lineCount();
+    client.send(tap);
+    QTRY_VERIFY_WITH_TIMEOUT(client.linesStartingWith(failed, from).size() >= 20, POLL_WAIT_MS);
+    const QStringList attempts = client.linesStartingWith(failed, from);
+    QCOMPARE(attempts, QStringList(attempts.size(), failed + "offers none waiting " + waiting));
+    client.send({ { "do", conflicting }, { "id", soId } });
+    QTRY_VERIFY_WITH_TIMEOUT(client.said("not-taken " + conflicting + " " + soId, from), POLL_WAIT_MS);
+}
+
+} // namespace
+
+// An accept taken while the service is down, and later the ready: every failed attempt
+// leaves the order held, a second member of staff's reject is not taken, and a kill and
+// restart of the client in the middle changes nothing: the service gets one accept, no
+// reject and one ready.
+void JournalEndToEnd::actionHoldsItsOrderThroughAnOutageAndARestart()
+{
+    ServiceSim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure()));
+    QTemporaryDir configDir;
+    Printer printer;
+    const QString soId = sim.addOrder({ { "topup", false } });
+    const QString acceptPath = "/1.0/orders/accept/" + soId;
+    {
+        ClientRun client(
+            sim, configDir.path(), printer.out.path(), { "--user", DEMO_USER, "--password", DEMO_PASSWORD });
+        QTRY_VERIFY_WITH_TIMEOUT(client.sawOrders({ soId }), POLL_WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(client.said("password-stored"), POLL_WAIT_MS);
+        sim.stop();
+        holdThroughTwentyFailures(client, soId, { { "do", "accept" }, { "id", soId }, { "minutes", 15 } },
+            QStringLiteral("Accepted, 15 min – waiting to send"), "reject");
+        if (QTest::currentTestFailed())
+            return;
+        client.process().kill();
+        QVERIFY(client.process().waitForFinished(10000));
+    }
+
+    QVERIFY2(sim.start(sim.port()), qPrintable(sim.failure()));
+    ClientRun client(sim, configDir.path(), printer.out.path(), {});
+    QTRY_VERIFY_WITH_TIMEOUT(client.said("signed-in"), POLL_WAIT_MS);
+    QVERIFY(client.said("pending 1"));
+    // Held from the restart on, until the service has the accept.
+    client.send({ { "do", "reject" }, { "id", soId } });
+    QTRY_VERIFY_WITH_TIMEOUT(client.said("pending 0"), POLL_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        sim.order(soId).value("status").toString(), QStringLiteral("ACCEPTED"), POLL_WAIT_MS);
+    QCOMPARE(putsTo(sim, acceptPath), 1);
+    QCOMPARE(putsTo(sim, "/1.0/orders/reject/" + soId), 0);
+    QCOMPARE(sim.order(soId).value("eta").toInt(), 15);
+
+    sim.stop();
+    holdThroughTwentyFailures(client, soId, { { "do", "ready" }, { "id", soId } },
+        QStringLiteral("Ready – waiting to send"), "ready");
+    if (QTest::currentTestFailed())
+        return;
+    const qsizetype readyTaken = client.lineCount();
+    QVERIFY2(sim.start(sim.port()), qPrintable(sim.failure()));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        sim.order(soId).value("status").toString(), QStringLiteral("READY"), POLL_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(client.said("pending 0", readyTaken), POLL_WAIT_MS);
+    QCOMPARE(putsTo(sim, "/1.0/orders/ready/" + soId), 1);
+    QCOMPARE(putsTo(sim, acceptPath), 1);
+    QCOMPARE(putsTo(sim, "/1.0/orders/reject/" + soId), 0);
+    client.send({ { "do", "quit" } });
+    QVERIFY(client.process().waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(JournalEndToEnd)

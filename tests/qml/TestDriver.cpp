@@ -5,6 +5,7 @@
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/OrderModel.h"
+#include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/StatusAreaPresenter.h"
 #include "settings/VendorSettings.h"
@@ -218,6 +219,13 @@ void TestDriver::answerAction(const QString &soId, const QString &status)
     response.status = status;
     if (OrdersListPresenter *orders = AppModel::getInstance()->ordersListPresenter())
         orders->sendOrderActionResponseNotice(response);
+}
+
+void TestDriver::failAttempt(const QString &soId)
+{
+    if (OrdersListPresenter *orders = AppModel::getInstance()->ordersListPresenter())
+        if (OrderPresenter *order = orders->getPresenterForOrderId(soId))
+            order->noteAttemptFailed();
 }
 
 QObject *TestDriver::settings() const

@@ -59,6 +59,8 @@ public:
 
     // Hands the queue an action answer for an order, as the controller does.
     Q_INVOKABLE void answerAction(const QString &soId, const QString &status);
+    // An attempt to send the action that holds the order failed (it is tried again).
+    Q_INVOKABLE void failAttempt(const QString &soId);
 
     Q_INVOKABLE QObject *settings() const;
     // Stores the settings under their name as the next start would find them.

@@ -133,7 +133,8 @@ Item {
                 { tag: "mode 1", mode: 1, minutes: 20 }
             ]
         }
-        // The ready choice shows at once, with the spinner, before the service answers.
+        // The buttons stay, disabled, with the spinner until the service answers; ready is
+        // offered once it has.
         function test_acceptAtOnce(data) {
             const s = TestDriver.settings()
             s.popupOnAcceptOrderMode = data.mode
@@ -141,10 +142,13 @@ Item {
             const view = detailsFor(Fx.order("1500", "PENDING", 1))
             mouseClick(part(view, "acceptBtn"))
             compare(root.sent.map(e => [e.type, e.value]), [["orderAcceptRequestEvent", data.minutes]])
-            compare(shownButtons(view), ["readyBtn"])
+            compare(shownButtons(view), ["acceptBtn", "rejectBtn"])
+            verify(!part(view, "acceptBtn").enabled)
+            verify(!part(view, "rejectBtn").enabled)
             verify(part(view, "busyIndicator").visible)
             TestDriver.answerAction("1500", "SUCCESS")
             verify(!part(view, "busyIndicator").visible)
+            compare(shownButtons(view), ["readyBtn"])
         }
 
         // The view can open by itself under a finger that was reaching for the list: a tap in
@@ -178,9 +182,10 @@ Item {
             mouseClick(findChild(popup.contentItem, "timeChoice1"))
             compare(root.sent.map(e => [e.type, e.value]), [["orderAcceptRequestEvent", 0]])
             compare(screenChoices.popup, null)
-            // The view's buttons and spinner stay as they were until the service answers.
+            // The view's buttons stay, disabled, with the spinner until the service answers.
             compare(shownButtons(view), ["acceptBtn", "rejectBtn"])
-            verify(!part(view, "busyIndicator").visible)
+            verify(!part(view, "acceptBtn").enabled)
+            verify(part(view, "busyIndicator").visible)
         }
 
         function test_rejectAtOnceHidesTheButtons() {

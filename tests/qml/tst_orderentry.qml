@@ -204,15 +204,18 @@ Item {
             verify(!part(entry, "spinner").visible)
         }
 
-        function test_rejectAtOnceKeepsButtonsUsable() {
+        // Like every action, a reject at once holds the order until its answer.
+        function test_rejectAtOnceHoldsTheOrder() {
             TestDriver.settings().popupOnRejectOrderMode = 0
             const entry = entryFor(Fx.order("6001", "PENDING", 1))
             mouseClick(part(entry, "rejectButton"))
             compare(root.sent.length, 1)
             compare(root.sent[0].type, "orderRejectRequestEvent")
             compare(root.sent[0].message, "")
-            verify(!part(entry, "spinner").visible)
-            verify(part(entry, "acceptButton").enabled)
+            verify(part(entry, "spinner").visible)
+            verify(!part(entry, "acceptButton").enabled)
+            mouseClick(part(entry, "acceptButton"))
+            compare(root.sent.length, 1)
         }
 
         function test_rejectWithChosenReason() {
@@ -266,12 +269,54 @@ Item {
             verify(!part(entry, "spinner").visible)
         }
 
-        // The ready button is never disabled by the busy display.
-        function test_readySendsAndStaysEnabled() {
+        // Ready holds the order too, and its answer ends the busy display.
+        function test_readyIsBusyUntilItsAnswer() {
             const entry = entryFor(Fx.order("9101", "ACCEPTED", 1))
             mouseClick(part(entry, "readyButton"))
             compare(root.sent.map(e => e.type), ["orderReadyRequestEvent"])
-            verify(part(entry, "readyButton").enabled)
+            verify(part(entry, "spinner").visible)
+            verify(!part(entry, "readyButton").enabled)
+            TestDriver.answerAction("9101", "SUCCESS")
+            compare(entry.state, "ready")
+            verify(!part(entry, "spinner").visible)
+        }
+
+        // A failed attempt is no answer: the row stays busy, says what waits in the buttons'
+        // place, and offers nothing until the final answer.
+        function test_failedAttemptSaysWhatWaits_data() {
+            return [
+                { tag: "accept in 15", status: "PENDING", button: "acceptButton", mode: 1, wait: 15,
+                  text: "Accepted, 15 min – waiting to send" },
+                { tag: "accept at once", status: "PENDING", button: "acceptButton", mode: 0, wait: 15,
+                  text: "Accepted – waiting to send" },
+                { tag: "reject", status: "PENDING", button: "rejectButton", mode: 0, wait: 0,
+                  text: "Rejected – waiting to send" },
+                { tag: "ready", status: "ACCEPTED", button: "readyButton", mode: 0, wait: 0,
+                  text: "Ready – waiting to send" },
+                { tag: "cash", status: "TOPUP-PENDING", button: "cashButton", mode: 0, wait: 0,
+                  text: "Cash received – waiting to send" }
+            ]
+        }
+        function test_failedAttemptSaysWhatWaits(data) {
+            const s = TestDriver.settings()
+            s.popupOnAcceptOrderMode = data.mode
+            s.popupOnRejectOrderMode = 0
+            s.globalWaitTimeMins = data.wait
+            const entry = entryFor(Fx.order("9201", data.status, 1))
+            mouseClick(part(entry, data.button))
+            compare(root.sent.length, 1)
+            verify(!part(entry, "waitingLabel").visible)
+            TestDriver.failAttempt("9201")
+            compare(part(entry, "waitingLabel").text, data.text)
+            verify(part(entry, "waitingLabel").visible)
+            verify(part(entry, "spinner").visible)
+            compare(shownButtons(entry), [])
+            verify(!entry.acceptKey())
+            verify(!entry.rejectKey())
+            TestDriver.answerAction("9201", "FAILED")
+            verify(!part(entry, "waitingLabel").visible)
+            verify(!part(entry, "spinner").visible)
+            verify(shownButtons(entry).indexOf(data.button) >= 0)
         }
     }
 }

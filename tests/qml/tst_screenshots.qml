@@ -105,6 +105,25 @@ Item {
             shoot("tiles-" + data.tag)
         }
 
+        // Rows whose actions wait for the service: one after a failed send of an accept with a
+        // time and one of a ready, one still on its first attempt.
+        function test_waitingToSend_data() {
+            return test_screens_data()
+        }
+        function test_waitingToSend(data) {
+            root.width = data.width
+            root.height = data.height
+            TestDriver.setDevice(data.version, data.width, data.height)
+            openOrders()
+            const orders = AppModel.ordersListPresenter
+            orders.getPresenterForOrderId("1006").sendOrderAccept(15)
+            TestDriver.failAttempt("1006")
+            orders.getPresenterForOrderId("1005").sendOrderReject("Sold out")
+            orders.getPresenterForOrderId("1002").sendOrderReady()
+            TestDriver.failAttempt("1002")
+            shoot("orders-waiting-to-send-" + data.tag)
+        }
+
         function test_screens_data() {
             return [
                 { tag: "tablet", version: "LNX 6.4.2", width: 1280, height: 800 },

@@ -3,6 +3,7 @@
 #include "service/ActionJournal.h"
 #include "service/request/OrderActionRequest.h"
 
+#include <QList>
 #include <QString>
 
 // A journal entry for one action on `orderId`, taken now by the suites' usual staff member
@@ -10,3 +11,10 @@
 JournalEntry journalEntry(const QString &orderId, const QString &action = OrderActionRequest::ACCEPT,
     const QString &user = QStringLiteral("owner@cafe.example"),
     const QString &host = QStringLiteral("api.test.example"));
+
+// Writes `entries` into a journal in `folder` as the client wrote it before dockets were
+// named (version 1 of its file); false when that fails.
+bool writeVersionOneJournal(const QString &folder, const QList<JournalEntry> &entries);
+// The version of the journal file in `folder`, which no journal may hold open; -1 when
+// it cannot be read.
+int journalFileVersion(const QString &folder);

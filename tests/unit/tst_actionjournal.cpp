@@ -105,6 +105,7 @@ private slots:
     void restoreKeepsAccountsAndServicesApart();
     void entriesOlderThanADayAreDroppedWithAWarning();
     void removedEntriesAndWrittenDockets();
+    void journalOfTheEarlierVersionIsUpgradedInPlace();
     void damagedFileIsMovedAsideAndAFreshOneStarted();
     void journalThatCannotBeUsed_data();
     void journalThatCannotBeUsed();
@@ -252,6 +253,42 @@ void TestActionJournal::removedEntriesAndWrittenDockets()
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().id, kept);
     QVERIFY(read.first().docketWritten);
+}
+
+// A journal written before dockets were named keeps its entries, ids and order; the docket
+// column comes in empty and holds a name from then on.
+void TestActionJournal::journalOfTheEarlierVersionIsUpgradedInPlace()
+{
+    QTemporaryDir folder;
+    JournalEntry accept = journalEntry("1");
+    accept.minutes = 15;
+    accept.docketWritten = true;
+    JournalEntry reject = journalEntry("1", OrderActionRequest::REJECT);
+    reject.reason = QStringLiteral("");
+    QVERIFY(writeVersionOneJournal(folder.path(), { accept, reject }));
+    QCOMPARE(journalFileVersion(folder.path()), 1);
+    {
+        ActionJournal journal;
+        QVERIFY2(journal.open(folder.path()), qPrintable(journal.failure()));
+        const QList<JournalEntry> read = journal.entries();
+        QCOMPARE(read.size(), 2);
+        accept.id = 1;
+        reject.id = 2;
+        // Stored to the millisecond.
+        accept.takenAt = QDateTime::fromMSecsSinceEpoch(accept.takenAt.toMSecsSinceEpoch(), Qt::UTC);
+        reject.takenAt = QDateTime::fromMSecsSinceEpoch(reject.takenAt.toMSecsSinceEpoch(), Qt::UTC);
+        QCOMPARE(read, (QList<JournalEntry> { accept, reject }));
+        QVERIFY(read.first().docket.isEmpty());
+        journal.markDocketWritten(1, QStringLiteral("receipt_1.xml"));
+        QVERIFY(journal.record(journalEntry("2")) > 2);
+    }
+    QCOMPARE(journalFileVersion(folder.path()), ActionJournal::SCHEMA_VERSION);
+    ActionJournal reopened;
+    QVERIFY2(reopened.open(folder.path()), qPrintable(reopened.failure()));
+    const QList<JournalEntry> read = reopened.entries();
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read.first().docket, QStringLiteral("receipt_1.xml"));
+    QVERIFY(reopened.isProtected());
 }
 
 void TestActionJournal::damagedFileIsMovedAsideAndAFreshOneStarted()

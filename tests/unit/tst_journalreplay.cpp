@@ -82,6 +82,8 @@ struct Fixture
         }
         if (path == "/1.0/vendors/wait-time")
             return t.respond(200, R"({"waittime": 15})");
+        if (path.startsWith("/1.0/orders/") && actionAnswer)
+            return actionAnswer(t);
         if (path.startsWith("/1.0/orders/"))
             return t.respond(actionStatus, actionStatus == 200 ? R"({"status": "SUCCESS"})" : "{}");
         t.respond(404, "");
@@ -122,6 +124,7 @@ struct Fixture
     bool serviceUp = true;
     int ordersStatus = 200;
     int actionStatus = 200;
+    Answer actionAnswer; // when set, answers every order action
 };
 
 } // namespace
@@ -136,6 +139,9 @@ private slots:
     void restoredOrdersLookTakenAndRaiseNoAlert();
     void restoredAcceptGetsTheDocketItMissedOnce();
     void restoredActionTheServiceHasAlreadyIsRefusedHarmlessly();
+    void journalOfTheEarlierVersionIsUpgradedAndKeepsEachOrdersOrder();
+    void restoredAcceptRefusedStillNamesItsDocket();
+    void droppedReplayFreesItsOrder();
     void otherAccountsAndServicesStayUntouched();
     void confirmedSignOutDropsTheAccountsEntries();
     void refusedSignInKeepsTheEntries();
@@ -288,6 +294,83 @@ void TestJournalReplay::restoredActionTheServiceHasAlreadyIsRefusedHarmlessly()
     QCOMPARE(f.actionsSent(), QStringList({ R"(/1.0/orders/accept/1001 {"eta":5})" }));
     QVERIFY(f.journal.entries().isEmpty());
     QCOMPARE(f.docketFiles(), QStringList());
+}
+
+// The earlier client wrote an accept and then a reject of one order (its queue let both
+// wait): upgraded in place, the journal replays them in the order taken, and the reject
+// waits until the accept, failing at first, has its answer.
+void TestJournalReplay::journalOfTheEarlierVersionIsUpgradedAndKeepsEachOrdersOrder()
+{
+    QTemporaryDir folder;
+    JournalEntry accept = journalEntry("1001", OrderActionRequest::ACCEPT);
+    accept.minutes = 5;
+    accept.docketWritten = true;
+    JournalEntry reject = journalEntry("1001", OrderActionRequest::REJECT);
+    reject.reason = QStringLiteral("Out of stock");
+    writeVersionOneJournal(
+        folder.path(), { accept, reject, journalEntry("1002", OrderActionRequest::READY) });
+    if (QTest::currentTestFailed())
+        return;
+
+    Fixture f(folder.path());
+    QVERIFY(f.journal.isProtected());
+    QCOMPARE(f.journal.entries().size(), 3);
+    f.menu = ordersAnswer({ order("1001"), order("1002", "ACCEPTED") });
+    f.actionStatus = 503;
+    f.signIn();
+    QVERIFY(f.presenter("1001")->isProcessingAction());
+    QVERIFY(f.presenter("1002")->isProcessingAction());
+    f.p.scheduler.advance(3000);
+    QVERIFY(!f.actionsSent().join(" ").contains("reject"));
+    f.actionStatus = 200;
+    f.p.scheduler.advance(3000);
+    QStringList sent = f.actionsSent();
+    sent.removeDuplicates();
+    QCOMPARE(sent,
+        QStringList({ R"(/1.0/orders/accept/1001 {"eta":5})", "/1.0/orders/ready/1002 {}",
+            R"(/1.0/orders/reject/1001 {"reason":"Out of stock"})" }));
+    QCOMPARE(f.actionsSent().count(R"(/1.0/orders/reject/1001 {"reason":"Out of stock"})"), 1);
+    QCOMPARE(f.presenter("1001")->status(), QStringLiteral("ACCEPTED"));
+    QVERIFY(!f.presenter("1001")->isProcessingAction());
+    QVERIFY(!f.presenter("1002")->isProcessingAction());
+    QVERIFY(f.journal.entries().isEmpty());
+}
+
+// The docket's name lives with the accept on disk: a refusal after a restart still says
+// which docket to take off the rail.
+void TestJournalReplay::restoredAcceptRefusedStillNamesItsDocket()
+{
+    Fixture f;
+    JournalEntry accept = journalEntry("1001", OrderActionRequest::ACCEPT);
+    accept.docketWritten = true;
+    accept.docket = QStringLiteral("receipt_1001.xml");
+    f.journal.record(accept);
+    QCOMPARE(f.journal.entries().value(0).docket, QStringLiteral("receipt_1001.xml"));
+    f.menu = ordersAnswer({ order("1001") });
+    f.actionAnswer = [](ScriptedHttpTransport::Transfer &t) {
+        t.respond(400, R"({"status":"FAILED","so_id":"1001","so_status":"REJECTED-TIMEOUT"})");
+    };
+    f.signIn();
+    f.p.scheduler.advance(600);
+    QCOMPARE(f.statusArea()->text(TabletAppController::REFUSED_ACTION_NOTICE),
+        QStringLiteral("Order 001 was not accepted: it had timed out; its docket receipt_1001.xml was "
+                       "written already"));
+    QVERIFY(!f.presenter("1001")->isProcessingAction());
+}
+
+void TestJournalReplay::droppedReplayFreesItsOrder()
+{
+    Fixture f;
+    f.journal.record(journalEntry("1001", OrderActionRequest::REJECT));
+    f.menu = ordersAnswer({ order("1001") });
+    f.actionStatus = 400;
+    f.signIn();
+    QVERIFY(f.presenter("1001")->isProcessingAction());
+    f.p.scheduler.advance(600);
+    QCOMPARE(f.actionsSent().size(), 1);
+    QVERIFY(!f.presenter("1001")->isProcessingAction());
+    QCOMPARE(f.presenter("1001")->status(), QStringLiteral("PENDING"));
+    QCOMPARE(f.controller->pendingActionCount(), 0);
 }
 
 void TestJournalReplay::otherAccountsAndServicesStayUntouched()

@@ -65,7 +65,8 @@ private slots:
     void actionRetriedThroughAnOutageIsDeliveredOnce();
     void fifteenInFlightAtMost();
     void transferThatCannotStartIsRequeued();
-    void twoActionsForOneOrderEachGetTheirOutcome();
+    void anOrdersActionsLeaveInTheOrderTaken_data();
+    void anOrdersActionsLeaveInTheOrderTaken();
     void idThatCannotBeAPathSegmentIsDropped();
     void pendingCountFollowsTheQueue();
     void logLinesOfASuccess();
@@ -128,8 +129,8 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("retried");
     QTest::newRow("success") << Outcome::Success << QStringList { "actionResponseRetrievedEvent" } << false;
-    // Dropped, yet the order hears that its action failed.
-    QTest::newRow("400") << Outcome::BadRequest << QStringList { "cancelRequestEvent" } << false;
+    // Dropped: the order hears its action's final answer.
+    QTest::newRow("400") << Outcome::BadRequest << QStringList { "actionDroppedEvent" } << false;
     QTest::newRow("500") << Outcome::ServerError << QStringList {} << true;
     QTest::newRow("timeout") << Outcome::Timeout << QStringList {} << true;
     QTest::newRow("401") << Outcome::Refused << QStringList {} << true;
@@ -184,8 +185,10 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt()
             QCOMPARE(e.orderId, QStringLiteral("11"));
             QCOMPARE(e.dataText(), QString::fromUtf8(SUCCESS));
             QCOMPARE(e.actionResponseModel.status, QStringLiteral("SUCCESS"));
-        } else if (e.type() == OrderServiceEvent::CANCELING_REQUEST_EVENT) {
+        } else if (e.type() == OrderServiceEvent::CANCELING_REQUEST_EVENT
+            || e.type() == OrderServiceEvent::ACTION_DROPPED_EVENT) {
             QCOMPARE(e.orderId, QStringLiteral("11"));
+            QCOMPARE(e.action, QStringLiteral("accept"));
             QCOMPARE(e.dataText(), QString());
         } else if (e.type() == OrderServiceEvent::SERVICE_ERROR_EVENT) {
             QCOMPARE(e.dataText(), QStringLiteral("certificate untrusted"));
@@ -211,9 +214,9 @@ void TestOrderActionRequestManager::badRequestCarryingTheOrdersStatus_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QStringList>("events");
 
-    const QStringList delivered { "orderStatusReportedEvent" };
-    const QStringList refused { "orderStatusReportedEvent", "actionRefusedEvent", "cancelRequestEvent" };
-    const QStringList dropped { "cancelRequestEvent" };
+    const QStringList delivered { "orderStatusReportedEvent", "actionDroppedEvent" };
+    const QStringList refused { "orderStatusReportedEvent", "actionRefusedEvent", "actionDroppedEvent" };
+    const QStringList dropped { "actionDroppedEvent" };
     const auto answer = [](const char *soId, const char *status) {
         return QByteArray(R"({"status":"FAILED","message":"wrong state","so_id":)") + soId
             + R"(,"so_status":")" + status + R"("})";
@@ -336,21 +339,51 @@ void TestOrderActionRequestManager::transferThatCannotStartIsRequeued()
     QCOMPARE(f.manager.pendingActionCount(), 0);
 }
 
-void TestOrderActionRequestManager::twoActionsForOneOrderEachGetTheirOutcome()
+// A later action of an order never overtakes an earlier one: not while the earlier is in
+// flight, and not when its attempt failed (the outage that let a reject overtake an accept).
+// Other orders' actions go on one per tick meanwhile.
+void TestOrderActionRequestManager::anOrdersActionsLeaveInTheOrderTaken_data()
 {
+    QTest::addColumn<Outcome>("firstAttempt");
+    QTest::newRow("io failure") << Outcome::Io;
+    QTest::newRow("500") << Outcome::ServerError;
+    QTest::newRow("timeout") << Outcome::Timeout;
+}
+
+void TestOrderActionRequestManager::anOrdersActionsLeaveInTheOrderTaken()
+{
+    QFETCH(Outcome, firstAttempt);
     Fixture f;
     f.manager.startQueueManager();
     f.manager.sendOrderAccepted(QStringLiteral("11"), 5);
-    f.manager.sendOrderReady(QStringLiteral("11"));
+    f.manager.sendOrderRejected(QStringLiteral("11"), QStringLiteral("Out of stock"));
+    f.manager.sendOrderReady(QStringLiteral("12"));
+    f.manager.sendOrderReady(QStringLiteral("13"));
+    f.tick();
+    Transfer *accept = f.platform.transport.last();
     f.tick();
     f.tick();
-    QCOMPARE(f.manager.inFlightCount(), 2);
-    f.platform.transport.transfers().at(1)->respond(200, R"({"status":"SUCCESS","so_status":"READY"})");
-    f.platform.transport.transfers().at(0)->respond(200, R"({"status":"SUCCESS","so_status":"ACCEPTED"})");
-    QCOMPARE(f.events.size(), 2);
-    QCOMPARE(f.events[0].actionResponseModel.so_status, QStringLiteral("READY"));
-    QCOMPARE(f.events[1].actionResponseModel.so_status, QStringLiteral("ACCEPTED"));
-    QCOMPARE(f.manager.idleRequestCount(), 15);
+    QCOMPARE(f.sentPaths(),
+        (QStringList { "/1.0/orders/accept/11", "/1.0/orders/ready/12", "/1.0/orders/ready/13" }));
+    QCOMPARE(f.manager.actionFor(QStringLiteral("11"))->action, QStringLiteral("accept"));
+    if (firstAttempt == Outcome::Io)
+        accept->failIo();
+    else if (firstAttempt == Outcome::ServerError)
+        accept->respond(500, "oops");
+    else
+        f.platform.scheduler.advance(10000 - 3 * 500);
+    f.platform.scheduler.advance(3000);
+    // Only the accept goes again; the reject waits for its final answer.
+    QCOMPARE(f.sentPaths().count("/1.0/orders/accept/11"), 2);
+    QCOMPARE(f.sentPaths().count("/1.0/orders/reject/11"), 0);
+    QCOMPARE(f.manager.actionFor(QStringLiteral("11"))->action, QStringLiteral("accept"));
+    for (Transfer *t : f.platform.transport.open()) {
+        if (t->request.url.path() == QLatin1String("/1.0/orders/accept/11"))
+            t->respond(200, SUCCESS);
+    }
+    QCOMPARE(f.manager.actionFor(QStringLiteral("11"))->action, QStringLiteral("reject"));
+    f.tick();
+    QCOMPARE(f.sentPaths().last(), QStringLiteral("/1.0/orders/reject/11"));
 }
 
 void TestOrderActionRequestManager::idThatCannotBeAPathSegmentIsDropped()
@@ -361,7 +394,7 @@ void TestOrderActionRequestManager::idThatCannotBeAPathSegmentIsDropped()
     f.manager.sendOrderReady(QStringLiteral("2/../../x"));
     f.tick();
     QCOMPARE(f.platform.transport.count(), 0);
-    QCOMPARE(f.types(), QStringList { "cancelRequestEvent" });
+    QCOMPARE(f.types(), QStringList { "actionDroppedEvent" });
     QCOMPARE(f.events[0].orderId, QStringLiteral(".."));
     f.tick();
     QCOMPARE(f.platform.transport.last()->request.url.path(QUrl::FullyEncoded),

@@ -9,6 +9,7 @@
 #include "model/StateColorModel.h"
 #include "presenter/OrderPresenter.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,7 +36,10 @@ private slots:
     void actionRequests();
     void successfulAcceptEventOrder();
     void acceptedWhileRedTurnsWhite();
-    void failedAnswerChangesNothing();
+    void failedAnswerFreesTheOrder();
+    void failedAttemptHoldsTheOrder_data();
+    void failedAttemptHoldsTheOrder();
+    void answerToAnEarlierActionLeavesTheNextOneWaiting();
     void answerWithoutRequestKeepsStatus();
     void topupConfirmationShowsReady();
     void statusWriteOfTheHeldValueIsQuiet();
@@ -458,7 +462,11 @@ void TestOrderPresenter::actionRequests()
     QFETCH(QString, target);
 
     TestPlatform platform;
-    OrderPresenter p(makeOrder("PENDING", 0, "777"));
+    // Each on an order where it can be taken.
+    const QString status = operation == "ready" ? "ACCEPTED"
+        : operation == "topup"                  ? "TOPUP-PENDING"
+                                                : "PENDING";
+    OrderPresenter p(makeOrder(status, 0, "777"));
     Recorder rec(&p,
         { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
@@ -487,7 +495,7 @@ void TestOrderPresenter::actionRequests()
     QCOMPARE(request->message.isNull(), message.isNull());
     QVERIFY(p.isProcessingAction());
     QCOMPARE(p.newStatus(), target);
-    QCOMPARE(p.status(), "PENDING");
+    QCOMPARE(p.status(), status);
 
     const auto copy = rec.events[0]->clone();
     QCOMPARE(copy->as<StatusActionRequestEvent>()->value, value);
@@ -543,7 +551,9 @@ void TestOrderPresenter::acceptedWhileRedTurnsWhite()
     QCOMPARE(p->bgColors(), colors->defaultBg());
 }
 
-void TestOrderPresenter::failedAnswerChangesNothing()
+// "FAILED" is the final answer of an action the service did not carry out: the order keeps
+// its status and colours, and is free to be acted on again.
+void TestOrderPresenter::failedAnswerFreesTheOrder()
 {
     TestPlatform platform;
     platform.scheduler.setNow(1'000'000);
@@ -559,8 +569,105 @@ void TestOrderPresenter::failedAnswerChangesNothing()
     p->sendActionResponseNotice(failed);
     QCOMPARE(rec.seen, QStringList { "orderActionResponseEvent" });
     QCOMPARE(p->status(), "PENDING");
-    QVERIFY(p->isProcessingAction());
+    QVERIFY(!p->isProcessingAction());
     QCOMPARE(p->currentState(), OrderPresenter::alertState);
+    p->sendOrderAccept(5);
+    QCOMPARE(rec.seen.size(), 1);
+    QVERIFY(p->isProcessingAction());
+}
+
+// A failed attempt is no answer: the order stays busy, says what waits, and takes no other
+// action until the final answer.
+void TestOrderPresenter::failedAttemptHoldsTheOrder_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("waiting");
+    QTest::newRow("accept with a time") << "PENDING"
+                                        << "accept" << 15 << "Accepted, 15 min – waiting to send";
+    QTest::newRow("accept ASAP") << "PENDING"
+                                 << "accept" << 0 << "Accepted – waiting to send";
+    QTest::newRow("accept without a time") << "PENDING"
+                                           << "accept" << -1 << "Accepted – waiting to send";
+    QTest::newRow("reject") << "PENDING"
+                            << "reject" << 0 << "Rejected – waiting to send";
+    QTest::newRow("ready") << "ACCEPTED"
+                           << "ready" << 0 << "Ready – waiting to send";
+    QTest::newRow("top-up") << "TOPUP-PENDING"
+                            << "topup" << 0 << "Cash received – waiting to send";
+}
+
+void TestOrderPresenter::failedAttemptHoldsTheOrder()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, operation);
+    QFETCH(int, minutes);
+    QFETCH(QString, waiting);
+    TestPlatform platform;
+    OrderPresenter p(makeOrder(status, 0, "555"));
+    Recorder rec(&p,
+        { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
+            StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT });
+    if (operation == "accept")
+        p.sendOrderAccept(minutes);
+    else if (operation == "reject")
+        p.sendOrderReject();
+    else if (operation == "ready")
+        p.sendOrderReady();
+    else
+        p.sendTopupAccept();
+    QCOMPARE(p.waitingText(), QString());
+    QSignalSpy waitingChanged(&p, &OrderPresenter::waitingTextChanged);
+    p.noteAttemptFailed();
+    p.noteAttemptFailed();
+    QCOMPARE(waitingChanged.size(), 1);
+    QCOMPARE(p.waitingText(), waiting);
+    QVERIFY(p.isProcessingAction());
+    QCOMPARE(p.status(), status);
+
+    // Every further action is refused while this one waits, the same one included.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Not taking the .* of order 555 while its"));
+    p.sendOrderReject("second thoughts");
+    p.sendOrderAccept(5);
+    p.sendOrderReady();
+    p.sendTopupAccept();
+    QCOMPARE(rec.seen.size(), 1);
+
+    ActionResponseModel ok;
+    ok.status = ActionResponseModel::STATUS_SUCCESS;
+    ok.so_id = "555";
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 555");
+    p.sendActionResponseNotice(ok, operation);
+    QVERIFY(!p.isProcessingAction());
+    QCOMPARE(p.waitingText(), QString());
+    QVERIFY(p.status() != status);
+}
+
+// The answer to an action that no longer holds the order (a poll moved the order on, and
+// staff took the next step) neither frees the order nor applies a step not yet taken.
+void TestOrderPresenter::answerToAnEarlierActionLeavesTheNextOneWaiting()
+{
+    TestPlatform platform;
+    OrderPresenter p(makeOrder("PENDING", 0, "555"));
+    p.sendOrderAccept(5);
+    p.setStatus("ACCEPTED"); // the service reported it accepted meanwhile
+    p.sendOrderReady();
+    QCOMPARE(p.pendingAction(), QStringLiteral("ready"));
+    ActionResponseModel ok;
+    ok.status = ActionResponseModel::STATUS_SUCCESS;
+    ok.so_id = "555";
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 555");
+    p.sendActionResponseNotice(ok, QStringLiteral("accept"));
+    QCOMPARE(p.status(), QStringLiteral("ACCEPTED"));
+    QVERIFY(p.isProcessingAction());
+    QTest::ignoreMessage(QtInfoMsg, "Received status SUCCESS for order 555");
+    p.sendActionResponseNotice(ok, QStringLiteral("ready"));
+    QCOMPARE(p.status(), QStringLiteral("READY"));
+    QVERIFY(!p.isProcessingAction());
 }
 
 void TestOrderPresenter::answerWithoutRequestKeepsStatus()

@@ -301,9 +301,9 @@ void TestOrdersList::requestsLeaveNewOrdersBeforeTheyArePassedOn()
     QCOMPARE(request->value, 7);
 
     list->getPresenterForOrderId("1")->sendOrderReject("closing");
-    list->getPresenterForOrderId("3")->sendOrderReady();
+    list->getPresenterForOrderId("3")->sendOrderAccept(0);
     QCOMPARE(forwarded.seen,
-        (QStringList { "orderAcceptRequestEvent", "orderRejectRequestEvent", "orderReadyRequestEvent" }));
+        (QStringList { "orderAcceptRequestEvent", "orderRejectRequestEvent", "orderAcceptRequestEvent" }));
     QCOMPARE(forwarded.events.at(1)->as<StatusActionRequestEvent>()->message, "closing");
     QVERIFY(!list->containsNewOrder());
 }

@@ -35,6 +35,7 @@ void TestServiceEvents::typeTexts()
         "reportDataRetrievedEvent",
         "orderStatusReportedEvent",
         "actionRefusedEvent",
+        "actionDroppedEvent",
     };
     QCOMPARE(OrderServiceEvent::allTypes(), expected);
     QCOMPARE(OrderServiceEvent::CANCELING_REQUEST_EVENT, QStringLiteral("cancelRequestEvent"));

@@ -149,6 +149,8 @@ private slots:
     void acceptWritesADocketInModeOne_data();
     void acceptWritesADocketInModeOne();
     void actionRetriedThroughAnOutage();
+    void acceptTakenOfflineHoldsTheOrderUntilAnswered();
+    void readyWaitsForTheAcceptsAnswer();
     void rejectWithoutAReasonSendsAnEmptyBody();
     void secondSignInLeavesOneConnectionPolling();
     void signOutIgnoresLaterAnswersAndClearsTheQueue();
@@ -381,9 +383,11 @@ void TestTabletAppController::failedActionDoesNotStopTheSound()
     presenter->addEventListener("orderActionResponseEvent",
         [&](const Event &e) { answers << e.toVariantMap().value("status").toString(); });
     f.p.scheduler.advance(500);
-    // The failed attempt reaches the order (so its views end the busy display) but the
-    // sound goes on.
-    QVERIFY(!answers.isEmpty());
+    // A failed attempt is no answer: the order stays busy and says what waits; the sound
+    // goes on.
+    QVERIFY(answers.isEmpty());
+    QVERIFY(presenter->isProcessingAction());
+    QCOMPARE(presenter->waitingText(), QStringLiteral("Accepted, 10 min – waiting to send"));
     QVERIFY(f.controller->orderSoundTimer()->running());
 
     // A successful answer for the last new order stops it.
@@ -440,6 +444,75 @@ void TestTabletAppController::actionRetriedThroughAnOutage()
     const auto requests = f.p.transport.requests();
     QCOMPARE(QJsonDocument::fromJson(requests.last().body).object().value("reason").toString(),
         QString("Out of stock"));
+}
+
+// The outage of a busy lunch: an accept taken offline fails attempt after attempt. None of
+// the failures frees the order, so a second member of staff cannot reject it; when the
+// service returns, the accept goes out once and stands.
+void TestTabletAppController::acceptTakenOfflineHoldsTheOrderUntilAnswered()
+{
+    QTemporaryDir dockets;
+    Fixture f;
+    VendorSettings::shared()->setPosIntegrationMode(
+        VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
+    VendorSettings::shared()->setPosIntegrationOutputDir(dockets.path());
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.signIn();
+    OrderPresenter *presenter = f.presenter("1001");
+    QStringList statuses;
+    Fixture::collectAnswers(presenter, &statuses);
+    f.down = true;
+    presenter->sendOrderAccept(15);
+    const int from = int(f.p.transport.requests().size());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        f.p.scheduler.advance(500);
+        QVERIFY(presenter->isProcessingAction());
+        presenter->sendOrderReject(QStringLiteral("Out of stock"));
+    }
+    QCOMPARE(f.pathsSince(from).count("PUT /1.0/orders/accept/1001"), 20);
+    QVERIFY(statuses.isEmpty());
+    QCOMPARE(presenter->waitingText(), QStringLiteral("Accepted, 15 min – waiting to send"));
+    QCOMPARE(f.controller->pendingActionCount(), 1);
+
+    // Back, but the order timed out meanwhile: the refusal names the docket already written.
+    f.down = false;
+    f.answers["/orders/accept/"] = [](ScriptedHttpTransport::Transfer &t) {
+        t.respond(400, R"({"status":"FAILED","so_id":"1001","so_status":"REJECTED-TIMEOUT"})");
+    };
+    f.p.scheduler.advance(2000);
+    QVERIFY(!f.pathsSince(0).contains("PUT /1.0/orders/reject/1001"));
+    QCOMPARE(statuses, QStringList { "FAILED" });
+    QVERIFY(!presenter->isProcessingAction());
+    QCOMPARE(presenter->waitingText(), QString());
+    QCOMPARE(AppModel::getInstance()->statusArea()->text(TabletAppController::REFUSED_ACTION_NOTICE),
+        QStringLiteral("Order 001 was not accepted: it had timed out; its docket receipt_1001.xml was "
+                       "written already"));
+}
+
+// Ready is offered once the accept has its answer, and its own answer ends the busy state.
+void TestTabletAppController::readyWaitsForTheAcceptsAnswer()
+{
+    Fixture f;
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.signIn();
+    OrderPresenter *presenter = f.presenter("1001");
+    f.down = true;
+    presenter->sendOrderAccept(5);
+    f.p.scheduler.advance(1500);
+    QVERIFY(!presenter->showReadyButton());
+    presenter->sendOrderReady();
+    f.down = false;
+    f.p.scheduler.advance(500);
+    QCOMPARE(presenter->status(), QStringLiteral("ACCEPTED"));
+    QVERIFY(!presenter->isProcessingAction());
+    QVERIFY(presenter->showReadyButton());
+    presenter->sendOrderReady();
+    QVERIFY(presenter->isProcessingAction());
+    f.p.scheduler.advance(500);
+    QCOMPARE(presenter->status(), QStringLiteral("READY"));
+    QVERIFY(!presenter->isProcessingAction());
+    QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/ready/1001"), 1);
+    QCOMPARE(f.controller->pendingActionCount(), 0);
 }
 
 void TestTabletAppController::rejectWithoutAReasonSendsAnEmptyBody()
@@ -582,12 +655,12 @@ void TestTabletAppController::failedAttemptTellsTheOrder_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<int>("attempts");
     QTest::addColumn<QString>("finalStatus");
-    // Dropped: the order hears FAILED once, so staff can act on it again.
-    QTest::newRow("400") << 400 << QStringList { "FAILED" } << 1 << "PENDING";
-    // Retried: FAILED for the failed attempt, then the answer of the next one.
-    QTest::newRow("io failure") << 0 << QStringList { "FAILED", "SUCCESS" } << 2 << "ACCEPTED";
-    // Retried without a word to the order.
-    QTest::newRow("500") << 500 << QStringList { "SUCCESS" } << 2 << "ACCEPTED";
+    QTest::addColumn<int>("attemptsFailed"); // told to the order, which stays busy
+    // Dropped: the order hears FAILED once, its final answer, so staff can act on it again.
+    QTest::newRow("400") << 400 << QStringList { "FAILED" } << 1 << "PENDING" << 0;
+    // Retried: the failed attempt is no answer; the next attempt's success is.
+    QTest::newRow("io failure") << 0 << QStringList { "SUCCESS" } << 2 << "ACCEPTED" << 1;
+    QTest::newRow("500") << 500 << QStringList { "SUCCESS" } << 2 << "ACCEPTED" << 0;
 }
 
 void TestTabletAppController::failedAttemptTellsTheOrder()
@@ -596,6 +669,7 @@ void TestTabletAppController::failedAttemptTellsTheOrder()
     QFETCH(QStringList, answers);
     QFETCH(int, attempts);
     QFETCH(QString, finalStatus);
+    QFETCH(int, attemptsFailed);
     Fixture f;
     f.menu = ordersAnswer({ order("1001", "PENDING") });
     int tries = 0;
@@ -614,7 +688,9 @@ void TestTabletAppController::failedAttemptTellsTheOrder()
     QCOMPARE(statuses, answers);
     QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/1001"), attempts);
     QCOMPARE(f.presenter("1001")->status(), finalStatus);
-    QCOMPARE(f.log.matching("Handling cancel request for order 1001").size(), int(answers.count("FAILED")));
+    QCOMPARE(f.log.matching("Handling cancel request for order 1001").size(), attemptsFailed);
+    QVERIFY(!f.presenter("1001")->isProcessingAction());
+    QCOMPARE(f.presenter("1001")->waitingText(), QString());
     QCOMPARE(f.controller->pendingActionCount(), 0);
 }
 
@@ -625,9 +701,9 @@ void TestTabletAppController::refusalCarryingTheOrdersStatus_data()
     QTest::addColumn<QString>("finalStatus");
     QTest::addColumn<QString>("notice");
     // The first answer was lost after the service carried the accept out: delivered.
-    QTest::newRow("accepted already") << "ACCEPTED" << QStringList {} << "ACCEPTED"
+    QTest::newRow("accepted already") << "ACCEPTED" << QStringList { "SUCCESS" } << "ACCEPTED"
                                       << "";
-    QTest::newRow("ready since") << "READY" << QStringList {} << "READY"
+    QTest::newRow("ready since") << "READY" << QStringList { "SUCCESS" } << "READY"
                                  << "";
     // The order went another way before the accept arrived.
     QTest::newRow("timed out") << "REJECTED-TIMEOUT" << QStringList { "FAILED" } << "REJECTED-TIMEOUT"

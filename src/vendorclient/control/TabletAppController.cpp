@@ -113,9 +113,8 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
                 return;
             const qint64 entry = _vendorService->sendOrderAccepted(request->orderId, request->value);
             if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService) {
-                if (const std::optional<QString> docket = _posService->onAcceptOrder(order))
-                    _docketsAwaitingAnswer.insert(request->orderId, *docket);
-                _vendorService->noteDocketWritten(entry);
+                const std::optional<QString> docket = _posService->onAcceptOrder(order);
+                _vendorService->noteDocketWritten(request->orderId, entry, docket.value_or(QString()));
             }
             noteNewOrdersState();
         });
@@ -158,7 +157,6 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
     _posService = std::make_unique<CorvellaPOSService>(_docketFailureNotice);
-    _docketsAwaitingAnswer.clear();
     emit pendingActionCountChanged();
 }
 
@@ -175,6 +173,7 @@ void TabletAppController::listenToService()
     on(OrderServiceEvent::CANCELING_REQUEST_EVENT, &TabletAppController::onActionAttemptFailed);
     on(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, &TabletAppController::onOrderStatusReported);
     on(OrderServiceEvent::ACTION_REFUSED_EVENT, &TabletAppController::onActionRefused);
+    on(OrderServiceEvent::ACTION_DROPPED_EVENT, &TabletAppController::onActionDropped);
     on(OrderServiceEvent::REPORT_DATA_RETRIEVED_EVENT, &TabletAppController::onReportData);
     on(OrderServiceEvent::CONNECTION_LOST_EVENT, &TabletAppController::onConnectionLost);
     on(OrderServiceEvent::CONNECTION_SUCCESS_EVENT, &TabletAppController::onConnectionSuccess);
@@ -333,11 +332,10 @@ void TabletAppController::replayRestoredActions()
                                    << "taken at" << entry.takenAt.toString(Qt::ISODate);
         if (entry.action == OrderActionRequest::ACCEPT && !entry.docketWritten)
             _docketsOwed.insert(entry.orderId, entry.id);
-        if (OrderPresenter *presenter = _orders->getPresenterForOrderId(entry.orderId)) {
-            _replaying = true;
-            retake(presenter, entry);
-            _replaying = false;
-        }
+        // The order's first action holds it; a later one waits its turn behind it.
+        if (OrderPresenter *presenter = _orders->getPresenterForOrderId(entry.orderId);
+            presenter && !presenter->isProcessingAction())
+            retake(presenter, entry.action, entry.minutes, entry.reason);
     }
     emit pendingActionCountChanged();
 }
@@ -345,17 +343,34 @@ void TabletAppController::replayRestoredActions()
 // The order shows the action only while it still waits for one: an order the service has
 // moved on already (its answer came, but the removal from the journal was lost) stays as
 // the service reports it, and the resent action is refused harmlessly.
-void TabletAppController::retake(OrderPresenter *presenter, const JournalEntry &entry)
+void TabletAppController::retake(OrderPresenter *presenter, const QString &action,
+    const std::optional<qint32> &minutes, const std::optional<QString> &reason)
 {
-    if (entry.action == OrderActionRequest::ACCEPT && presenter->isNewOrder())
-        presenter->sendOrderAccept(entry.minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
-    else if (entry.action == OrderActionRequest::REJECT && presenter->isNewOrder())
-        presenter->sendOrderReject(entry.reason.value_or(QString()));
-    else if (entry.action == OrderActionRequest::READY && presenter->showReadyButton())
+    if (!presenter->takes(action))
+        return;
+    _replaying = true;
+    if (action == OrderActionRequest::ACCEPT)
+        presenter->sendOrderAccept(minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
+    else if (action == OrderActionRequest::REJECT)
+        presenter->sendOrderReject(reason.value_or(QString()));
+    else if (action == OrderActionRequest::READY)
         presenter->sendOrderReady();
-    else if (entry.action == OrderActionRequest::TOPUP
-        && presenter->status() == OrderStatusEnum::ORDER_TOPUP_PENDING)
+    else if (action == OrderActionRequest::TOPUP)
         presenter->sendTopupAccept();
+    _replaying = false;
+}
+
+void TabletAppController::holdNextAction(const QString &orderId)
+{
+    OrderPresenter *presenter = _orders->getPresenterForOrderId(orderId);
+    if (!presenter || presenter->isProcessingAction() || !_vendorService)
+        return;
+    if (const std::optional<OrderRequestModel> next = _vendorService->actionFor(orderId)) {
+        retake(presenter, next->action,
+            next->hasOrderEstimatedWaitTime() ? std::optional<qint32>(next->orderEstimatedWaitTimeMinutes)
+                                              : std::nullopt,
+            next->rejectReason);
+    }
 }
 
 // A restored accept gets the docket it missed once its order is known.
@@ -367,8 +382,8 @@ void TabletAppController::writeOwedDockets()
             ++it;
             continue;
         }
-        _posService->onAcceptOrder(order);
-        _vendorService->noteDocketWritten(it.value());
+        const std::optional<QString> docket = _posService->onAcceptOrder(order);
+        _vendorService->noteDocketWritten(it.key(), it.value(), docket.value_or(QString()));
         it = _docketsOwed.erase(it);
     }
 }
@@ -414,8 +429,8 @@ void TabletAppController::onActionResponse(const OrderServiceEvent &event)
 {
     ActionResponseModel response = event.actionResponseModel;
     response.so_id = event.orderId;
-    _docketsAwaitingAnswer.remove(event.orderId);
-    _orders->sendOrderActionResponseNotice(response);
+    _orders->sendOrderActionResponseNotice(response, event.action);
+    holdNextAction(event.orderId);
     stopSoundUnlessNewOrders();
     emit pendingActionCountChanged();
 }
@@ -431,11 +446,8 @@ void TabletAppController::onOrderStatusReported(const OrderServiceEvent &event)
 void TabletAppController::onActionRefused(const OrderServiceEvent &event)
 {
     QString text = refusalText(event.action, event.orderId, event.actionResponseModel.so_status);
-    if (event.action == OrderActionRequest::ACCEPT) {
-        const QString docket = _docketsAwaitingAnswer.take(event.orderId);
-        if (!docket.isEmpty())
-            text += QStringLiteral("; its docket %1 was written already").arg(docket);
-    }
+    if (event.action == OrderActionRequest::ACCEPT && !event.docket.isEmpty())
+        text += QStringLiteral("; its docket %1 was written already").arg(event.docket);
     _appModel->statusArea()->show(REFUSED_ACTION_NOTICE, text, StatusAreaPresenter::Level::Warning, true);
 }
 
@@ -452,13 +464,35 @@ void TabletAppController::showSettingsStorage()
         StatusAreaPresenter::Level::Warning, true);
 }
 
+// A failed attempt is no answer: the action is tried again, and its order stays as staff
+// left it, saying what waits. Letting the order be acted on again here would let a second
+// action contradict the first once the service is back.
 void TabletAppController::onActionAttemptFailed(const OrderServiceEvent &event)
 {
     qCInfo(lcOrders).noquote() << "Handling cancel request for order " + event.orderId;
+    if (OrderPresenter *presenter = _orders->getPresenterForOrderId(event.orderId);
+        presenter && presenter->pendingAction() == event.action)
+        presenter->noteAttemptFailed();
+}
+
+// The queue gave the action up without the service carrying it out: its final answer, and
+// staff may act on the order again.
+void TabletAppController::onActionDropped(const OrderServiceEvent &event)
+{
+    qCInfo(lcOrders).noquote() << "The" << event.action << "of order" << event.orderId << "was given up";
     ActionResponseModel response;
     response.so_id = event.orderId;
-    response.status = ActionResponseModel::STATUS_FAILED;
-    _orders->sendOrderActionResponseNotice(response);
+    // A refusal that shows the action carried out already (the answer to an earlier attempt
+    // was lost) is the action's success.
+    const OrderModelPtr order = _orders->getOrderForOrderId(event.orderId);
+    response.status = order && OrderActionRequest::isCarriedOutIn(event.action, order->status())
+        ? ActionResponseModel::STATUS_SUCCESS
+        : ActionResponseModel::STATUS_FAILED;
+    _orders->sendOrderActionResponseNotice(response, event.action);
+    holdNextAction(event.orderId);
+    stopSoundUnlessNewOrders();
+    noteNewOrdersState();
+    emit pendingActionCountChanged();
 }
 
 void TabletAppController::onWaitTimeData(const OrderServiceEvent &event)

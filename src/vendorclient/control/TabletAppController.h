@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <memory>
+#include <optional>
 
 class AppModel;
 class CorvellaPOSService;
@@ -88,6 +89,10 @@ private:
     void onActionAttemptFailed(const OrderServiceEvent &event);
     void onOrderStatusReported(const OrderServiceEvent &event);
     void onActionRefused(const OrderServiceEvent &event);
+    void onActionDropped(const OrderServiceEvent &event);
+    // After an order's final answer: the order's next action, restored from the journal
+    // behind the one answered, holds the order in its turn.
+    void holdNextAction(const QString &orderId);
     void showSettingsStorage();
     void onWaitTimeData(const OrderServiceEvent &event);
     void onReportData(const OrderServiceEvent &event);
@@ -100,7 +105,8 @@ private:
     void noteNewOrdersState();
     void setLoggedIn(bool loggedIn);
     void replayRestoredActions();
-    static void retake(OrderPresenter *presenter, const JournalEntry &entry);
+    void retake(OrderPresenter *presenter, const QString &action, const std::optional<qint32> &minutes,
+        const std::optional<QString> &reason);
     void writeOwedDockets();
     void watchJournal();
 
@@ -114,9 +120,6 @@ private:
     std::unique_ptr<CorvellaVendorService> _vendorService;
     std::unique_ptr<CorvellaPOSService> _posService;
     DocketFailureNotice *_docketFailureNotice = nullptr;
-    // The docket file written for each accept the service has not answered yet, so that a
-    // refused accept can say which docket to take off the rail.
-    QHash<QString, QString> _docketsAwaitingAnswer;
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
     QVariant _lastWaitTimeAnswer;

@@ -16,6 +16,7 @@ const QStringList &OrderServiceEvent::allTypes()
         REPORT_DATA_RETRIEVED_EVENT,
         ORDER_STATUS_REPORTED_EVENT,
         ACTION_REFUSED_EVENT,
+        ACTION_DROPPED_EVENT,
     };
     return types;
 }
@@ -35,6 +36,7 @@ OrderServiceEvent::OrderServiceEvent(const OrderServiceEvent &other)
     , message(other.message)
     , ordersAnswer(other.ordersAnswer)
     , action(other.action)
+    , docket(other.docket)
 {
     readActionResponse();
 }
@@ -48,6 +50,7 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
         message = other.message;
         ordersAnswer = other.ordersAnswer;
         action = other.action;
+        docket = other.docket;
         readActionResponse();
     }
     return *this;

@@ -33,8 +33,12 @@ public:
     // status: the order is to show that status, as a poll would show it.
     static inline const QString ORDER_STATUS_REPORTED_EVENT = QStringLiteral("orderStatusReportedEvent");
     // ... and that status shows the action was not carried out (an order that had timed out
-    // cannot be accepted); `action` names the action. "cancelRequestEvent" follows.
+    // cannot be accepted); `action` names the action, `docket` an accept's docket file.
+    // "actionDroppedEvent" follows.
     static inline const QString ACTION_REFUSED_EVENT = QStringLiteral("actionRefusedEvent");
+    // The queue is done with an action without the service's success: refused (400) or not
+    // addressable. Its final answer, unlike "cancelRequestEvent", after which it is tried again.
+    static inline const QString ACTION_DROPPED_EVENT = QStringLiteral("actionDroppedEvent");
 
     // All types, for components that listen to (or forward) every one of them.
     static const QStringList &allTypes();
@@ -61,6 +65,8 @@ public:
     std::shared_ptr<const OrdersAnswerModel> ordersAnswer;
     // The order action an event of the action queue concerns ("accept", "reject", ...).
     QString action;
+    // With "actionRefusedEvent" of an accept: the docket file written for it, if any.
+    QString docket;
 
 private:
     void readActionResponse();

@@ -10,8 +10,10 @@
 #include "event/TimerAlertEvent.h"
 #include "model/AllergyNote.h"
 #include "model/StateColorModel.h"
+#include "service/request/OrderActionRequest.h"
 
 #include <limits>
+#include <utility>
 
 OrderPresenter::OrderPresenter(OrderModelPtr order, QObject *parent)
     : EventDispatcher(parent)
@@ -333,15 +335,86 @@ void OrderPresenter::resetBackground()
 
 void OrderPresenter::setProcessing(bool value)
 {
+    if (!value) {
+        _pendingAction.clear();
+        if (std::exchange(_attemptFailed, false))
+            emit waitingTextChanged();
+    }
     if (_isProcessingAction == value)
         return;
     _isProcessingAction = value;
     emit isProcessingActionChanged();
 }
 
+QString OrderPresenter::waitingText() const
+{
+    if (!_attemptFailed)
+        return QString();
+    if (_pendingAction == QLatin1String("accept"))
+        return _pendingMinutes > 0 ? tr("Accepted, %1 min – waiting to send").arg(_pendingMinutes)
+                                   : tr("Accepted – waiting to send");
+    if (_pendingAction == QLatin1String("reject"))
+        return tr("Rejected – waiting to send");
+    if (_pendingAction == QLatin1String("ready"))
+        return tr("Ready – waiting to send");
+    return tr("Cash received – waiting to send");
+}
+
+void OrderPresenter::noteAttemptFailed()
+{
+    if (!_isProcessingAction || _attemptFailed)
+        return;
+    _attemptFailed = true;
+    emit waitingTextChanged();
+}
+
+bool OrderPresenter::takes(const QString &action) const
+{
+    if (action == QLatin1String("accept") || action == QLatin1String("reject"))
+        return isNewOrder() && !isTopupOrder();
+    if (action == QLatin1String("ready"))
+        return showReadyButton();
+    if (action == QLatin1String("topup"))
+        return status() == OrderStatusEnum::ORDER_TOPUP_PENDING;
+    return false;
+}
+
+namespace {
+
+QString statusAfter(const QString &action)
+{
+    if (action == QLatin1String("accept"))
+        return OrderStatusEnum::ORDER_ACCEPTED;
+    if (action == QLatin1String("reject"))
+        return OrderStatusEnum::ORDER_REJECTED_VENDOR;
+    if (action == QLatin1String("ready"))
+        return OrderStatusEnum::ORDER_READY;
+    if (action == QLatin1String("topup"))
+        return OrderStatusEnum::ORDER_PAYMENT_RECEIVED;
+    return QString();
+}
+
+} // namespace
+
 void OrderPresenter::requestAction(
     const QString &type, const QString &action, const QString &target, int value, const QString &message)
 {
+    // One action at a time: a second one (another member of staff, a key, the details view)
+    // could contradict the first before the service has answered it.
+    if (_isProcessingAction) {
+        qCInfo(lcOrders).noquote() << "Not taking the" << action << "of order" << _order->so_id << "while its"
+                                   << _pendingAction << "waits for an answer";
+        return;
+    }
+    // Nor one that does not fit where the order stands (ready before the accept's answer):
+    // nobody would send it, and the order would stay busy for nothing.
+    if (!takes(action)) {
+        qCInfo(lcOrders).noquote() << "Not taking the" << action << "of order" << _order->so_id
+                                   << "while it is" << _order->status();
+        return;
+    }
+    _pendingAction = action;
+    _pendingMinutes = value;
     setProcessing(true);
     if (_newStatus != target) {
         _newStatus = target;
@@ -379,15 +452,24 @@ void OrderPresenter::sendIsSelectedOrderNotification()
     dispatchEvent(Event(IS_SELECTED_ORDER_EVENT));
 }
 
-void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &response)
+void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &response, const QString &action)
 {
     qCInfo(lcOrders).noquote() << QStringLiteral("Received status ") + response.status
             + QStringLiteral(" for order ") + response.so_id;
-    if (response.status == ActionResponseModel::STATUS_SUCCESS) {
+    // An answer to an action that no longer holds the order (the service's status moved the
+    // order on meanwhile, and staff took the next step) leaves the next step waiting.
+    const bool holding = action.isEmpty() || action == _pendingAction;
+    const QString answered = action.isEmpty() ? _pendingAction : action;
+    const QString target = action.isEmpty() ? _newStatus : statusAfter(action);
+    if (holding)
         setProcessing(false);
+    if (response.status == ActionResponseModel::STATUS_SUCCESS) {
         resetBackground();
-        if (!_newStatus.isNull())
-            setStatus(_newStatus);
+        // An order the service already shows past the action (marked ready elsewhere while
+        // the accept was out) keeps the later status.
+        if (!target.isNull() && (holding || takes(action))
+            && !OrderActionRequest::isCarriedOutIn(answered, _order->status()))
+            setStatus(target);
     }
     dispatchEvent(StatusActionResponseEvent(response));
 }

@@ -67,6 +67,7 @@ class OrderPresenter : public EventDispatcher
     Q_PROPERTY(QList<qreal> alphas READ alphas CONSTANT)
     Q_PROPERTY(BackgroundState currentState READ currentState NOTIFY bgColorsChanged)
     Q_PROPERTY(bool isProcessingAction READ isProcessingAction NOTIFY isProcessingActionChanged)
+    Q_PROPERTY(QString waitingText READ waitingText NOTIFY waitingTextChanged)
     Q_PROPERTY(QString newStatus READ newStatus NOTIFY newStatusChanged)
     Q_PROPERTY(QDateTime dateSubmitted READ dateSubmitted CONSTANT)
 public:
@@ -152,7 +153,15 @@ public:
     const QList<int> &bgRatios() const;
     const QList<qreal> &alphas() const;
     BackgroundState currentState() const { return _currentState; }
+    // From an action request until that action's final answer: the service's success, its
+    // refusal, the queue giving the action up, or a status that leaves the pending group.
+    // A failed attempt is no answer: the action is tried again and the order stays busy.
     bool isProcessingAction() const { return _isProcessingAction; }
+    // The action that holds the order ("accept", ...); empty while none does.
+    QString pendingAction() const { return _pendingAction; }
+    // What waits, once an attempt to send it has failed ("Ready – waiting to send"); empty
+    // otherwise.
+    QString waitingText() const;
     // Null until the first action request.
     QString newStatus() const { return _newStatus; }
     int orderAge() const { return _orderAge; }
@@ -170,7 +179,14 @@ public:
     Q_INVOKABLE void sendTopupAccept();
     Q_INVOKABLE void sendIsSelectedOrderNotification();
 
-    void sendActionResponseNotice(const ActionResponseModel &response);
+    // A final answer to `action` (empty: the action that holds the order). A success applies
+    // the action's status; either way the order is free for the next action when it is the
+    // one that held it.
+    void sendActionResponseNotice(const ActionResponseModel &response, const QString &action = QString());
+    // An attempt to send the action that holds the order failed; it is tried again.
+    void noteAttemptFailed();
+    // Whether `action` can be taken on the order as it now stands.
+    bool takes(const QString &action) const;
     // Recomputes age (from the receipt time on the monotonic clock), age text and background,
     // raises an alert the first time a new order's age reaches 30 and 90 seconds, and raises
     // "timer".
@@ -221,6 +237,7 @@ signals:
     void bgColorsChanged();
     void isProcessingActionChanged();
     void newStatusChanged();
+    void waitingTextChanged();
 
 private:
     QVariantList productsList() const;
@@ -253,6 +270,9 @@ private:
     QString _newStatus;
     QDateTime _dateSubmitted;
     bool _isProcessingAction = false;
+    bool _attemptFailed = false;
+    int _pendingMinutes = 0;
+    QString _pendingAction;
     QList<QColor> _previousBgColors;
     QString _cachedProductsString;
 

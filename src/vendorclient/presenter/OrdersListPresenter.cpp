@@ -411,11 +411,12 @@ void OrdersListPresenter::updateOrderStatus(const QString &id, const QString &st
         deliverListChanges();
 }
 
-void OrdersListPresenter::sendOrderActionResponseNotice(const ActionResponseModel &response)
+void OrdersListPresenter::sendOrderActionResponseNotice(
+    const ActionResponseModel &response, const QString &action)
 {
     qCDebug(lcOrders).noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
     if (OrderPresenter *p = orderIds.value(response.so_id))
-        p->sendActionResponseNotice(response);
+        p->sendActionResponseNotice(response, action);
 }
 
 void OrdersListPresenter::sendConnectSuccessNotice(const Event &event)

@@ -87,7 +87,9 @@ public:
     Q_INVOKABLE void selectPreviousOrder(bool quiet = false);
     Q_INVOKABLE void selectNextOrder(bool quiet = false);
 
-    void sendOrderActionResponseNotice(const ActionResponseModel &response);
+    // `action`: the action the answer is to (empty: whichever holds the order).
+    void sendOrderActionResponseNotice(
+        const ActionResponseModel &response, const QString &action = QString());
     // The service told an order's status outside a poll (in its answer to an action): a
     // status that is no longer pending is taken as a poll would take it.
     void updateOrderStatus(const QString &id, const QString &status);

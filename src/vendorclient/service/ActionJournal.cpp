@@ -24,7 +24,7 @@ bool isDamage(const QSqlError &error)
 }
 
 const QString COLUMNS = QStringLiteral(
-    "id, user_name, service_address, order_id, action, minutes, reason, taken_at, docket_written");
+    "id, user_name, service_address, order_id, action, minutes, reason, taken_at, docket_written, docket");
 
 } // namespace
 
@@ -89,16 +89,27 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
         QSqlError error = db.lastError();
         if (ok) {
             QSqlQuery q(db);
-            // The exclusive lock is taken at the first write (the user_version below) and held
-            // until the process ends: no second writer, and WAL needs no shared memory then.
-            const QStringList setup = { QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"),
-                QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
-                QStringLiteral("CREATE TABLE IF NOT EXISTS actions ("
-                               "id INTEGER PRIMARY KEY AUTOINCREMENT, user_name TEXT NOT NULL, "
-                               "service_address TEXT NOT NULL, order_id TEXT NOT NULL, "
-                               "action TEXT NOT NULL, minutes INTEGER, reason TEXT, "
-                               "taken_at INTEGER NOT NULL, docket_written INTEGER NOT NULL)"),
-                QStringLiteral("PRAGMA user_version=1") };
+            int version = 0;
+            // The exclusive lock is taken at the first write (the table or the user_version
+            // below) and held until the process ends: no second writer, and WAL needs no
+            // shared memory then.
+            QStringList setup = { QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"),
+                QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL") };
+            if (ok && q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+                version = q.value(0).toInt();
+            if (version == 1) {
+                // Written by the client before dockets were named: its entries keep their ids,
+                // so they replay in the order they were taken.
+                setup << QStringLiteral("ALTER TABLE actions ADD COLUMN docket TEXT");
+            }
+            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS actions ("
+                                    "id INTEGER PRIMARY KEY AUTOINCREMENT, user_name TEXT NOT NULL, "
+                                    "service_address TEXT NOT NULL, order_id TEXT NOT NULL, "
+                                    "action TEXT NOT NULL, minutes INTEGER, reason TEXT, "
+                                    "taken_at INTEGER NOT NULL, docket_written INTEGER NOT NULL, "
+                                    "docket TEXT)");
+            if (version < SCHEMA_VERSION)
+                setup << QStringLiteral("PRAGMA user_version=%1").arg(SCHEMA_VERSION);
             for (const QString &sql : setup) {
                 if (!q.exec(sql)) {
                     ok = false;
@@ -106,6 +117,8 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                     break;
                 }
             }
+            if (ok && version == 1)
+                qCInfo(lcService).noquote() << "Action journal upgraded to version" << SCHEMA_VERSION;
             if (ok && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
                 && q.value(0).toString() != QLatin1String("ok")) {
                 ok = false;
@@ -197,18 +210,21 @@ qint64 ActionJournal::record(const JournalEntry &entry)
         = entry.reason ? QVariant(entry.reason->isEmpty() ? QStringLiteral("") : *entry.reason) : QVariant();
     QSqlQuery q(QSqlDatabase::database(_connectionName, false));
     const bool ok = exec(q,
-        QStringLiteral("INSERT INTO actions (user_name, service_address, order_id, action, "
-                       "minutes, reason, taken_at, docket_written) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO actions (user_name, service_address, order_id, action, "
+            "minutes, reason, taken_at, docket_written, docket) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { entry.userName, entry.serviceAddress, entry.orderId, entry.action, minutes, reason,
-            entry.takenAt.toMSecsSinceEpoch(), entry.docketWritten ? 1 : 0 },
+            entry.takenAt.toMSecsSinceEpoch(), entry.docketWritten ? 1 : 0,
+            entry.docket.isEmpty() ? QVariant() : QVariant(entry.docket) },
         QStringLiteral("cannot record an action"));
     return ok ? q.lastInsertId().toLongLong() : 0;
 }
 
-void ActionJournal::markDocketWritten(qint64 id)
+void ActionJournal::markDocketWritten(qint64 id, const QString &docket)
 {
     if (id > 0)
-        exec(QStringLiteral("UPDATE actions SET docket_written = 1 WHERE id = ?"), { id },
+        exec(QStringLiteral("UPDATE actions SET docket_written = 1, docket = ? WHERE id = ?"),
+            { docket.isEmpty() ? QVariant() : QVariant(docket), id },
             QStringLiteral("cannot record a written docket"));
 }
 
@@ -251,6 +267,7 @@ QList<JournalEntry> ActionJournal::select(const QString &where, const QVariantLi
         }
         entry.takenAt = QDateTime::fromMSecsSinceEpoch(q.value(7).toLongLong(), Qt::UTC);
         entry.docketWritten = q.value(8).toInt() != 0;
+        entry.docket = q.value(9).toString();
         result << entry;
     }
     if (q.lastError().isValid()) {

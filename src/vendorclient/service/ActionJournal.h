@@ -23,6 +23,7 @@ struct JournalEntry
     std::optional<QString> reason;
     QDateTime takenAt; // UTC
     bool docketWritten = false;
+    QString docket; // the docket file written for an accept, when one was
 
     bool operator==(const JournalEntry &other) const = default;
 };
@@ -42,6 +43,9 @@ class ActionJournal : public QObject
     Q_OBJECT
 public:
     static inline const QString FILE_NAME = QStringLiteral("corvella-vendor-journal.sqlite");
+    // 2: each accept keeps the name of its docket file. A journal of version 1 is upgraded
+    // in place when it is opened.
+    static constexpr int SCHEMA_VERSION = 2;
     // Older entries are dropped at restore: an order that old is long decided.
     static constexpr qint64 MAX_ENTRY_AGE_MS = qint64(24) * 60 * 60 * 1000;
 
@@ -61,7 +65,7 @@ public:
     // Commits the entry durably; its id, or 0 when the journal is not protected (then the
     // action goes on in memory only).
     virtual qint64 record(const JournalEntry &entry);
-    void markDocketWritten(qint64 id);
+    void markDocketWritten(qint64 id, const QString &docket = QString());
     // Removal need not be durable: a lost one costs one resend, which the service refuses.
     void remove(qint64 id);
     // The account's entries for that service, oldest first; entries older than

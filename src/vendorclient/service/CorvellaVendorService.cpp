@@ -166,15 +166,22 @@ void CorvellaVendorService::queueRestoredActions(const QList<JournalEntry> &entr
         record.orderEstimatedWaitTimeMinutes = entry.minutes.value_or(OrderRequestModel::NO_WAIT_TIME);
         record.rejectReason = entry.reason;
         record.journalId = entry.id;
+        record.docket = entry.docket;
         records << record;
     }
     actionReqMgr->restoreRecords(records);
 }
 
-void CorvellaVendorService::noteDocketWritten(qint64 journalId)
+void CorvellaVendorService::noteDocketWritten(const QString &orderId, qint64 journalId, const QString &docket)
 {
+    actionReqMgr->noteDocket(orderId, docket);
     if (_journal)
-        _journal->markDocketWritten(journalId);
+        _journal->markDocketWritten(journalId, docket);
+}
+
+std::optional<OrderRequestModel> CorvellaVendorService::actionFor(const QString &orderId) const
+{
+    return actionReqMgr->actionFor(orderId);
 }
 
 void CorvellaVendorService::dropWaitingActions()

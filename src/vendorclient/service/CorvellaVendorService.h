@@ -3,13 +3,13 @@
 #include "EventDispatcher.h"
 #include "service/ActionJournal.h"
 #include "service/OrdersListRequestManager.h"
+#include "service/request/OrderRequestModel.h"
 
 #include <QPointer>
 #include <QString>
 #include <optional>
 
 class OrderActionRequestManager;
-class OrderRequestModel;
 class ReportRequestManager;
 class VendorSettings;
 
@@ -59,7 +59,11 @@ public:
     QList<JournalEntry> takeRestoredActions();
     // Puts restored actions into the queue, ahead of every action waiting, in their order.
     void queueRestoredActions(const QList<JournalEntry> &entries);
-    void noteDocketWritten(qint64 journalId);
+    // The accept of the order that waits has had its docket (`docket`, the file written;
+    // empty when none could be): kept with the action, and on disk, until its final answer.
+    void noteDocketWritten(const QString &orderId, qint64 journalId, const QString &docket);
+    // The order's earliest action still waiting or in flight, if any.
+    std::optional<OrderRequestModel> actionFor(const QString &orderId) const;
     // A confirmed sign-out: the actions still waiting are given up, on disk too.
     void dropWaitingActions();
 

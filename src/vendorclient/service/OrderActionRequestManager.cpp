@@ -100,11 +100,68 @@ void OrderActionRequestManager::sendTopupOrder(const QString &orderId)
     enqueue(makeRecord(OrderActionRequest::TOPUP, orderId));
 }
 
+bool OrderActionRequestManager::inFlightFor(const QString &orderId) const
+{
+    for (const auto &[request, record] : processingQueue) {
+        if (record.orderId == orderId)
+            return true;
+    }
+    return false;
+}
+
+std::optional<OrderRequestModel> OrderActionRequestManager::actionFor(const QString &orderId) const
+{
+    for (const auto &[request, record] : processingQueue) {
+        if (record.orderId == orderId)
+            return record;
+    }
+    for (const OrderRequestModel &record : standbyQueue) {
+        if (record.orderId == orderId)
+            return record;
+    }
+    return std::nullopt;
+}
+
+void OrderActionRequestManager::noteDocket(const QString &orderId, const QString &docket)
+{
+    for (auto it = standbyQueue.rbegin(); it != standbyQueue.rend(); ++it) {
+        if (it->orderId == orderId && it->action == OrderActionRequest::ACCEPT) {
+            it->docket = docket;
+            return;
+        }
+    }
+    for (auto &[request, record] : processingQueue) {
+        if (record.orderId == orderId && record.action == OrderActionRequest::ACCEPT)
+            record.docket = docket;
+    }
+}
+
+void OrderActionRequestManager::requeue(const OrderRequestModel &record)
+{
+    // At the end, so that the other orders' actions get their turns, with the order's later
+    // actions moved behind it.
+    QList<OrderRequestModel> order { record };
+    standbyQueue.removeIf([&order, &record](const OrderRequestModel &waiting) {
+        if (waiting.orderId != record.orderId)
+            return false;
+        order.append(waiting);
+        return true;
+    });
+    standbyQueue.append(order);
+}
+
 void OrderActionRequestManager::onTick()
 {
     if (standbyQueue.isEmpty() || requestQueue.isEmpty())
         return;
-    const OrderRequestModel record = standbyQueue.takeFirst();
+    // The first action whose order has none in flight; an earlier action of the same order
+    // stands before it in the queue, so the order's actions leave in the order taken.
+    qsizetype next = 0;
+    while (next < standbyQueue.size() && inFlightFor(standbyQueue.at(next).orderId))
+        ++next;
+    if (next == standbyQueue.size())
+        return;
+    const OrderRequestModel record = standbyQueue.takeAt(next);
     if (!OrderActionRequest::isAddressable(record.orderId)) {
         dropUnanswerable(record);
         return;
@@ -123,10 +180,25 @@ void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record
     // action can never be delivered, so it ends like one the service refused.
     qCWarning(lcService).noquote() << record.methodName
             + QStringLiteral(" cannot be addressed, so throwing away request");
-    qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
-    dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
-    emit recordFinished(record);
     notePendingCount();
+    dispatchDropped(record);
+    emit recordFinished(record);
+}
+
+void OrderActionRequestManager::dispatchDropped(const OrderRequestModel &record)
+{
+    qCDebug(lcService).noquote() << QStringLiteral("Sending ActionDroppedEvent for ") + record.orderId;
+    OrderServiceEvent dropped(OrderServiceEvent::ACTION_DROPPED_EVENT, QString(""), record.orderId);
+    dropped.action = record.action;
+    dispatchEvent(dropped);
+}
+
+void OrderActionRequestManager::dispatchAttemptFailed(const OrderRequestModel &record)
+{
+    qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
+    OrderServiceEvent failed(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId);
+    failed.action = record.action;
+    dispatchEvent(failed);
 }
 
 void OrderActionRequestManager::onRequestComplete(
@@ -136,60 +208,65 @@ void OrderActionRequestManager::onRequestComplete(
     if (it == processingQueue.end())
         return;
     const OrderRequestModel record = it->second;
-    const QString &path = record.methodName;
+    const QString path = record.methodName;
+
+    // The queue is brought up to date before anyone hears of the outcome, so that a listener
+    // asking what still waits for the order sees it as it now stands.
+    if (auto handle = listenerHandles.find(request); handle != listenerHandles.end()) {
+        request->removeEventListener(handle->second);
+        listenerHandles.erase(handle);
+    }
+    processingQueue.erase(request);
+    requestQueue.append(makeRequestObject());
+    // The reporting object is still finishing its outcome: it is discarded once the outcome
+    // is told, at the next turn of the event loop.
+    const auto finish = qScopeGuard([this, request, path, alive = QPointer<OrderActionRequestManager>(this)] {
+        if (!alive)
+            return;
+        qCDebug(lcService).noquote() << QStringLiteral("Finished processing request ") + path
+                + QStringLiteral(", re-adding OrderActionRequest to queue");
+        request->deleteLater();
+        qCDebug(lcService).noquote() << QStringLiteral("RequestQueue size is now ")
+                + QString::number(requestQueue.size());
+    });
 
     // A 200 whose body is no JSON object (a captive portal's page, a proxy's notice) is
     // not the service's answer: delivering it as one would lose the action for good.
     // The answer is read once, by the event that carries it.
-    const OrderServiceEvent answer(
-        OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId);
+    OrderServiceEvent answer(OrderServiceEvent::ACTION_RESPONSE_RECEIVED, event.responseData, event.orderId);
+    answer.action = record.action;
     const bool answered = event.isSuccess() && answer.carriesActionAnswer();
     if (answered) {
+        notePendingCount();
         qCInfo(lcService).noquote() << QStringLiteral("Request ") + path
                 + QStringLiteral(" completed successfuly.");
         dispatchEvent(answer);
         qCDebug(lcService).noquote() << QStringLiteral("Dispatching OrderServiceEvent for order ")
                 + event.orderId;
         emit recordFinished(record);
-    } else if (!event.isSuccess() && event.httpStatus == 400) {
+        return;
+    }
+    if (!event.isSuccess() && event.httpStatus == 400) {
+        notePendingCount();
         qCWarning(lcService).noquote()
             << path + QStringLiteral(" returned a bad request, so throwing away request");
         onRefused(record, answer);
         emit recordFinished(record);
-    } else {
-        if (event.isSuccess()) {
-            qCWarning(lcService).noquote() << path + QStringLiteral(" was not answered by the service");
-            qCDebug(lcService).noquote()
-                << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
-            dispatchEvent(
-                OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
-        } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
-            qCDebug(lcService).noquote()
-                << QStringLiteral("Sending CancelingRequestEvent for ") + event.orderId;
-            dispatchEvent(
-                OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), event.orderId));
-        } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_SERVICE_ERROR) {
-            qCDebug(lcService).noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
-            dispatchEvent(OrderServiceEvent(OrderServiceEvent::SERVICE_ERROR_EVENT, event.securityErrorText));
-        }
-        qCInfo(lcService).noquote() << QStringLiteral("Request attempt not successful, re-adding ") + path
-                + QStringLiteral(" to standby queue");
-        standbyQueue.append(record);
+        return;
     }
-
-    qCDebug(lcService).noquote() << QStringLiteral("Finished processing request ") + path
-            + QStringLiteral(", re-adding OrderActionRequest to queue");
-    // The reporting object is still finishing its outcome: it goes at the next turn.
-    if (auto handle = listenerHandles.find(request); handle != listenerHandles.end()) {
-        request->removeEventListener(handle->second);
-        listenerHandles.erase(handle);
-    }
-    processingQueue.erase(request);
-    request->deleteLater();
-    requestQueue.append(makeRequestObject());
-    qCDebug(lcService).noquote() << QStringLiteral("RequestQueue size is now ")
-            + QString::number(requestQueue.size());
+    qCInfo(lcService).noquote() << QStringLiteral("Request attempt not successful, re-adding ") + path
+            + QStringLiteral(" to standby queue");
+    requeue(record);
     notePendingCount();
+    if (event.isSuccess()) {
+        qCWarning(lcService).noquote() << path + QStringLiteral(" was not answered by the service");
+        dispatchAttemptFailed(record);
+    } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_IO_ERROR) {
+        dispatchAttemptFailed(record);
+    } else if (event.statusDescription == RequestCompleteEvent::RESPONSE_SERVICE_ERROR) {
+        qCDebug(lcService).noquote() << QStringLiteral("Sending ServiceErrorEvent for ") + event.orderId;
+        dispatchEvent(OrderServiceEvent(OrderServiceEvent::SERVICE_ERROR_EVENT, event.securityErrorText));
+    }
 }
 
 std::optional<QString> OrderActionRequestManager::standingStatus(
@@ -214,18 +291,18 @@ void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const
             qCInfo(lcService).noquote() << record.methodName
                     + QStringLiteral(" had been carried out already: order ") + record.orderId
                     + QStringLiteral(" is ") + *status;
+            dispatchDropped(record);
             return;
         }
         qCWarning(lcService).noquote() << record.methodName + QStringLiteral(" was refused: order ")
                 + record.orderId + QStringLiteral(" is ") + *status;
         OrderServiceEvent refused(OrderServiceEvent::ACTION_REFUSED_EVENT, answer.data, record.orderId);
         refused.action = record.action;
+        refused.docket = record.docket;
         dispatchEvent(refused);
     }
-    // Not retried; the order's presenter still hears that the action failed, so staff can
-    // act on the order again.
-    qCDebug(lcService).noquote() << QStringLiteral("Sending CancelingRequestEvent for ") + record.orderId;
-    dispatchEvent(OrderServiceEvent(OrderServiceEvent::CANCELING_REQUEST_EVENT, QString(""), record.orderId));
+    // Not retried: the order's final answer, so staff can act on it again.
+    dispatchDropped(record);
 }
 
 void OrderActionRequestManager::notePendingCount()

@@ -17,7 +17,9 @@ class Timer;
 // Delivers the staff's order actions and keeps trying until the service has answered each
 // one: actions wait in a standby queue, a 500 ms clock sends one at a time on a pool of 15
 // request objects, and an attempt that fails for any reason but a bad request goes back to
-// the end of the queue.
+// the end of the queue, yet ahead of the later actions of its order. An order's actions go
+// out one after another in the order taken: one that follows an action in flight waits
+// for that one's final answer, so a retried accept is never overtaken by a later reject.
 class OrderActionRequestManager : public EventDispatcher
 {
     Q_OBJECT
@@ -46,6 +48,10 @@ public:
     int inFlightCount() const { return int(processingQueue.size()); }
     int idleRequestCount() const { return int(requestQueue.size()); }
     bool running() const;
+    // The order's earliest action still waiting or in flight, if any.
+    std::optional<OrderRequestModel> actionFor(const QString &orderId) const;
+    // Names the docket written for the order's accept, which waits in the queue.
+    void noteDocket(const QString &orderId, const QString &docket);
 
     // Told of every new action before it joins the queue; it may tag the record (the
     // journal writes the action down first and keeps its entry's id in the record).
@@ -67,6 +73,12 @@ private:
     // A 400: dropped, unless its answer shows the service had carried the action out.
     // `answer` is the refusal's body as the completion already read it.
     void onRefused(const OrderRequestModel &record, const OrderServiceEvent &answer);
+    void dispatchDropped(const OrderRequestModel &record);
+    void dispatchAttemptFailed(const OrderRequestModel &record);
+    bool inFlightFor(const QString &orderId) const;
+    // Back in the queue after a failed attempt: at the end, the order's later actions
+    // behind it.
+    void requeue(const OrderRequestModel &record);
     // The order's status in a refusal's answer, when the answer is about this action's order
     // and names a known status that is no longer pending.
     static std::optional<QString> standingStatus(

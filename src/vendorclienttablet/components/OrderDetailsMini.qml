@@ -26,6 +26,8 @@ Page {
     // The row keeps its room even when it shows nothing (an accepted order without ready).
     property bool buttonRowRoom: false
     property bool spinnerShown: false
+    // An action on the order waits for its final answer: no other can be taken meanwhile.
+    readonly property bool busy: presenter ? presenter.isProcessingAction : false
     // The view comes up under the finger (a pop-up that opens by itself, the next order after
     // an answer): a tap in its first moments was aimed at what stood there before.
     readonly property int settleMs: 600
@@ -131,7 +133,7 @@ Page {
             return;
         const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode, vendorSettings.globalWaitTimeMins);
         if (action.kind === "send") {
-            showReadyChoice();
+            // Ready is offered once the service has the accept.
             spinnerShown = true;
             presenter.sendOrderAccept(action.minutes);
         } else if (action.kind === "popup" && choices) {
@@ -197,6 +199,8 @@ Page {
                     details.hideAllButtons();
                     details.buttonRowRoom = false;
                     details.removeEventListening();
+                    if (p.showReadyButton())
+                        details.showReadyChoice();
                 } else if (next.buttonsBack) {
                     details.fill();
                 }
@@ -360,7 +364,7 @@ Page {
             BusyIndicator {
                 id: busyIndicator
                 objectName: "busyIndicator"
-                visible: details.spinnerShown
+                visible: details.spinnerShown || details.busy
                 running: visible
                 Layout.preferredWidth: 48
                 Layout.preferredHeight: 48
@@ -369,6 +373,7 @@ Page {
                 id: acceptBtn
                 objectName: "acceptBtn"
                 visible: details.buttonSet === "acceptReject"
+                enabled: !details.busy
                 text: qsTr("Accept")
                 Accessible.name: qsTr("Accept order %1").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "greenButton" : "greenButtonPhone"
@@ -380,6 +385,7 @@ Page {
                 id: rejectBtn
                 objectName: "rejectBtn"
                 visible: details.buttonSet === "acceptReject"
+                enabled: !details.busy
                 text: qsTr("Reject")
                 Accessible.name: qsTr("Reject order %1").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "redButton" : "redButtonPhone"
@@ -391,6 +397,7 @@ Page {
                 id: readyBtn
                 objectName: "readyBtn"
                 visible: details.buttonSet === "ready"
+                enabled: !details.busy
                 text: qsTr("Ready")
                 Accessible.name: qsTr("Order %1 is ready").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "blueButton" : "blueButtonPhone"
@@ -402,6 +409,7 @@ Page {
                 id: topupBtn
                 objectName: "topupBtn"
                 visible: details.buttonSet === "topup"
+                enabled: !details.busy
                 text: qsTr("Cash received")
                 Accessible.name: qsTr("Cash received for order %1").arg(details.presenter ? details.presenter.orderId_display : "")
                 styleName: details.isTablet ? "greenButton" : "greenButtonPhone"

@@ -20,10 +20,11 @@ Item {
     readonly property bool isTabletMode: DeviceInfo.isTablet()
     // The screen's choice pop-ups (OrderChoices), which accept and reject ask through.
     property var choices: null
-    // The busy display: a request of this entry is on its way to the service.
-    property bool processing: false
-    // Follows the order's action answers while the order waits for staff.
-    property bool subscribed: false
+    // The busy display: an action on the order waits for the service's final answer, and
+    // no other action can be taken on it until then.
+    readonly property bool processing: presenter ? presenter.isProcessingAction : false
+    // What waits, once an attempt to send it failed; it takes the buttons' place.
+    readonly property string waitingText: presenter ? presenter.waitingText : ""
     // False for a moment after the list's rows moved: a press then is not acted on.
     property bool acceptsPresses: true
     // The list's keyboard choice: its buttons are in the Tab chain, the others' are not, so
@@ -65,25 +66,12 @@ Item {
 
     function takeOrder() {
         vendorSettings = StoredSettings.fetch();
-        if (!presenter) {
-            subscribed = false;
-            processing = false;
-            return;
-        }
-        subscribed = presenter.isNewOrder();
-        // An entry made again for an order (scrolled back into view) shows an action still on
-        // its way.
-        processing = presenter.isNewOrder() && presenter.isProcessingAction;
     }
 
     function statusShown(variant, showReadyButton) {
         if (variant === "accepted")
             return !showReadyButton;
         return ["new", "topup", "warning", "danger"].indexOf(variant) < 0;
-    }
-
-    function enableProcessing(on) {
-        processing = on;
     }
 
     // The keys of the list (A, R) act as a tap on the button that shows; a key never lands on
@@ -112,7 +100,6 @@ Item {
         const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode, vendorSettings.globalWaitTimeMins);
         if (action.kind === "send") {
             presenter.sendOrderAccept(action.minutes);
-            enableProcessing(true);
         } else if (action.kind === "popup" && choices) {
             choices.askAcceptTime(presenter);
         }
@@ -128,7 +115,6 @@ Item {
         vendorSettings = StoredSettings.fetch();
         const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode);
         if (action.kind === "send") {
-            // No busy display: the buttons stay usable.
             presenter.sendOrderReject();
         } else if (action.kind === "popup" && choices) {
             choices.askRejectReason(presenter);
@@ -139,14 +125,12 @@ Item {
         if (!presenter || !acceptsPresses)
             return;
         presenter.sendTopupAccept();
-        enableProcessing(true);
     }
 
     function readyPressed() {
         if (!presenter || !acceptsPresses)
             return;
         presenter.sendOrderReady();
-        enableProcessing(true);
     }
 
     // The texts over the entry's background, in the text colour of its state.
@@ -156,37 +140,8 @@ Item {
     component OnColourLabel: Label {
         color: entry.textColor
     }
+
     // qmllint enable unqualified
-
-    // A choice made in the screen's pop-up for this order is on its way, as a press would be.
-    Connections {
-        target: entry.choices
-        ignoreUnknownSignals: true
-        function onChosen(orderPresenter) {
-            if (orderPresenter === entry.presenter)
-                entry.enableProcessing(true);
-        }
-    }
-
-    Connections {
-        target: entry.presenter
-        ignoreUnknownSignals: true
-        function onEventDispatched(type, payload) {
-            if (type === "orderActionResponseEvent") {
-                if (!entry.subscribed)
-                    return;
-                // The entry's buttons come back with the busy display's end; the screen
-                // itself shows a lost connection.
-                if (OrderActions.afterAnswer(payload.status, false).stopFollowing)
-                    entry.subscribed = false;
-                entry.enableProcessing(false);
-            } else if (type === "orderExpiredEvent") {
-                if (entry.subscribed)
-                    entry.enableProcessing(false);
-            }
-        }
-    }
-
     Rectangle {
         id: background
         objectName: "entryBackground"
@@ -356,6 +311,20 @@ Item {
             Item {
                 Layout.fillWidth: true
             }
+            Label {
+                id: waitingLabel
+                objectName: "waitingLabel"
+                visible: entry.waitingText !== ""
+                Layout.fillWidth: true
+                text: entry.waitingText
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignRight
+                font.pixelSize: entry.isTabletMode ? 17 : 15
+                font.bold: true
+                color: entry.textColor
+            }
             BusyIndicator {
                 id: spinner
                 objectName: "spinner"
@@ -415,6 +384,7 @@ Item {
                 // depends on its buttons).
                 visualWidth: entry.isTabletMode ? 135 : Math.max(48, (entry.width - 20) / 2)
                 visualHeight: entry.isTabletMode ? 65 : 40
+                enabled: !entry.processing
                 onClicked: entry.readyPressed()
             }
             Item {
@@ -432,11 +402,11 @@ Item {
             name: "new"
             PropertyChanges {
                 target: acceptButton
-                visible: true
+                visible: entry.waitingText === ""
             }
             PropertyChanges {
                 target: rejectButton
-                visible: true
+                visible: entry.waitingText === ""
             }
             PropertyChanges {
                 target: entry
@@ -447,11 +417,11 @@ Item {
             name: "warning"
             PropertyChanges {
                 target: acceptButton
-                visible: true
+                visible: entry.waitingText === ""
             }
             PropertyChanges {
                 target: rejectButton
-                visible: true
+                visible: entry.waitingText === ""
             }
             PropertyChanges {
                 target: entry
@@ -464,11 +434,11 @@ Item {
             name: "danger"
             PropertyChanges {
                 target: acceptButton
-                visible: true
+                visible: entry.waitingText === ""
             }
             PropertyChanges {
                 target: rejectButton
-                visible: true
+                visible: entry.waitingText === ""
             }
             PropertyChanges {
                 target: entry
@@ -481,7 +451,7 @@ Item {
             name: "topup"
             PropertyChanges {
                 target: cashButton
-                visible: true
+                visible: entry.waitingText === ""
             }
             PropertyChanges {
                 target: entry
@@ -492,7 +462,7 @@ Item {
             name: "accepted"
             PropertyChanges {
                 target: readyButton
-                visible: entry.showReady
+                visible: entry.showReady && entry.waitingText === ""
             }
             PropertyChanges {
                 target: entry

@@ -34,8 +34,8 @@ Item {
     property bool subscribed: false
     property string subscribedId: ""
     property bool processing: false
-    // While the connection is down the action queue keeps answering "FAILED" for the actions it
-    // retries; those answers must not bring the buttons back before the connection is.
+    // While the connection is down a final "FAILED" (an action given up) must not bring the
+    // buttons back before the connection is.
     property bool connectionDown: false
     // One description per distinct product id, in the order they first came.
     property var productLabels: []

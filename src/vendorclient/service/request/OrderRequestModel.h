@@ -38,4 +38,6 @@ public:
     qint64 answerLimitBytes = ANSWER_LIMIT_BYTES;
     // The action's entry in the on-disk journal; 0 when it has none.
     qint64 journalId = 0;
+    // The docket file written for an accept, named when the service refuses it.
+    QString docket;
 };
