@@ -9,12 +9,16 @@
 #                     so the service's CA, its orders and the client's settings stay the same
 #   DEMO_PORT         the service's port (default: a free one)
 #   ORDER_INTERVAL    seconds between new orders (default 20)
+#   CONTROL_PORT      also serve the simulator's control endpoint on this loopback port (add
+#                     orders, take the service down and up: see simulator/README.md)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
 DEMO="${CORVELLA_DEMO_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/corvella-demo}"
 PORT="${DEMO_PORT:-0}"
 ORDER_INTERVAL="${ORDER_INTERVAL:-20}"
+control=()
+if [ -n "${CONTROL_PORT:-}" ]; then control=(--control-port "$CONTROL_PORT"); fi
 
 say() { printf '\n\033[1m%s\033[0m\n' "$*"; }
 
@@ -47,7 +51,7 @@ trap 'exit 130' INT TERM
 say "Starting the ordering service simulator..."
 : >"$SIM_LOG"
 "$SIM" --port "$PORT" --state-dir "$DEMO/service" --order-interval "$ORDER_INTERVAL" \
-  --initial-orders 2 >"$SIM_LOG" 2>&1 &
+  --initial-orders 2 "${control[@]}" >"$SIM_LOG" 2>&1 &
 pids+=($!)
 SIM_PID=$!
 # Its last start-up line names the port it listens on.
