@@ -482,12 +482,13 @@ void TabletAppController::onActionDropped(const OrderServiceEvent &event)
     qCInfo(lcOrders).noquote() << "The" << event.action << "of order" << event.orderId << "was given up";
     ActionResponseModel response;
     response.so_id = event.orderId;
-    // A refusal that shows the action carried out already (the answer to an earlier attempt
-    // was lost) is the action's success.
+    // The queue tells when the service's answer showed whether the action stands done (the
+    // answer to an earlier attempt was lost, or another tablet did it first); otherwise an
+    // order the service shows past the action counts it done.
     const OrderModelPtr order = _orders->getOrderForOrderId(event.orderId);
-    response.status = order && OrderActionRequest::isCarriedOutIn(event.action, order->status())
-        ? ActionResponseModel::STATUS_SUCCESS
-        : ActionResponseModel::STATUS_FAILED;
+    const bool done = event.carriedOut.value_or(
+        order && OrderActionRequest::isCarriedOutIn(event.action, order->status()));
+    response.status = done ? ActionResponseModel::STATUS_SUCCESS : ActionResponseModel::STATUS_FAILED;
     _orders->sendOrderActionResponseNotice(response, event.action);
     holdNextAction(event.orderId);
     stopSoundUnlessNewOrders();
