@@ -13,7 +13,9 @@
 // password (a kill before that loses it, and with it the sign-in by itself), "orders <ids>"
 // after each merge, "pending <n>" when the count of actions not yet delivered changes, and
 // after each failed attempt to send an action "attempt-failed <id> offers <actions> waiting
-// <text>": what the order's row offers then (accept,reject / cash / ready / none) and says.
+// <text>": what the order's row offers then (accept,reject / cash / ready / none) and says,
+// after each orders answer "polled alert <on|off> <id>=<status>[/busy],...", and "notice
+// <text>" when the notice of an action the service refused shows a new text.
 //
 // --die-after-commit-of ID kills the process with SIGKILL the moment the journal has
 // committed an action of order ID, before the controller goes on (to the docket).
@@ -23,11 +25,13 @@
 #include "RuntimeConfig.h"
 #include "SecureStore.h"
 #include "SoundPlayer.h"
+#include "Timer.h"
 #include "control/TabletAppController.h"
 #include "event/OrderServiceEvent.h"
 #include "model/AppModel.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
+#include "presenter/StatusAreaPresenter.h"
 #include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
@@ -90,8 +94,11 @@ QString offeredActions(const OrderPresenter *p)
 // The controller logs each failed attempt it hands to the order; the state is reported
 // once that is done.
 const QString ATTEMPT_FAILED_LINE = QStringLiteral("Handling cancel request for order ");
+// ... and each orders answer before it merges it.
+const QString ORDERS_ANSWER_LINE = QStringLiteral("Orders answer: ");
 QtMessageHandler g_previousHandler = nullptr;
 std::function<void(const QString &)> g_attemptFailed;
+std::function<void()> g_polled;
 
 void watchLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -99,6 +106,8 @@ void watchLog(QtMsgType type, const QMessageLogContext &context, const QString &
         const QString id = message.mid(ATTEMPT_FAILED_LINE.size());
         QTimer::singleShot(0, [id] { g_attemptFailed(id); });
     }
+    if (message.startsWith(ORDERS_ANSWER_LINE) && g_polled)
+        QTimer::singleShot(0, [] { g_polled(); });
     if (g_previousHandler)
         g_previousHandler(type, context, message);
 }
@@ -173,6 +182,24 @@ int main(int argc, char *argv[])
         if (const OrderPresenter *p = orders->getPresenterForOrderId(id))
             say("attempt-failed " + id + " offers " + offeredActions(p) + " waiting " + p->waitingText());
     };
+    g_polled = [orders, controller] {
+        QStringList states;
+        for (const OrderPresenter *p : orders->orders())
+            states << p->so_id() + "=" + p->status() + (p->isProcessingAction() ? "/busy" : "");
+        states.sort();
+        say(QStringLiteral("polled alert %1 %2")
+                .arg(controller->orderSoundTimer()->running() ? "on" : "off", states.join(',')));
+    };
+    StatusAreaPresenter *statusArea = AppModel::getInstance()->statusArea();
+    QString lastNotice;
+    auto reportNotice = [&] {
+        const QString text = statusArea->text(TabletAppController::REFUSED_ACTION_NOTICE);
+        if (!text.isEmpty() && text != lastNotice)
+            say("notice " + text);
+        lastNotice = text;
+    };
+    QObject::connect(statusArea, &StatusAreaPresenter::countChanged, statusArea, reportNotice);
+    QObject::connect(statusArea, &StatusAreaPresenter::dataChanged, statusArea, reportNotice);
     g_previousHandler = qInstallMessageHandler(watchLog);
     QObject::connect(orders, &OrdersListPresenter::queueChanged, orders, [orders] {
         QStringList ids;
@@ -252,6 +279,7 @@ int main(int argc, char *argv[])
     const int result = app.exec();
     qInstallMessageHandler(g_previousHandler);
     g_attemptFailed = nullptr;
+    g_polled = nullptr;
     AppModel::destroyInstance();
     ActionJournal::setInstance(nullptr);
     SoundPlayer::setInstance(nullptr);

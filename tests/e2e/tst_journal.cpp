@@ -174,6 +174,7 @@ private slots:
     void actionsTakenOfflineSurviveAKill();
     void acceptKilledBeforeItsDocketGetsItOnce();
     void actionHoldsItsOrderThroughAnOutageAndARestart();
+    void twoTabletsOnOneAccount();
 
 private:
     // Signs in, sees the orders, takes the actions with the service down; the client is
@@ -390,6 +391,123 @@ void JournalEndToEnd::actionHoldsItsOrderThroughAnOutageAndARestart()
     QCOMPARE(putsTo(sim, "/1.0/orders/reject/" + soId), 0);
     client.send({ { "do", "quit" } });
     QVERIFY(client.process().waitForFinished(10000));
+}
+
+namespace {
+
+// The statuses the service answered the PUTs to `path` with, in the order they came.
+QList<int> putAnswers(ServiceSim &sim, const QString &path)
+{
+    QList<int> statuses;
+    for (const QJsonObject &line : sim.requestLog()) {
+        if (line.value("method").toString() == "PUT" && line.value("path").toString() == path)
+            statuses << line.value("status").toInt();
+    }
+    return statuses;
+}
+
+// The first "polled" line since `from` that lists `state`, and how many polls that took.
+std::pair<QString, int> pollShowing(const ClientRun &client, const QString &state, qsizetype from)
+{
+    const QStringList polls = client.linesStartingWith("polled ", from);
+    for (qsizetype i = 0; i < polls.size(); ++i) {
+        if (polls[i].split(' ').value(3).split(',').contains(state))
+            return { polls[i], int(i + 1) };
+    }
+    return { QString(), int(polls.size()) };
+}
+
+} // namespace
+
+// Counter and kitchen on one account, each its own client process: what one tablet does
+// the other shows at its next poll, and when both accept one order at once the service
+// carries out one accept and the other tablet says its accept was refused, and that it
+// printed a docket for it already.
+void JournalEndToEnd::twoTabletsOnOneAccount()
+{
+    ServiceSim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure()));
+    const QString first = sim.addOrder();
+    QTemporaryDir counterConfig;
+    QTemporaryDir kitchenConfig;
+    Printer counterPrinter;
+    Printer kitchenPrinter;
+    const QStringList credentials { "--user", DEMO_USER, "--password", DEMO_PASSWORD };
+    ClientRun counter(sim, counterConfig.path(), counterPrinter.out.path(), credentials);
+    ClientRun kitchen(sim, kitchenConfig.path(), kitchenPrinter.out.path(), credentials);
+    const QString firstNew = first + "=PENDING";
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pollShowing(counter, firstNew, 0).first.startsWith("polled alert on"), POLL_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pollShowing(kitchen, firstNew, 0).first.startsWith("polled alert on"), POLL_WAIT_MS);
+
+    // The counter accepts; the kitchen's next poll shows it accepted, and its alert stops.
+    qsizetype counterFrom = counter.lineCount();
+    counter.send({ { "do", "accept" }, { "id", first }, { "minutes", 10 } });
+    QTRY_VERIFY_WITH_TIMEOUT(counter.said("pending 0", counterFrom), POLL_WAIT_MS);
+    const qsizetype kitchenFrom = kitchen.lineCount();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !pollShowing(kitchen, first + "=ACCEPTED", kitchenFrom).first.isEmpty(), POLL_WAIT_MS);
+    const auto [seen, pollsToSee] = pollShowing(kitchen, first + "=ACCEPTED", kitchenFrom);
+    // A poll already on its way when the accept was carried out may bring the order as it was.
+    QVERIFY2(pollsToSee <= 2, qPrintable(QString::number(pollsToSee)));
+    QCOMPARE(seen, "polled alert off " + first + "=ACCEPTED");
+    QCOMPARE(putAnswers(sim, "/1.0/orders/accept/" + first), QList<int> { 200 });
+
+    // Both accept the next order at once.
+    const QString second = sim.addOrder();
+    const QString secondNew = second + "=PENDING";
+    counterFrom = counter.lineCount();
+    qsizetype kitchenSince = kitchen.lineCount();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pollShowing(counter, secondNew, counterFrom).first.startsWith("polled alert on"), POLL_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pollShowing(kitchen, secondNew, kitchenSince).first.startsWith("polled alert on"), POLL_WAIT_MS);
+    counterFrom = counter.lineCount();
+    kitchenSince = kitchen.lineCount();
+    counter.send({ { "do", "accept" }, { "id", second }, { "minutes", 5 } });
+    kitchen.send({ { "do", "accept" }, { "id", second }, { "minutes", 5 } });
+    QTRY_VERIFY_WITH_TIMEOUT(counter.said("pending 0", counterFrom), POLL_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(kitchen.said("pending 0", kitchenSince), POLL_WAIT_MS);
+
+    const QString acceptPath = "/1.0/orders/accept/" + second;
+    QList<int> answers = putAnswers(sim, acceptPath);
+    std::sort(answers.begin(), answers.end());
+    QCOMPARE(answers, QList<int>({ 200, 400 }));
+    QCOMPARE(sim.order(second).value("status").toString(), QStringLiteral("ACCEPTED"));
+    QCOMPARE(sim.order(second).value("eta").toInt(), 5);
+    const QStringList counterNotices = counter.linesStartingWith("notice ", counterFrom);
+    const QStringList kitchenNotices = kitchen.linesStartingWith("notice ", kitchenSince);
+    QCOMPARE(counterNotices.size() + kitchenNotices.size(), 1);
+    ClientRun &refused = counterNotices.isEmpty() ? kitchen : counter;
+    const QString notice = (counterNotices + kitchenNotices).first();
+    QVERIFY2(notice.contains("was not accepted: it had been accepted; its docket receipt_" + second
+                 + ".xml was written already"),
+        qPrintable(notice));
+    // The refused tablet shows the order as the service has it, free to be marked ready.
+    const qsizetype refusedFrom = refused.lineCount();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !pollShowing(refused, second + "=ACCEPTED", refusedFrom).first.isEmpty(), POLL_WAIT_MS);
+    QCOMPARE(pollShowing(refused, second + "=ACCEPTED", refusedFrom).first,
+        "polled alert off " + first + "=ACCEPTED," + second + "=ACCEPTED");
+
+    // Each tablet printed the order it accepted: the notice tells of the second paper.
+    counterPrinter.takeDockets();
+    kitchenPrinter.takeDockets();
+    QCOMPARE(counterPrinter.printed, QStringList({ first, second }));
+    QCOMPARE(kitchenPrinter.printed, QStringList({ second }));
+    qInfo().noquote() << QStringLiteral(
+        "two tablets: the kitchen saw the counter's accept at poll %1; "
+        "accepts carried out at the service: %2 and %3; refusal notices: %4 (%5)")
+                             .arg(pollsToSee)
+                             .arg(putAnswers(sim, "/1.0/orders/accept/" + first).count(200))
+                             .arg(answers.count(200))
+                             .arg(counterNotices.size() + kitchenNotices.size())
+                             .arg(notice);
+    counter.send({ { "do", "quit" } });
+    kitchen.send({ { "do", "quit" } });
+    QVERIFY(counter.process().waitForFinished(10000));
+    QVERIFY(kitchen.process().waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(JournalEndToEnd)

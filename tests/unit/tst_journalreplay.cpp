@@ -146,6 +146,8 @@ private slots:
     void confirmedSignOutDropsTheAccountsEntries();
     void refusedSignInKeepsTheEntries();
     void brokenJournalNeverHoldsBackATap();
+    void unrecordedAcceptsDocketWaitsForTheService_data();
+    void unrecordedAcceptsDocketWaitsForTheService();
     void journalFailingMidRunNeverHoldsBackATap();
 };
 
@@ -446,7 +448,6 @@ void TestJournalReplay::brokenJournalNeverHoldsBackATap()
     f.signIn();
     f.presenter("1001")->sendOrderAccept(5);
     QCOMPARE(f.controller->pendingActionCount(), 1);
-    QCOMPARE(f.docketFiles(), QStringList({ "receipt_1001.xml" }));
     f.p.scheduler.advance(600);
     QCOMPARE(f.actionsSent(), QStringList({ R"(/1.0/orders/accept/1001 {"eta":5})" }));
     QCOMPARE(f.presenter("1001")->status(), QStringLiteral("ACCEPTED"));
@@ -487,6 +488,80 @@ void TestJournalReplay::journalFailingMidRunNeverHoldsBackATap()
     QCOMPARE(f.controller->pendingActionCount(), taps);
     f.presenter(QString::number(1001 + taps))->sendOrderAccept(5);
     QCOMPARE(f.controller->pendingActionCount(), taps + 1);
+}
+
+void TestJournalReplay::unrecordedAcceptsDocketWaitsForTheService_data()
+{
+    QTest::addColumn<bool>("journalWorks");
+    // The service's answer to each attempt in turn ("io": the answer is lost).
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("docketAtTheTap");
+    QTest::addColumn<bool>("docketAtTheAnswer");
+
+    const QString refusedTimedOut
+        = R"(400 {"status":"FAILED","so_id":"1001","so_status":"REJECTED-TIMEOUT"})";
+    const QString refusedAccepted = R"(400 {"status":"FAILED","so_id":"1001","so_status":"ACCEPTED"})";
+    QTest::newRow("working journal: at the tap, as always")
+        << true << QStringList { "503", "200" } << true << false;
+    QTest::newRow("refusing journal: once the service carried it out")
+        << false << QStringList { "503", "io", "200" } << false << true;
+    QTest::newRow("refusing journal: never when refused")
+        << false << QStringList { refusedTimedOut } << false << false;
+    QTest::newRow("refusing journal: never when another tablet accepted first")
+        << false << QStringList { refusedAccepted } << false << false;
+    QTest::newRow("refusing journal: a lost answer the retry shows carried out")
+        << false << QStringList { "io", refusedAccepted } << false << true;
+}
+
+// Without the journal a crash loses the accept, so no paper may precede its confirmation.
+void TestJournalReplay::unrecordedAcceptsDocketWaitsForTheService()
+{
+    QFETCH(bool, journalWorks);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, docketAtTheTap);
+    QFETCH(bool, docketAtTheAnswer);
+
+    QTemporaryDir base;
+    QFile plain(QDir(base.path()).filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    if (!journalWorks)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The action journal .* cannot be opened"));
+    Fixture f(journalWorks ? QString() : plain.fileName() + "/journal");
+    QCOMPARE(f.journal.isProtected(), journalWorks);
+    qsizetype attempt = 0;
+    f.actionAnswer = [&](ScriptedHttpTransport::Transfer &t) {
+        const QString answer = answers.value(attempt++, answers.last());
+        if (answer == "io")
+            return t.failIo(99, "Connection reset by peer");
+        const qsizetype space = answer.indexOf(' ');
+        const int status = answer.left(space).toInt();
+        QByteArray body = answer.mid(space + 1).toUtf8();
+        if (space < 0)
+            body = status == 200 ? R"({"status":"SUCCESS","so_id":"1001"})" : "{}";
+        t.respond(status, body);
+    };
+    f.menu = ordersAnswer({ order("1001") });
+    f.signIn();
+    const QStringList docket { "receipt_1001.xml" };
+    f.presenter("1001")->sendOrderAccept(5);
+    QCOMPARE(f.docketFiles(), docketAtTheTap ? docket : QStringList());
+    QFile::remove(QDir(f.dockets.path()).filePath(docket.first())); // the printer took it
+
+    // Every attempt but the last leaves the accept waiting, and its docket with it.
+    for (int tick = 0; tick < 20 && attempt < answers.size() - 1; ++tick) {
+        f.p.scheduler.advance(500);
+        QCOMPARE(f.docketFiles(), QStringList());
+    }
+    for (int tick = 0; tick < 20 && f.controller->pendingActionCount() > 0; ++tick)
+        f.p.scheduler.advance(500);
+    QCOMPARE(attempt, answers.size());
+    QCOMPARE(f.controller->pendingActionCount(), 0);
+    QCOMPARE(f.docketFiles(), docketAtTheAnswer ? docket : QStringList());
+    QFile::remove(QDir(f.dockets.path()).filePath(docket.first()));
+    f.p.scheduler.advance(30000); // later polls write none again
+    QCOMPARE(f.docketFiles(), QStringList());
+    QCOMPARE(f.presenter("1001")->isProcessingAction(), false);
 }
 
 QTEST_GUILESS_MAIN(TestJournalReplay)

@@ -211,43 +211,67 @@ void TestOrderActionRequestManager::outcomeOfAnAttempt()
 void TestOrderActionRequestManager::badRequestCarryingTheOrdersStatus_data()
 {
     QTest::addColumn<QString>("action");
+    // The answer to an earlier attempt was lost: the service may have carried that one out.
+    QTest::addColumn<bool>("answerLost");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QStringList>("events");
+    // Whether the drop tells the action done, when the answer showed it.
+    QTest::addColumn<std::optional<bool>>("carriedOut");
 
     const QStringList delivered { "orderStatusReportedEvent", "actionDroppedEvent" };
     const QStringList refused { "orderStatusReportedEvent", "actionRefusedEvent", "actionDroppedEvent" };
     const QStringList dropped { "actionDroppedEvent" };
+    const std::optional<bool> success = true;
+    const std::optional<bool> failed = false;
+    const std::optional<bool> untold;
     const auto answer = [](const char *soId, const char *status) {
         return QByteArray(R"({"status":"FAILED","message":"wrong state","so_id":)") + soId
             + R"(,"so_status":")" + status + R"("})";
     };
     // The service carried the action out and the answer was lost: the retry's 400 says so.
-    QTest::newRow("accept, accepted") << "accept" << answer(R"("11")", "ACCEPTED") << delivered;
-    QTest::newRow("accept, ready since") << "accept" << answer(R"("11")", "READY") << delivered;
-    QTest::newRow("accept, so_id as a number") << "accept" << answer("11", "ACCEPTED") << delivered;
-    QTest::newRow("reject, rejected") << "reject" << answer(R"("11")", "REJECTED-VENDOR") << delivered;
-    QTest::newRow("ready, ready") << "ready" << answer(R"("11")", "READY") << delivered;
-    QTest::newRow("top-up, paid") << "topup" << answer(R"("11")", "PAYMENT-RECEIVED") << delivered;
+    QTest::newRow("accept, accepted")
+        << "accept" << true << answer(R"("11")", "ACCEPTED") << delivered << success;
+    QTest::newRow("accept, ready since")
+        << "accept" << true << answer(R"("11")", "READY") << delivered << success;
+    QTest::newRow("accept, so_id as a number")
+        << "accept" << true << answer("11", "ACCEPTED") << delivered << success;
+    QTest::newRow("reject, rejected")
+        << "reject" << true << answer(R"("11")", "REJECTED-VENDOR") << delivered << success;
+    QTest::newRow("ready, ready") << "ready" << true << answer(R"("11")", "READY") << delivered << success;
+    QTest::newRow("top-up, paid") << "topup" << true << answer(R"("11")", "PAYMENT-RECEIVED") << delivered
+                                  << success;
+    // A first attempt finds the action done: another tablet of the account did it.
+    QTest::newRow("accept, accepted by another tablet")
+        << "accept" << false << answer(R"("11")", "ACCEPTED") << refused << failed;
+    QTest::newRow("ready, marked ready by another tablet")
+        << "ready" << false << answer(R"("11")", "READY") << refused << failed;
     // The order went another way: refused, and the order shows where it stands.
-    QTest::newRow("accept, timed out") << "accept" << answer(R"("11")", "REJECTED-TIMEOUT") << refused;
-    QTest::newRow("reject, accepted") << "reject" << answer(R"("11")", "ACCEPTED") << refused;
-    QTest::newRow("ready, rejected") << "ready" << answer(R"("11")", "REJECTED-VENDOR") << refused;
+    QTest::newRow("accept, timed out")
+        << "accept" << true << answer(R"("11")", "REJECTED-TIMEOUT") << refused << failed;
+    QTest::newRow("reject, accepted")
+        << "reject" << false << answer(R"("11")", "ACCEPTED") << refused << failed;
+    QTest::newRow("ready, rejected") << "ready" << false << answer(R"("11")", "REJECTED-VENDOR") << refused
+                                     << failed;
     // Nothing to learn about this order's standing: dropped as before.
-    QTest::newRow("another order") << "accept" << answer(R"("12")", "ACCEPTED") << dropped;
-    QTest::newRow("still pending") << "accept" << answer(R"("11")", "PENDING") << dropped;
-    QTest::newRow("top-up pending") << "accept" << answer(R"("11")", "TOPUP-PENDING") << dropped;
-    QTest::newRow("unknown status") << "accept" << answer(R"("11")", "COOKING") << dropped;
-    QTest::newRow("empty status") << "accept" << answer(R"("11")", "") << dropped;
-    QTest::newRow("no so_id") << "accept" << QByteArray(R"({"so_status":"ACCEPTED"})") << dropped;
-    QTest::newRow("a list") << "accept" << QByteArray(R"([{"so_id":"11","so_status":"ACCEPTED"}])")
-                            << dropped;
+    QTest::newRow("another order") << "accept" << true << answer(R"("12")", "ACCEPTED") << dropped << untold;
+    QTest::newRow("still pending") << "accept" << false << answer(R"("11")", "PENDING") << dropped << untold;
+    QTest::newRow("top-up pending") << "accept" << false << answer(R"("11")", "TOPUP-PENDING") << dropped
+                                    << untold;
+    QTest::newRow("unknown status") << "accept" << false << answer(R"("11")", "COOKING") << dropped << untold;
+    QTest::newRow("empty status") << "accept" << false << answer(R"("11")", "") << dropped << untold;
+    QTest::newRow("no so_id") << "accept" << true << QByteArray(R"({"so_status":"ACCEPTED"})") << dropped
+                              << untold;
+    QTest::newRow("a list") << "accept" << true << QByteArray(R"([{"so_id":"11","so_status":"ACCEPTED"}])")
+                            << dropped << untold;
 }
 
 void TestOrderActionRequestManager::badRequestCarryingTheOrdersStatus()
 {
     QFETCH(QString, action);
+    QFETCH(bool, answerLost);
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, events);
+    QFETCH(std::optional<bool>, carriedOut);
 
     Fixture f;
     f.manager.startQueueManager();
@@ -261,6 +285,11 @@ void TestOrderActionRequestManager::badRequestCarryingTheOrdersStatus()
     else
         f.manager.sendTopupOrder(id);
     f.tick();
+    if (answerLost) {
+        f.platform.transport.last()->failIo(104, "Connection reset by peer");
+        f.events.clear();
+        f.tick();
+    }
     f.platform.transport.last()->respond(400, answer);
 
     QCOMPARE(f.types(), events);
@@ -273,10 +302,12 @@ void TestOrderActionRequestManager::badRequestCarryingTheOrdersStatus()
             QCOMPARE(e.action, action);
             QCOMPARE(e.dataText(), QString::fromUtf8(answer));
         }
+        if (e.type() == OrderServiceEvent::ACTION_DROPPED_EVENT)
+            QCOMPARE(e.carriedOut, carriedOut);
     }
     // Delivered or refused, a 400 is never tried again.
     f.platform.scheduler.advance(2000);
-    QCOMPARE(f.platform.transport.requests().size(), 1);
+    QCOMPARE(f.platform.transport.requests().size(), answerLost ? 2 : 1);
     QCOMPARE(f.manager.pendingActionCount(), 0);
 }
 

@@ -34,6 +34,8 @@ private slots:
     void productsAnnounceOnlyADifferentList();
     void actionRequests_data();
     void actionRequests();
+    void actionTheOrderCannotTakeIsRefused_data();
+    void actionTheOrderCannotTakeIsRefused();
     void successfulAcceptEventOrder();
     void acceptedWhileRedTurnsWhite();
     void failedAnswerFreesTheOrder();
@@ -500,6 +502,63 @@ void TestOrderPresenter::actionRequests()
     const auto copy = rec.events[0]->clone();
     QCOMPARE(copy->as<StatusActionRequestEvent>()->value, value);
     QCOMPARE(copy->as<StatusActionRequestEvent>()->message, message);
+}
+
+// Only the screens keep an impossible action from being offered; a key, a restored action
+// or a stale details view can still ask for one. Taken, it would queue nothing and leave
+// the order busy for good.
+void TestOrderPresenter::actionTheOrderCannotTakeIsRefused_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("isReady");
+    QTest::addColumn<QString>("operation");
+
+    QTest::newRow("reject of a top-up") << "TOPUP-PENDING" << false << "reject";
+    QTest::newRow("accept of a top-up") << "TOPUP-PENDING" << false << "accept";
+    QTest::newRow("accept of an accepted order") << "ACCEPTED" << false << "accept";
+    QTest::newRow("reject of a ready order") << "READY" << true << "reject";
+    QTest::newRow("accept of a timed-out order") << "REJECTED-TIMEOUT" << false << "accept";
+    QTest::newRow("ready of a pending order") << "PENDING" << false << "ready";
+    QTest::newRow("ready of an accepted order already ready") << "ACCEPTED" << true << "ready";
+    QTest::newRow("ready of a paid top-up") << "PAYMENT-RECEIVED" << false << "ready";
+    QTest::newRow("top-up of a pending order") << "PENDING" << false << "topup";
+    QTest::newRow("top-up of a paid top-up") << "PAYMENT-RECEIVED" << false << "topup";
+}
+
+void TestOrderPresenter::actionTheOrderCannotTakeIsRefused()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, isReady);
+    QFETCH(QString, operation);
+
+    TestPlatform platform;
+    auto order = makeOrder(status, 0, "777");
+    order->is_ready = isReady;
+    OrderPresenter p(order);
+    Recorder rec(&p,
+        { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
+            StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, PropertyChangeEvent::PROPERTY_CHANGE });
+    QSignalSpy busy(&p, &OrderPresenter::isProcessingActionChanged);
+    QSignalSpy target(&p, &OrderPresenter::newStatusChanged);
+    QSignalSpy waiting(&p, &OrderPresenter::waitingTextChanged);
+
+    if (operation == "accept")
+        p.sendOrderAccept(5);
+    else if (operation == "reject")
+        p.sendOrderReject("Sold out");
+    else if (operation == "ready")
+        p.sendOrderReady();
+    else
+        p.sendTopupAccept();
+
+    QCOMPARE(rec.seen, QStringList());
+    QVERIFY(!p.isProcessingAction());
+    QCOMPARE(p.pendingAction(), QString());
+    QCOMPARE(p.waitingText(), QString());
+    QCOMPARE(busy.count() + target.count() + waiting.count(), 0);
+    QCOMPARE(p.status(), status);
 }
 
 void TestOrderPresenter::successfulAcceptEventOrder()

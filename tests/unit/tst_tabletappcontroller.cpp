@@ -700,18 +700,26 @@ void TestTabletAppController::refusalCarryingTheOrdersStatus_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("finalStatus");
     QTest::addColumn<QString>("notice");
-    // The first answer was lost after the service carried the accept out: delivered.
+    // The first answer is lost, after the service carried the accept out (only then).
+    QTest::addColumn<bool>("answerLost");
     QTest::newRow("accepted already") << "ACCEPTED" << QStringList { "SUCCESS" } << "ACCEPTED"
-                                      << "";
+                                      << "" << true;
     QTest::newRow("ready since") << "READY" << QStringList { "SUCCESS" } << "READY"
-                                 << "";
+                                 << "" << true;
+    // Another tablet of the account accepted it first.
+    QTest::newRow("accepted by another tablet")
+        << "ACCEPTED" << QStringList { "FAILED" } << "ACCEPTED"
+        << "Order 001 was not accepted: it had been accepted; its docket receipt_1001.xml was written already"
+        << false;
     // The order went another way before the accept arrived.
     QTest::newRow("timed out") << "REJECTED-TIMEOUT" << QStringList { "FAILED" } << "REJECTED-TIMEOUT"
                                << "Order 001 was not accepted: it had timed out; its docket receipt_1001.xml "
-                                  "was written already";
+                                  "was written already"
+                               << false;
     QTest::newRow("rejected elsewhere") << "REJECTED-VENDOR" << QStringList { "FAILED" } << "REJECTED"
                                         << "Order 001 was not accepted: it had been rejected; its docket "
-                                           "receipt_1001.xml was written already";
+                                           "receipt_1001.xml was written already"
+                                        << true;
 }
 
 void TestTabletAppController::refusalCarryingTheOrdersStatus()
@@ -720,13 +728,17 @@ void TestTabletAppController::refusalCarryingTheOrdersStatus()
     QFETCH(QStringList, answers);
     QFETCH(QString, finalStatus);
     QFETCH(QString, notice);
+    QFETCH(bool, answerLost);
     QTemporaryDir dockets;
     Fixture f;
     VendorSettings::shared()->setPosIntegrationMode(
         VendorSettings::VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS);
     VendorSettings::shared()->setPosIntegrationOutputDir(dockets.path());
     f.menu = ordersAnswer({ order("1001", "PENDING") });
-    f.answers["/orders/accept/"] = [standing](ScriptedHttpTransport::Transfer &t) {
+    int attempts = 0;
+    f.answers["/orders/accept/"] = [standing, answerLost, &attempts](ScriptedHttpTransport::Transfer &t) {
+        if (answerLost && attempts++ == 0)
+            return t.failIo(104, "Connection reset by peer");
         t.respond(400,
             QJsonDocument(
                 QJsonObject { { "status", "FAILED" }, { "so_id", "1001" }, { "so_status", standing } })
@@ -743,7 +755,7 @@ void TestTabletAppController::refusalCarryingTheOrdersStatus()
     QCOMPARE(statuses, answers);
     QCOMPARE(f.presenter("1001")->status(), finalStatus);
     QVERIFY(!f.presenter("1001")->isProcessingAction());
-    QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/1001"), 1);
+    QCOMPARE(f.pathsSince(0).count("PUT /1.0/orders/accept/1001"), answerLost ? 2 : 1);
     QCOMPARE(f.controller->pendingActionCount(), 0);
     QVERIFY(!f.controller->orderSoundTimer()->running());
     StatusAreaPresenter *area = AppModel::getInstance()->statusArea();

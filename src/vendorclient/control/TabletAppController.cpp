@@ -113,8 +113,14 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
                 return;
             const qint64 entry = _vendorService->sendOrderAccepted(request->orderId, request->value);
             if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService) {
-                const std::optional<QString> docket = _posService->onAcceptOrder(order);
-                _vendorService->noteDocketWritten(request->orderId, entry, docket.value_or(QString()));
+                // Paper for an accept that a crash could lose would have the kitchen cook an
+                // order the service still shows pending: the docket waits for the answer.
+                if (entry == 0 && _vendorService->usesJournal()) {
+                    _docketsAwaitingConfirmation.insert(request->orderId);
+                } else {
+                    const std::optional<QString> docket = _posService->onAcceptOrder(order);
+                    _vendorService->noteDocketWritten(request->orderId, entry, docket.value_or(QString()));
+                }
             }
             noteNewOrdersState();
         });
@@ -153,6 +159,7 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _lastWaitTimeAnswer = QVariant();
     _signedInOnce = false;
     _docketsOwed.clear();
+    _docketsAwaitingConfirmation.clear();
     emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
@@ -220,6 +227,7 @@ void TabletAppController::stopService()
         _orders->clear();
     }
     _docketsOwed.clear();
+    _docketsAwaitingConfirmation.clear();
     if (_orderSoundTimer->running())
         _orderSoundTimer->stop();
     _newOrdersWaited = false;
@@ -388,6 +396,16 @@ void TabletAppController::writeOwedDockets()
     }
 }
 
+// The accept's final answer has come: the docket that waited for it is written when the
+// service carried the accept out, and never otherwise.
+void TabletAppController::settleUnrecordedDocket(const QString &orderId, bool accepted)
+{
+    if (!_docketsAwaitingConfirmation.remove(orderId) || !accepted || !_posService)
+        return;
+    if (const OrderModelPtr order = _orders->getOrderForOrderId(orderId))
+        _posService->onAcceptOrder(order);
+}
+
 void TabletAppController::startSound()
 {
     SoundPlayer::instance()->play();
@@ -429,6 +447,8 @@ void TabletAppController::onActionResponse(const OrderServiceEvent &event)
 {
     ActionResponseModel response = event.actionResponseModel;
     response.so_id = event.orderId;
+    if (event.action == OrderActionRequest::ACCEPT)
+        settleUnrecordedDocket(event.orderId, response.status == ActionResponseModel::STATUS_SUCCESS);
     _orders->sendOrderActionResponseNotice(response, event.action);
     holdNextAction(event.orderId);
     stopSoundUnlessNewOrders();
@@ -482,12 +502,15 @@ void TabletAppController::onActionDropped(const OrderServiceEvent &event)
     qCInfo(lcOrders).noquote() << "The" << event.action << "of order" << event.orderId << "was given up";
     ActionResponseModel response;
     response.so_id = event.orderId;
-    // A refusal that shows the action carried out already (the answer to an earlier attempt
-    // was lost) is the action's success.
+    // The queue tells when the service's answer showed whether the action stands done (the
+    // answer to an earlier attempt was lost, or another tablet did it first); otherwise an
+    // order the service shows past the action counts it done.
     const OrderModelPtr order = _orders->getOrderForOrderId(event.orderId);
-    response.status = order && OrderActionRequest::isCarriedOutIn(event.action, order->status())
-        ? ActionResponseModel::STATUS_SUCCESS
-        : ActionResponseModel::STATUS_FAILED;
+    const bool done = event.carriedOut.value_or(
+        order && OrderActionRequest::isCarriedOutIn(event.action, order->status()));
+    response.status = done ? ActionResponseModel::STATUS_SUCCESS : ActionResponseModel::STATUS_FAILED;
+    if (event.action == OrderActionRequest::ACCEPT)
+        settleUnrecordedDocket(event.orderId, done);
     _orders->sendOrderActionResponseNotice(response, event.action);
     holdNextAction(event.orderId);
     stopSoundUnlessNewOrders();

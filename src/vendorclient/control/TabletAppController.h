@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -108,6 +109,7 @@ private:
     void retake(OrderPresenter *presenter, const QString &action, const std::optional<qint32> &minutes,
         const std::optional<QString> &reason);
     void writeOwedDockets();
+    void settleUnrecordedDocket(const QString &orderId, bool accepted);
     void watchJournal();
 
     AppModel *_appModel;
@@ -136,4 +138,6 @@ private:
     bool _replaying = false;
     // Restored accepts whose docket was not written yet: order id to journal entry.
     QMap<QString, qint64> _docketsOwed;
+    // Accepts the journal could not record, whose docket waits for the service's answer.
+    QSet<QString> _docketsAwaitingConfirmation;
 };

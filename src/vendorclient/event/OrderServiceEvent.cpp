@@ -37,6 +37,7 @@ OrderServiceEvent::OrderServiceEvent(const OrderServiceEvent &other)
     , ordersAnswer(other.ordersAnswer)
     , action(other.action)
     , docket(other.docket)
+    , carriedOut(other.carriedOut)
 {
     readActionResponse();
 }
@@ -51,6 +52,7 @@ OrderServiceEvent &OrderServiceEvent::operator=(const OrderServiceEvent &other)
         ordersAnswer = other.ordersAnswer;
         action = other.action;
         docket = other.docket;
+        carriedOut = other.carriedOut;
         readActionResponse();
     }
     return *this;

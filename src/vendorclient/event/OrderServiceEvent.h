@@ -4,6 +4,7 @@
 #include "model/ActionResponseModel.h"
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QVariant>
@@ -67,6 +68,9 @@ public:
     QString action;
     // With "actionRefusedEvent" of an accept: the docket file written for it, if any.
     QString docket;
+    // With "actionDroppedEvent": whether the service's answer showed the action done;
+    // nothing when the answer told nothing of it.
+    std::optional<bool> carriedOut;
 
 private:
     void readActionResponse();

@@ -38,6 +38,8 @@ public:
     // minutes -1: no preparation time. Answers the action's journal entry (0: none), for
     // noteDocketWritten.
     qint64 sendOrderAccepted(const QString &orderId, qint32 minutes = -1);
+    // Whether actions go through a journal (which may since have stopped recording them).
+    bool usesJournal() const { return _journal != nullptr; }
     // No reason (std::nullopt) sends {}; the empty text is a reason and is sent.
     void sendOrderRejected(const QString &orderId, const std::optional<QString> &reason = std::nullopt);
     void sendOrderReady(const QString &orderId);

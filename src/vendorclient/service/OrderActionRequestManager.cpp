@@ -70,7 +70,11 @@ void OrderActionRequestManager::enqueue(const OrderRequestModel &record)
 
 void OrderActionRequestManager::restoreRecords(const QList<OrderRequestModel> &records)
 {
-    standbyQueue = records + standbyQueue;
+    QList<OrderRequestModel> restored = records;
+    // Sent before the restart, perhaps.
+    for (OrderRequestModel &record : restored)
+        record.mayHaveBeenCarriedOut = true;
+    standbyQueue = restored + standbyQueue;
     notePendingCount();
 }
 
@@ -141,6 +145,7 @@ void OrderActionRequestManager::requeue(const OrderRequestModel &record)
     // At the end, so that the other orders' actions get their turns, with the order's later
     // actions moved behind it.
     QList<OrderRequestModel> order { record };
+    order.first().mayHaveBeenCarriedOut = true;
     standbyQueue.removeIf([&order, &record](const OrderRequestModel &waiting) {
         if (waiting.orderId != record.orderId)
             return false;
@@ -181,15 +186,17 @@ void OrderActionRequestManager::dropUnanswerable(const OrderRequestModel &record
     qCWarning(lcService).noquote() << record.methodName
             + QStringLiteral(" cannot be addressed, so throwing away request");
     notePendingCount();
-    dispatchDropped(record);
+    dispatchDropped(record, std::nullopt);
     emit recordFinished(record);
 }
 
-void OrderActionRequestManager::dispatchDropped(const OrderRequestModel &record)
+void OrderActionRequestManager::dispatchDropped(
+    const OrderRequestModel &record, const std::optional<bool> &carriedOut)
 {
     qCDebug(lcService).noquote() << QStringLiteral("Sending ActionDroppedEvent for ") + record.orderId;
     OrderServiceEvent dropped(OrderServiceEvent::ACTION_DROPPED_EVENT, QString(""), record.orderId);
     dropped.action = record.action;
+    dropped.carriedOut = carriedOut;
     dispatchEvent(dropped);
 }
 
@@ -287,11 +294,11 @@ void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const
     if (const std::optional<QString> status = standingStatus(record, answer)) {
         dispatchEvent(
             OrderServiceEvent(OrderServiceEvent::ORDER_STATUS_REPORTED_EVENT, answer.data, record.orderId));
-        if (OrderActionRequest::isCarriedOutIn(record.action, *status)) {
+        if (record.mayHaveBeenCarriedOut && OrderActionRequest::isCarriedOutIn(record.action, *status)) {
             qCInfo(lcService).noquote() << record.methodName
                     + QStringLiteral(" had been carried out already: order ") + record.orderId
                     + QStringLiteral(" is ") + *status;
-            dispatchDropped(record);
+            dispatchDropped(record, true);
             return;
         }
         qCWarning(lcService).noquote() << record.methodName + QStringLiteral(" was refused: order ")
@@ -300,9 +307,11 @@ void OrderActionRequestManager::onRefused(const OrderRequestModel &record, const
         refused.action = record.action;
         refused.docket = record.docket;
         dispatchEvent(refused);
+        dispatchDropped(record, false);
+        return;
     }
     // Not retried: the order's final answer, so staff can act on it again.
-    dispatchDropped(record);
+    dispatchDropped(record, std::nullopt);
 }
 
 void OrderActionRequestManager::notePendingCount()

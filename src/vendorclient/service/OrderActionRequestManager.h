@@ -70,10 +70,11 @@ private:
     void onTick();
     void onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event);
     void dropUnanswerable(const OrderRequestModel &record);
-    // A 400: dropped, unless its answer shows the service had carried the action out.
+    // A 400: dropped, unless its answer shows the service had carried out an earlier attempt.
     // `answer` is the refusal's body as the completion already read it.
     void onRefused(const OrderRequestModel &record, const OrderServiceEvent &answer);
-    void dispatchDropped(const OrderRequestModel &record);
+    // `carriedOut`, when the service's answer told: whether the action stands done.
+    void dispatchDropped(const OrderRequestModel &record, const std::optional<bool> &carriedOut);
     void dispatchAttemptFailed(const OrderRequestModel &record);
     bool inFlightFor(const QString &orderId) const;
     // Back in the queue after a failed attempt: at the end, the order's later actions

@@ -40,4 +40,8 @@ public:
     qint64 journalId = 0;
     // The docket file written for an accept, named when the service refuses it.
     QString docket;
+    // An earlier attempt may have been carried out with its answer lost (it failed after it
+    // was sent, or the client restarted): a refusal that shows the action done is then its
+    // success. A first attempt refused so was done by someone else (another tablet).
+    bool mayHaveBeenCarriedOut = false;
 };
