@@ -239,7 +239,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+92"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+174"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -247,7 +247,7 @@
         </translation>
     </message>
     <message>
-        <location line="+155"/>
+        <location line="-65"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -346,18 +346,18 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-347"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+189"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-236"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+217"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
     <message>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-56"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-78"/>
         <source>NOTE: %1</source>
         <translation>HINWEIS: %1</translation>
     </message>
     <message>
-        <location line="+221"/>
+        <location line="+259"/>
         <source>Accepted, %1 min – waiting to send</source>
         <translation>Angenommen, %1 Min. – wartet auf Senden</translation>
     </message>
@@ -381,141 +381,84 @@
         <source>Cash received – waiting to send</source>
         <translation>Bargeld erhalten – wartet auf Senden</translation>
     </message>
-</context>
-<context>
-    <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+205"/>
-        <source>ORDER</source>
-        <translation>BESTELLUNG</translation>
-    </message>
-    <message>
-        <location line="+136"/>
-        <source>Accept</source>
-        <translation>Annehmen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Accept order %1</source>
-        <translation>Bestellung %1 annehmen</translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>Reject</source>
-        <translation>Ablehnen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Reject order %1</source>
-        <translation>Bestellung %1 ablehnen</translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>Cash received</source>
-        <translation>Bargeld erhalten</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Cash received for order %1</source>
-        <translation>Bargeld für Bestellung %1 erhalten</translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>Ready</source>
-        <translation>Fertig</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Order %1 is ready</source>
-        <translation>Bestellung %1 ist fertig</translation>
-    </message>
-</context>
-<context>
-    <name>OrderRenderer</name>
-    <message numerus="yes">
-        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+66"/>
-        <source>%n item(s)</source>
-        <translation>
-            <numerusform>%n Artikel</numerusform>
-            <numerusform>%n Artikel</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+322"/>
-        <source>accept</source>
-        <translation>annehmen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Accept order %1</source>
-        <translation>Bestellung %1 annehmen</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>reject</source>
-        <translation>ablehnen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Reject order %1</source>
-        <translation>Bestellung %1 ablehnen</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>cash received</source>
-        <translation>Bargeld erhalten</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Cash received for order %1</source>
-        <translation>Bargeld für Bestellung %1 erhalten</translation>
-    </message>
-</context>
-<context>
-    <name>OrderTexts</name>
-    <message>
-        <location filename="../src/vendorclienttablet/components/OrderTexts.js" line="+9"/>
+        <location line="+320"/>
         <source>PENDING</source>
         <translation>OFFEN</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>TOPUP-PENDING</source>
         <translation>AUFLADUNG OFFEN</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>ACCEPTED</source>
         <translation>ANGENOMMEN</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>READY</source>
         <translation>FERTIG</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>REJECTED</source>
         <translation>ABGELEHNT</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>REJECTED-TIMEOUT</source>
         <translation>ABGELAUFEN</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>TIMEOUT</source>
         <translation>ABGELAUFEN</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>PAYMENT-RECEIVED</source>
         <translation>BEZAHLT</translation>
     </message>
+    <message numerus="yes">
+        <location line="+28"/>
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+8"/>
+        <location line="+5"/>
+        <source>Order %1</source>
+        <translation>Bestellung %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>waiting %1</source>
+        <translation>wartet seit %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>new</source>
         <translation>neu</translation>
     </message>
@@ -554,45 +497,99 @@
         <source>timed out</source>
         <translation>abgelaufen</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <location line="+9"/>
-        <source>%n second(s)</source>
-        <translation>
-            <numerusform>%n Sekunde</numerusform>
-            <numerusform>%n Sekunden</numerusform>
-        </translation>
+        <source>Allergy: %1</source>
+        <translation>Allergie: %1</translation>
     </message>
-    <message numerus="yes">
-        <location line="+2"/>
-        <location line="+2"/>
-        <source>%n minute(s)</source>
-        <translation>
-            <numerusform>%n Minute</numerusform>
-            <numerusform>%n Minuten</numerusform>
-        </translation>
+</context>
+<context>
+    <name>OrderPreviewItemRenderer</name>
+    <message>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+151"/>
+        <source>ORDER</source>
+        <translation>BESTELLUNG</translation>
     </message>
-    <message numerus="yes">
-        <location line="-1"/>
-        <source>%n hour(s)</source>
-        <translation>
-            <numerusform>%n Stunde</numerusform>
-            <numerusform>%n Stunden</numerusform>
-        </translation>
+    <message>
+        <location line="+139"/>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accept order %1</source>
+        <translation>Bestellung %1 annehmen</translation>
     </message>
     <message>
         <location line="+8"/>
-        <source>Order %1</source>
-        <translation>Bestellung %1</translation>
+        <source>Reject</source>
+        <translation>Ablehnen</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>waiting %1</source>
-        <translation>wartet seit %1</translation>
+        <location line="+1"/>
+        <source>Reject order %1</source>
+        <translation>Bestellung %1 ablehnen</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>Allergy: %1</source>
-        <translation>Allergie: %1</translation>
+        <location line="+8"/>
+        <source>Cash received</source>
+        <translation>Bargeld erhalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash received for order %1</source>
+        <translation>Bargeld für Bestellung %1 erhalten</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Ready</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Order %1 is ready</source>
+        <translation>Bestellung %1 ist fertig</translation>
+    </message>
+</context>
+<context>
+    <name>OrderRenderer</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+205"/>
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n Artikel</numerusform>
+            <numerusform>%n Artikel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>accept</source>
+        <translation>annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accept order %1</source>
+        <translation>Bestellung %1 annehmen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>reject</source>
+        <translation>ablehnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reject order %1</source>
+        <translation>Bestellung %1 ablehnen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>cash received</source>
+        <translation>Bargeld erhalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash received for order %1</source>
+        <translation>Bargeld für Bestellung %1 erhalten</translation>
     </message>
 </context>
 <context>
@@ -639,7 +636,7 @@
 <context>
     <name>OrdersView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+32"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+31"/>
         <source>Unable to connect to Corvella.  Please check your internet connection.</source>
         <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
     </message>

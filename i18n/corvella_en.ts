@@ -34,7 +34,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+92"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+174"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n item)</numerusform>
@@ -43,20 +43,9 @@
     </message>
 </context>
 <context>
-    <name>OrderRenderer</name>
+    <name>OrderPresenter</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+66"/>
-        <source>%n item(s)</source>
-        <translation>
-            <numerusform>%n item</numerusform>
-            <numerusform>%n items</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>OrderTexts</name>
-    <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderTexts.js" line="+41"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+766"/>
         <source>%n second(s)</source>
         <translation>
             <numerusform>%n second</numerusform>
@@ -65,7 +54,8 @@
     </message>
     <message numerus="yes">
         <location line="+2"/>
-        <location line="+2"/>
+        <location line="+1"/>
+        <location line="+1"/>
         <source>%n minute(s)</source>
         <translation>
             <numerusform>%n minute</numerusform>
@@ -73,7 +63,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location line="-1"/>
+        <location line="+0"/>
         <source>%n hour(s)</source>
         <translation>
             <numerusform>%n hour</numerusform>
@@ -82,9 +72,20 @@
     </message>
 </context>
 <context>
+    <name>OrderRenderer</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+205"/>
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>OrdersView</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+412"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+411"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>

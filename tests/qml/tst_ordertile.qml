@@ -245,6 +245,15 @@ Item {
             if (!TestDriver.openRequests().some(r => r.path.indexOf("/orders/menu") >= 0))
                 TestDriver.advance(60000)
             verify(TestDriver.respond("/orders/menu", 200, TestDriver.ordersPayload([order])) >= 1)
+            // An action under way still holds the order, as every view of it shows, until
+            // its answer.
+            if (data.press) {
+                verify(part(tile, "spinner").visible)
+                for (const name of buttons)
+                    verify(!part(tile, name).enabled, name)
+                TestDriver.answerAction("2100", "FAILED")
+            }
+            verify(!part(tile, "spinner").visible)
             for (const name of buttons)
                 verify(part(tile, name).enabled, name)
         }

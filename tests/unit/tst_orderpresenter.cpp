@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "PropertyChangeEvent.h"
 #include "TestPlatform.h"
+#include "Translation.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/StatusActionRequestEvent.h"
 #include "event/StatusActionResponseEvent.h"
@@ -8,6 +9,7 @@
 #include "event/TimerAlertEvent.h"
 #include "model/StateColorModel.h"
 #include "presenter/OrderPresenter.h"
+#include "settings/VendorSettings.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -18,6 +20,8 @@ class TestOrderPresenter : public QObject
 {
     Q_OBJECT
 private slots:
+    // The plural forms come from the English translation.
+    void initTestCase() { Translation::install(QLocale(QLocale::English)); }
     void displayStateAndBackgroundByAge_data();
     void displayStateAndBackgroundByAge();
     void ageFollowsTheMonotonicClock_data();
@@ -47,6 +51,14 @@ private slots:
     void statusWriteOfTheHeldValueIsQuiet();
     void handleExpiryRaisesExpired();
     void connectionNoticesAreReRaised();
+    void viewStateByDisplayState_data();
+    void viewStateByDisplayState();
+    void actionsWhileAnActionWaits_data();
+    void actionsWhileAnActionWaits();
+    void viewsFollowTheReadyButtonSetting();
+    void gradientStopsFadeAsAWhole();
+    void accessibleSummary_data();
+    void accessibleSummary();
 };
 
 namespace {
@@ -211,11 +223,17 @@ void TestOrderPresenter::attentionAndUrgencyAreRaisedOnce()
     Recorder rec(&p,
         { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT,
             TimerAlertEvent::ORDER_EXPIRED_EVENT });
+    QSignalSpy alerts(&p, &OrderPresenter::alertRaised);
+    QSignalSpy expired(&p, &OrderPresenter::expired);
     for (int s = 0; s <= 500; s += 5) {
         platform.scheduler.setNow(s * 1000);
         p.updateAge();
     }
     QCOMPARE(rec.seen, (QStringList { "orderAttentionEvent", "orderUrgentEvent" }));
+    QCOMPARE(alerts.size(), 2);
+    QCOMPARE(alerts.at(0).at(0).toString(), "attention");
+    QCOMPARE(alerts.at(1).at(0).toString(), "urgent");
+    QCOMPARE(expired.size(), 0);
     const auto *attention = rec.events[0]->as<TimerAlertEvent>();
     QCOMPARE(attention->hackOrderId, "10042");
     QCOMPARE(attention->alert.elapsedTimeEnd, 30'000.0);
@@ -788,8 +806,10 @@ void TestOrderPresenter::handleExpiryRaisesExpired()
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING", 0, "321"));
     Recorder rec(&p, { StatusChangedEvent::STATUS_CHANGED, TimerAlertEvent::ORDER_EXPIRED_EVENT });
+    QSignalSpy expiries(&p, &OrderPresenter::expired);
     p.handleExpiry();
     QCOMPARE(rec.seen, (QStringList { "StatusChanged", "orderExpiredEvent" }));
+    QCOMPARE(expiries.size(), 1);
     const auto *expired = rec.events[1]->as<TimerAlertEvent>();
     QCOMPARE(expired->hackOrderId, "321");
     QCOMPARE(expired->alert.elapsedTimeEnd, 0.0);
@@ -802,11 +822,251 @@ void TestOrderPresenter::connectionNoticesAreReRaised()
     OrderPresenter p(makeOrder("PENDING"));
     Recorder rec(
         &p, { "connectionLostEvent", "connectionSuccessfulEvent", OrderPresenter::IS_SELECTED_ORDER_EVENT });
+    QSignalSpy shown(&p, &OrderPresenter::shownInDetails);
     p.sendDisconnectNotice(Event("connectionLostEvent"));
+    QVERIFY(p.isOffline());
     p.sendConnectSuccessNotice(Event("connectionSuccessfulEvent"));
+    QVERIFY(!p.isOffline());
     p.sendIsSelectedOrderNotification();
     QCOMPARE(rec.seen,
         (QStringList { "connectionLostEvent", "connectionSuccessfulEvent", "isSelectedOrderEvent" }));
+    QCOMPARE(shown.size(), 1);
+}
+
+// What the entry, the tile and the details view show of an order, in each display state.
+void TestOrderPresenter::viewStateByDisplayState_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("readyOn");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("rowShown");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<bool>("statusShown");
+    QTest::addColumn<QColor>("statusColor");
+    QTest::addColumn<QColor>("boxColor");
+    QTest::addColumn<QString>("statusText");
+    QTest::addColumn<QString>("shortStatusText");
+
+    const StateColorModel *c = StateColorModel::getInstance();
+    const QColor white(0xFFFFFF);
+    const QColor none(Qt::transparent);
+    const QColor text = c->defaultText();
+    const QColor noBox; // invalid: no box
+    QTest::newRow("new") << "PENDING" << 5 << true << "new" << QStringList { "accept", "reject" } << true
+                         << white << text << false << text << noBox << "PENDING"
+                         << "PENDING";
+    QTest::newRow("warning") << "PENDING" << 40 << true << "warning" << QStringList { "accept", "reject" }
+                             << true << c->alertFill() << c->alertText() << false << c->alertText() << noBox
+                             << "PENDING"
+                             << "PENDING";
+    QTest::newRow("danger") << "PENDING" << 95 << true << "danger" << QStringList { "accept", "reject" }
+                            << true << c->urgentFill() << c->urgentText() << false << c->urgentText() << noBox
+                            << "PENDING"
+                            << "PENDING";
+    QTest::newRow("topup") << "TOPUP-PENDING" << 5 << true << "topup" << QStringList { "topup" } << true
+                           << white << text << false << text << noBox << "TOPUP-PENDING"
+                           << "TOPUP-PENDING";
+    QTest::newRow("accepted, ready on")
+        << "ACCEPTED" << 5 << true << "accepted" << QStringList { "ready" } << true << none << text << false
+        << c->acceptedText() << noBox << "ACCEPTED"
+        << "ACCEPTED";
+    // The row keeps its room: the order still takes an action, only not here.
+    QTest::newRow("accepted, ready off") << "ACCEPTED" << 5 << false << "accepted" << QStringList {} << true
+                                         << none << text << true << c->acceptedText() << noBox << "ACCEPTED"
+                                         << "ACCEPTED";
+    QTest::newRow("ready") << "READY" << 5 << true << "ready" << QStringList {} << false << none << text
+                           << true << c->acceptedText() << text << "READY"
+                           << "READY";
+    QTest::newRow("rejected") << "REJECTED-VENDOR" << 5 << true << "rejected" << QStringList {} << false
+                              << none << text << true << c->rejectedText() << c->rejectedBox() << "REJECTED"
+                              << "REJECTED";
+    QTest::newRow("rejectedTimeout") << "REJECTED-TIMEOUT" << 5 << true << "rejectedTimeout" << QStringList {}
+                                     << false << none << text << true << c->rejectedTimeoutText()
+                                     << c->rejectedTimeoutBox() << "REJECTED-TIMEOUT"
+                                     << "TIMEOUT";
+}
+
+void TestOrderPresenter::viewStateByDisplayState()
+{
+    QFETCH(QString, status);
+    QFETCH(int, age);
+    QFETCH(bool, readyOn);
+    QFETCH(QString, display);
+    QFETCH(QStringList, actions);
+    QFETCH(bool, rowShown);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, text);
+    QFETCH(bool, statusShown);
+    QFETCH(QColor, statusColor);
+    QFETCH(QColor, boxColor);
+    QFETCH(QString, statusText);
+    QFETCH(QString, shortStatusText);
+
+    TestPlatform platform;
+    VendorSettings::loadOrCreate()->setShowReadyButton(readyOn);
+    platform.scheduler.setNow(1'000'000);
+    auto p = receivedAgo(status, age);
+    QCOMPARE(p->getOrderStatus(), display);
+    QCOMPARE(p->property("actions").toStringList(), actions);
+    QCOMPARE(p->actionRowShown(), rowShown);
+    QCOMPARE(p->fillColor(), fill);
+    QCOMPARE(p->textColor(), text);
+    QCOMPARE(p->colouredBackground(), display == "warning" || display == "danger");
+    QCOMPARE(p->statusShown(), statusShown);
+    QCOMPARE(p->statusColor(), statusColor);
+    QCOMPARE(p->statusBoxShown(), boxColor.isValid());
+    if (boxColor.isValid())
+        QCOMPARE(p->statusBoxColor(), boxColor);
+    // Unboxed status words take the text colour of their background; a ready order's box
+    // stays in the plain text colour.
+    QCOMPARE(p->statusBoxTextColor(), boxColor.isValid() && display != "ready" ? statusColor : text);
+    QCOMPARE(p->statusText(), statusText);
+    QCOMPARE(p->shortStatusText(), shortStatusText);
+    QVERIFY(!p->isProcessingAction());
+}
+
+// While an action waits for its answer the accept keeps its buttons; every other action, and
+// any whose sending failed once, leaves none until the answer, which gives them back.
+void TestOrderPresenter::actionsWhileAnActionWaits_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("attemptFailed");
+    QTest::addColumn<QStringList>("waiting");
+    QTest::addColumn<QStringList>("afterFailure");
+
+    const QStringList acceptReject { "accept", "reject" };
+    QTest::newRow("accept") << "PENDING"
+                            << "accept" << false << acceptReject << acceptReject;
+    QTest::newRow("accept, attempt failed") << "PENDING"
+                                            << "accept" << true << QStringList {} << acceptReject;
+    QTest::newRow("reject") << "PENDING"
+                            << "reject" << false << QStringList {} << acceptReject;
+    QTest::newRow("cash") << "TOPUP-PENDING"
+                          << "topup" << false << QStringList {} << QStringList { "topup" };
+    QTest::newRow("ready") << "ACCEPTED"
+                           << "ready" << false << QStringList {} << QStringList { "ready" };
+}
+
+void TestOrderPresenter::actionsWhileAnActionWaits()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, action);
+    QFETCH(bool, attemptFailed);
+    QFETCH(QStringList, waiting);
+    QFETCH(QStringList, afterFailure);
+
+    TestPlatform platform;
+    OrderPresenter p(makeOrder(status));
+    QSignalSpy viewChanges(&p, &OrderPresenter::viewChanged);
+    QSignalSpy answers(&p, &OrderPresenter::actionAnswered);
+    const QMap<QString, std::function<void()>> press { { "accept", [&] { p.sendOrderAccept(5); } },
+        { "reject", [&] { p.sendOrderReject(); } }, { "topup", [&] { p.sendTopupAccept(); } },
+        { "ready", [&] { p.sendOrderReady(); } } };
+    press[action]();
+    if (attemptFailed)
+        p.noteAttemptFailed();
+    QCOMPARE(p.actions(), waiting);
+    QVERIFY(p.property("busy").toBool());
+    QVERIFY(!viewChanges.isEmpty());
+
+    viewChanges.clear();
+    ActionResponseModel failed;
+    failed.status = ActionResponseModel::STATUS_FAILED;
+    failed.so_id = p.so_id();
+    QTest::ignoreMessage(QtInfoMsg, "Received status FAILED for order 10042");
+    p.sendActionResponseNotice(failed);
+    QCOMPARE(p.actions(), afterFailure);
+    QVERIFY(!p.property("busy").toBool());
+    QVERIFY(!viewChanges.isEmpty());
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.at(0).at(0).toString(), "FAILED");
+}
+
+// A view of an order follows the setting as staff change it, without a restart.
+void TestOrderPresenter::viewsFollowTheReadyButtonSetting()
+{
+    TestPlatform platform;
+    VendorSettings *settings = VendorSettings::loadOrCreate();
+    OrderPresenter p(makeOrder("ACCEPTED"));
+    QSignalSpy viewChanges(&p, &OrderPresenter::viewChanged);
+    QCOMPARE(p.actions(), QStringList { "ready" });
+    settings->setShowReadyButton(false);
+    QCOMPARE(viewChanges.size(), 1);
+    QCOMPARE(p.actions(), QStringList {});
+    QVERIFY(p.statusShown());
+}
+
+void TestOrderPresenter::gradientStopsFadeAsAWhole()
+{
+    TestPlatform platform;
+    platform.scheduler.setNow(1'000'000);
+    auto p = receivedAgo("PENDING", 40);
+    const StateColorModel *c = StateColorModel::getInstance();
+    const auto stop = [](const QVariantList &stops, int i) {
+        const QVariantMap m = stops.at(i).toMap();
+        return std::pair { m.value("position").toReal(), m.value("color").value<QColor>() };
+    };
+    const QVariantList own = p->gradientStops();
+    QCOMPARE(own.size(), 2);
+    QCOMPARE(stop(own, 0).first, 0.0);
+    QCOMPARE(stop(own, 1).first, 1.0);
+    QCOMPARE(stop(own, 0).second.rgb(), c->alertBg().at(0).rgb());
+    QCOMPARE(stop(own, 1).second.rgb(), c->alertBg().at(1).rgb());
+    const QVariantList faded = p->gradientStopsAt(0.25);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(stop(faded, i).first, stop(own, i).first);
+        QCOMPARE(stop(faded, i).second.rgb(), stop(own, i).second.rgb());
+        QCOMPARE(qRound(stop(faded, i).second.alphaF() * 100), 25);
+    }
+}
+
+void TestOrderPresenter::accessibleSummary_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("new, seconds") << "PENDING" << 1 << "Ann"
+                                  << ""
+                                  << "Order 042, Ann, waiting 1 second, new";
+    QTest::newRow("urgent, minutes and seconds") << "PENDING" << 95 << "Ann"
+                                                 << ""
+                                                 << "Order 042, Ann, waiting 1 minute 35, urgent";
+    QTest::newRow("whole minutes, no name") << "ACCEPTED" << 120 << ""
+                                            << ""
+                                            << "Order 042, waiting 2 minutes, accepted";
+    QTest::newRow("hours") << "REJECTED-TIMEOUT" << 3 * 3600 + 60 << "Ann"
+                           << ""
+                           << "Order 042, Ann, waiting 3 hours 1 minute, timed out";
+    QTest::newRow("note") << "READY" << 5 << "Ann"
+                          << "Extra hot"
+                          << "Order 042, Ann, waiting 5 seconds, ready, NOTE: Extra hot";
+    QTest::newRow("allergy")
+        << "TOPUP-PENDING" << 5 << "Ann"
+        << "Peanut allergy"
+        << "Order 042, Ann, waiting 5 seconds, cash top-up, Allergy: NOTE: Peanut allergy";
+}
+
+void TestOrderPresenter::accessibleSummary()
+{
+    QFETCH(QString, status);
+    QFETCH(int, age);
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    QFETCH(QString, summary);
+
+    TestPlatform platform;
+    auto order = makeOrder(status, age);
+    order->customer_name = name;
+    order->note = note;
+    OrderPresenter p(order);
+    QCOMPARE(p.accessibleSummary(), summary);
 }
 
 QTEST_GUILESS_MAIN(TestOrderPresenter)

@@ -11,6 +11,9 @@
 #include "model/AllergyNote.h"
 #include "model/StateColorModel.h"
 #include "service/request/OrderActionRequest.h"
+#include "settings/VendorSettings.h"
+
+#include <QMetaMethod>
 
 #include <limits>
 #include <utility>
@@ -32,6 +35,7 @@ void OrderPresenter::setSo_id(const QString &value)
     _order->so_id = value;
     _idNumber = idNumber(value);
     emit so_idChanged();
+    emit summaryChanged();
     tellRow(OrderRowWatcher::SoIdField);
 }
 
@@ -64,6 +68,7 @@ void OrderPresenter::setCustomer_name(const QString &value)
         return;
     _order->customer_name = value;
     emit customer_nameChanged();
+    emit summaryChanged();
     tellRow(OrderRowWatcher::CustomerNameField);
 }
 
@@ -111,6 +116,7 @@ void OrderPresenter::setStatus(const QString &value)
     if (oldStatus != value)
         dispatchEvent(StatusChangedEvent(oldStatus, value, this));
     emit statusChanged();
+    emit viewChanged();
     tellRow(OrderRowWatcher::StatusField);
     if (isListenedTo(PropertyChangeEvent::PROPERTY_CHANGE))
         dispatchEvent(PropertyChangeEvent(QStringLiteral("status"), oldReading, value));
@@ -144,6 +150,7 @@ void OrderPresenter::setNote(const QString &value)
         return;
     _order->note = value;
     emit noteChanged();
+    emit summaryChanged();
 }
 
 void OrderPresenter::setProducts(const QList<ProductModel> &value)
@@ -177,6 +184,27 @@ QVariantList OrderPresenter::productsList() const
     for (const ProductModel &p : _order->products)
         list.append(p.toVariantMap());
     return list;
+}
+
+QStringList OrderPresenter::distinctProducts() const
+{
+    QStringList ids;
+    QStringList lines;
+    for (const ProductModel &p : _order->products) {
+        if (ids.contains(p.productId))
+            continue;
+        ids.append(p.productId);
+        lines.append(p.productDescription());
+    }
+    return lines;
+}
+
+QStringList OrderPresenter::productDescriptions() const
+{
+    QStringList lines;
+    for (const ProductModel &p : _order->products)
+        lines.append(p.productDescription());
+    return lines;
 }
 
 QString OrderPresenter::cached_products_string()
@@ -279,6 +307,8 @@ void OrderPresenter::announceDisplayState(const QString &before)
 {
     if (&displayStateFor(_order->age) != &before) {
         emit displayStateChanged();
+        emit viewChanged();
+        emit summaryChanged();
         tellRow(OrderRowWatcher::DisplayStateField);
     }
 }
@@ -335,15 +365,29 @@ void OrderPresenter::resetBackground()
 
 void OrderPresenter::setProcessing(bool value)
 {
+    bool waitingEnded = false;
     if (!value) {
         _pendingAction.clear();
-        if (std::exchange(_attemptFailed, false))
+        waitingEnded = std::exchange(_attemptFailed, false);
+        if (waitingEnded)
             emit waitingTextChanged();
     }
-    if (_isProcessingAction == value)
+    if (_isProcessingAction == value) {
+        if (waitingEnded)
+            emit viewChanged();
         return;
+    }
     _isProcessingAction = value;
     emit isProcessingActionChanged();
+    emit viewChanged();
+}
+
+void OrderPresenter::setOffline(bool value)
+{
+    if (_offline == value)
+        return;
+    _offline = value;
+    emit offlineChanged();
 }
 
 QString OrderPresenter::waitingText() const
@@ -366,6 +410,7 @@ void OrderPresenter::noteAttemptFailed()
         return;
     _attemptFailed = true;
     emit waitingTextChanged();
+    emit viewChanged();
 }
 
 bool OrderPresenter::takes(const QString &action) const
@@ -450,6 +495,7 @@ void OrderPresenter::sendTopupAccept()
 void OrderPresenter::sendIsSelectedOrderNotification()
 {
     dispatchEvent(Event(IS_SELECTED_ORDER_EVENT));
+    emit shownInDetails();
 }
 
 void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &response, const QString &action)
@@ -472,6 +518,7 @@ void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &respons
             setStatus(target);
     }
     dispatchEvent(StatusActionResponseEvent(response));
+    emit actionAnswered(response.status);
 }
 
 OrderPresenter::AgeText OrderPresenter::formatAge(int seconds)
@@ -504,12 +551,14 @@ void OrderPresenter::updateAge()
     }
     if (textChanged) {
         emit age_humanChanged();
+        emit summaryChanged();
         fields |= OrderRowWatcher::AgeHumanField;
     }
     // Of all display states only a pending order's depends on its age.
     const bool pending = _order->statusKind() == OrderStatusEnum::Kind::Pending;
     if (pending && &displayStateFor(oldAge) != &displayStateFor(age)) {
         emit displayStateChanged();
+        emit viewChanged();
         fields |= OrderRowWatcher::DisplayStateField;
     }
     if (fields)
@@ -523,11 +572,13 @@ void OrderPresenter::updateAge()
             _attentionRaised = true;
             dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_ATTENTION_EVENT,
                 Alert(TIMER_ATTENTION_AMOUNT * 1000.0, Alert::ATTENTION), _order->so_id));
+            emit alertRaised(Alert::ATTENTION);
         }
         if (!_urgentRaised && stage >= AgeStage::Urgent) {
             _urgentRaised = true;
             dispatchEvent(TimerAlertEvent(TimerAlertEvent::ORDER_URGENT_EVENT,
                 Alert(TIMER_URGENT_AMOUNT * 1000.0, Alert::URGENT), _order->so_id));
+            emit alertRaised(Alert::URGENT);
         }
     }
     if (isListenedTo(TIMER_EVENT))
@@ -536,11 +587,13 @@ void OrderPresenter::updateAge()
 
 void OrderPresenter::sendConnectSuccessNotice(const Event &event)
 {
+    setOffline(false);
     dispatchEvent(event);
 }
 
 void OrderPresenter::sendDisconnectNotice(const Event &event)
 {
+    setOffline(true);
     dispatchEvent(event);
 }
 
@@ -549,4 +602,200 @@ void OrderPresenter::handleExpiry()
     setStatus(OrderStatusEnum::ORDER_REJECTED_TIMEOUT);
     dispatchEvent(
         TimerAlertEvent(TimerAlertEvent::ORDER_EXPIRED_EVENT, Alert(0, Alert::EXPIRED), _order->so_id));
+    emit expired();
+}
+
+void OrderPresenter::connectNotify(const QMetaMethod &signal)
+{
+    EventDispatcher::connectNotify(signal);
+    if (_followsSettings || signal != QMetaMethod::fromSignal(&OrderPresenter::viewChanged))
+        return;
+    if (VendorSettings *settings = VendorSettings::shared()) {
+        _followsSettings = true;
+        connect(settings, &VendorSettings::showReadyButtonChanged, this, &OrderPresenter::viewChanged);
+    }
+}
+
+bool OrderPresenter::readyButtonWanted()
+{
+    const VendorSettings *settings = VendorSettings::shared();
+    return !settings || settings->showReadyButton();
+}
+
+QStringList OrderPresenter::actions() const
+{
+    if (_attemptFailed || (_isProcessingAction && _pendingAction != ACTION_ACCEPT))
+        return {};
+    if (isNewOrder())
+        return isTopupOrder() ? QStringList { ACTION_TOPUP } : QStringList { ACTION_ACCEPT, ACTION_REJECT };
+    if (showReadyButton() && readyButtonWanted())
+        return { ACTION_READY };
+    return {};
+}
+
+bool OrderPresenter::actionRowShown() const
+{
+    return isNewOrder() || showReadyButton();
+}
+
+namespace {
+
+// How each display state looks; a state without an entry looks like an accepted order.
+struct StateLook
+{
+    QColor fill;
+    QColor text;
+    QColor status;
+    QColor box;
+    QColor boxText;
+    bool coloured = false;
+    bool boxed = false;
+};
+
+StateLook lookOf(const QString &state)
+{
+    const StateColorModel *c = StateColorModel::getInstance();
+    const QColor white(0xFFFFFF);
+    const QColor none(Qt::transparent);
+    const QColor text = c->defaultText();
+    if (state == OrderPresenter::STATE_NEW || state == OrderPresenter::STATE_TOPUP)
+        return { white, text, text, text, text };
+    if (state == OrderPresenter::STATE_WARNING)
+        return { c->alertFill(), c->alertText(), c->alertText(), text, c->alertText(), true };
+    if (state == OrderPresenter::STATE_DANGER)
+        return { c->urgentFill(), c->urgentText(), c->urgentText(), text, c->urgentText(), true };
+    if (state == OrderPresenter::STATE_READY)
+        return { none, text, c->acceptedText(), text, text, false, true };
+    if (state == OrderPresenter::STATE_REJECTED)
+        return { none, text, c->rejectedText(), c->rejectedBox(), c->rejectedText(), false, true };
+    if (state == OrderPresenter::STATE_REJECTED_TIMEOUT)
+        return { none, text, c->rejectedTimeoutText(), c->rejectedTimeoutBox(), c->rejectedTimeoutText(),
+            false, true };
+    return { none, text, c->acceptedText(), text, text };
+}
+
+} // namespace
+
+QColor OrderPresenter::fillColor() const
+{
+    return lookOf(displayStateFor(_order->age)).fill;
+}
+
+QColor OrderPresenter::textColor() const
+{
+    return lookOf(displayStateFor(_order->age)).text;
+}
+
+bool OrderPresenter::colouredBackground() const
+{
+    return lookOf(displayStateFor(_order->age)).coloured;
+}
+
+bool OrderPresenter::statusShown() const
+{
+    if (isNewOrder())
+        return false;
+    return !(showReadyButton() && readyButtonWanted());
+}
+
+QColor OrderPresenter::statusColor() const
+{
+    return lookOf(displayStateFor(_order->age)).status;
+}
+
+bool OrderPresenter::statusBoxShown() const
+{
+    return lookOf(displayStateFor(_order->age)).boxed;
+}
+
+QColor OrderPresenter::statusBoxColor() const
+{
+    return lookOf(displayStateFor(_order->age)).box;
+}
+
+QColor OrderPresenter::statusBoxTextColor() const
+{
+    return lookOf(displayStateFor(_order->age)).boxText;
+}
+
+QString OrderPresenter::statusWords(const QString &status)
+{
+    if (status == OrderStatusEnum::ORDER_PENDING)
+        return tr("PENDING");
+    if (status == OrderStatusEnum::ORDER_TOPUP_PENDING)
+        return tr("TOPUP-PENDING");
+    if (status == OrderStatusEnum::ORDER_ACCEPTED)
+        return tr("ACCEPTED");
+    if (status == OrderStatusEnum::ORDER_READY)
+        return tr("READY");
+    if (status == QLatin1String("REJECTED") || status == OrderStatusEnum::ORDER_REJECTED_VENDOR)
+        return tr("REJECTED");
+    if (status == OrderStatusEnum::ORDER_REJECTED_TIMEOUT)
+        return tr("REJECTED-TIMEOUT");
+    if (status == QLatin1String("TIMEOUT"))
+        return tr("TIMEOUT");
+    if (status == OrderStatusEnum::ORDER_PAYMENT_RECEIVED)
+        return tr("PAYMENT-RECEIVED");
+    return status;
+}
+
+QVariantList OrderPresenter::gradientStopsAt(qreal opacity) const
+{
+    const QList<QColor> &colors = bgColors();
+    const QList<int> &ratios = bgRatios();
+    const QList<qreal> &alphas = this->alphas();
+    const qsizetype n = colors.size();
+    QVariantList stops;
+    stops.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const qreal ratio
+            = i < ratios.size() ? ratios.at(i) : (n > 1 ? 255.0 * qreal(i) / qreal(n - 1) : 0.0);
+        QColor color = colors.at(i);
+        color.setAlphaF(
+            float(opacity >= 0 ? qMin<qreal>(opacity, 1) : (i < alphas.size() ? alphas.at(i) : 1)));
+        stops.append(QVariantMap {
+            { QStringLiteral("position"), qBound<qreal>(0, ratio / 255.0, 1) },
+            { QStringLiteral("color"), color },
+        });
+    }
+    return stops;
+}
+
+QString OrderPresenter::spokenAge(int seconds)
+{
+    const int s = qMax(0, seconds);
+    if (s < 60)
+        return tr("%n second(s)", "", s);
+    if (s < 3600)
+        return s % 60 ? tr("%n minute(s)", "", s / 60) + u' ' + QString::number(s % 60)
+                      : tr("%n minute(s)", "", s / 60);
+    return tr("%n hour(s)", "", s / 3600) + u' ' + tr("%n minute(s)", "", s % 3600 / 60);
+}
+
+QString OrderPresenter::accessibleSummary()
+{
+    QStringList parts { tr("Order %1").arg(orderId_display()) };
+    if (!_order->customer_name.isEmpty())
+        parts.append(_order->customer_name);
+    parts.append(tr("waiting %1").arg(spokenAge(_order->age)));
+    const QString &state = currentDisplayState();
+    static const std::array<std::pair<const QString *, const char *>, 8> words { {
+        { &STATE_NEW, QT_TR_NOOP("new") },
+        { &STATE_WARNING, QT_TR_NOOP("waiting long") },
+        { &STATE_DANGER, QT_TR_NOOP("urgent") },
+        { &STATE_TOPUP, QT_TR_NOOP("cash top-up") },
+        { &STATE_ACCEPTED, QT_TR_NOOP("accepted") },
+        { &STATE_READY, QT_TR_NOOP("ready") },
+        { &STATE_REJECTED, QT_TR_NOOP("rejected") },
+        { &STATE_REJECTED_TIMEOUT, QT_TR_NOOP("timed out") },
+    } };
+    for (const auto &[name, word] : words) {
+        if (name == &state)
+            parts.append(tr(word));
+    }
+    // The entry is read as one item: its note, and above all an allergy, must be in it.
+    const QString shownNote = note();
+    if (!shownNote.isEmpty())
+        parts.append(noteIsAllergy() ? tr("Allergy: %1").arg(shownNote) : shownNote);
+    return parts.join(QStringLiteral(", "));
 }

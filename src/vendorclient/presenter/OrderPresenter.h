@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 #include <array>
 
@@ -61,6 +62,8 @@ class OrderPresenter : public EventDispatcher
     Q_PROPERTY(QVariantList products READ productsList NOTIFY productsChanged)
     Q_PROPERTY(int productCount READ productCount NOTIFY productsChanged)
     Q_PROPERTY(QString cached_products_string READ cached_products_string NOTIFY productsChanged)
+    Q_PROPERTY(QStringList distinctProducts READ distinctProducts NOTIFY productsChanged)
+    Q_PROPERTY(QStringList productDescriptions READ productDescriptions NOTIFY productsChanged)
     Q_PROPERTY(QVariantList bgColors READ bgColorsList NOTIFY bgColorsChanged)
     Q_PROPERTY(QVariantList previousBgColors READ previousBgColorsList NOTIFY bgColorsChanged)
     Q_PROPERTY(QList<int> bgRatios READ bgRatios CONSTANT)
@@ -70,6 +73,24 @@ class OrderPresenter : public EventDispatcher
     Q_PROPERTY(QString waitingText READ waitingText NOTIFY waitingTextChanged)
     Q_PROPERTY(QString newStatus READ newStatus NOTIFY newStatusChanged)
     Q_PROPERTY(QDateTime dateSubmitted READ dateSubmitted CONSTANT)
+    // What the order views (list entry, tile, details) show of the order, decided here once
+    // for all three so that they cannot disagree.
+    Q_PROPERTY(QStringList actions READ actions NOTIFY viewChanged)
+    Q_PROPERTY(bool actionRowShown READ actionRowShown NOTIFY viewChanged)
+    Q_PROPERTY(bool busy READ isProcessingAction NOTIFY isProcessingActionChanged)
+    Q_PROPERTY(bool offline READ isOffline NOTIFY offlineChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor NOTIFY viewChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY viewChanged)
+    Q_PROPERTY(bool colouredBackground READ colouredBackground NOTIFY viewChanged)
+    Q_PROPERTY(bool statusShown READ statusShown NOTIFY viewChanged)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY viewChanged)
+    Q_PROPERTY(bool statusBoxShown READ statusBoxShown NOTIFY viewChanged)
+    Q_PROPERTY(QColor statusBoxColor READ statusBoxColor NOTIFY viewChanged)
+    Q_PROPERTY(QColor statusBoxTextColor READ statusBoxTextColor NOTIFY viewChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
+    Q_PROPERTY(QString shortStatusText READ shortStatusText NOTIFY statusChanged)
+    Q_PROPERTY(QVariantList gradientStops READ gradientStops NOTIFY bgColorsChanged)
+    Q_PROPERTY(QString accessibleSummary READ accessibleSummary NOTIFY summaryChanged)
 public:
     enum BackgroundState { defaultState, alertState, urgentState, topupState };
     Q_ENUM(BackgroundState)
@@ -105,6 +126,12 @@ public:
     static inline const QString STATE_READY = QStringLiteral("ready");
     static inline const QString STATE_REJECTED = QStringLiteral("rejected");
     static inline const QString STATE_REJECTED_TIMEOUT = QStringLiteral("rejectedTimeout");
+
+    // The actions a view offers, in the order their buttons stand.
+    static inline const QString ACTION_ACCEPT = QStringLiteral("accept");
+    static inline const QString ACTION_REJECT = QStringLiteral("reject");
+    static inline const QString ACTION_TOPUP = QStringLiteral("topup");
+    static inline const QString ACTION_READY = QStringLiteral("ready");
 
     // Created by the queue only.
     explicit OrderPresenter(OrderModelPtr order, QObject *parent = nullptr);
@@ -145,6 +172,10 @@ public:
     int productCount() const { return int(_order->products.size()); }
     ProductModel productAt(int index) const;
     Q_INVOKABLE QVariantMap getProductAt(int index) const;
+    // One description per distinct product id, in the order they first come.
+    QStringList distinctProducts() const;
+    // Every line's description, in order.
+    QStringList productDescriptions() const;
     // Computed at the first read that finds it empty, then kept even when the lines change.
     QString cached_products_string();
 
@@ -166,6 +197,47 @@ public:
     QString newStatus() const { return _newStatus; }
     int orderAge() const { return _orderAge; }
     QDateTime dateSubmitted() const { return _dateSubmitted; }
+
+    // The buttons the views show: accept and reject for a new order, cash received for a
+    // top-up, ready for an accepted one while the setting `showReadyButton` is on. While an
+    // action waits for its answer the accept keeps its buttons (disabled, as `busy` says),
+    // since staff see at once that it went; any other action leaves none, and neither does
+    // one whose sending failed once (`waitingText` takes their place).
+    QStringList actions() const;
+    // The details view keeps room for the button row while the order still takes an action
+    // (an accepted order with the ready button off included), so nothing jumps when it shows.
+    bool actionRowShown() const;
+    // The connection to the service is lost: nothing the order sends could arrive.
+    bool isOffline() const { return _offline; }
+    // Colours of the display state, from StateColorModel: the flat fill of the entry and the
+    // details view (transparent once the order needs nothing), the text over it, and whether
+    // that fill is the amber or red one.
+    QColor fillColor() const;
+    QColor textColor() const;
+    bool colouredBackground() const;
+    // The entry shows the status words once the order's buttons have gone (an accepted order
+    // with the ready button off included), in the colour of its outcome.
+    bool statusShown() const;
+    QColor statusColor() const;
+    // The details view boxes the status of a finished order, in the colour of its outcome.
+    bool statusBoxShown() const;
+    QColor statusBoxColor() const;
+    QColor statusBoxTextColor() const;
+    // The status as staff read it, in the language in use: `status` and `shortStatus`. An
+    // unknown code shows as it came.
+    QString statusText() const { return statusWords(status()); }
+    QString shortStatusText() const { return statusWords(shortStatus()); }
+    static QString statusWords(const QString &status);
+    // The background gradient, [{position, color}], positions from 0 (top) to 1.
+    QVariantList gradientStops() const { return gradientStopsAt(-1); }
+    // The same stops with every alpha replaced by `opacity` (from 0 to 1), for a fade; a
+    // negative `opacity` keeps the stops' own.
+    Q_INVOKABLE QVariantList gradientStopsAt(qreal opacity) const;
+    // The order as one accessible item: "Order 137, Ann, waiting 1 minute 20, urgent", and its
+    // note, an allergy said as one.
+    QString accessibleSummary();
+    // "1 minute 20", "45 seconds", "2 hours 5 minutes": an age read out rather than shown.
+    static QString spokenAge(int seconds);
 
     // The display state name; also stores the record's age as `orderAge`.
     Q_INVOKABLE QString getOrderStatus();
@@ -205,6 +277,7 @@ public:
         __builtin_prefetch(d_ptr.data());
         _order->prefetchOwnLines();
     }
+    // Forward the connection's events to the order's listeners, and set `offline`.
     void sendConnectSuccessNotice(const Event &event);
     void sendDisconnectNotice(const Event &event);
     // Expiry is the service's to decide ("REJECTED-TIMEOUT"); nothing calls this, it is kept
@@ -238,6 +311,23 @@ signals:
     void isProcessingActionChanged();
     void newStatusChanged();
     void waitingTextChanged();
+    void viewChanged();
+    void offlineChanged();
+    void summaryChanged();
+    // What the order views hear, as the events "orderActionResponseEvent" (the service's
+    // final answer, `status` "SUCCESS" or not), "orderAttentionEvent" and "orderUrgentEvent"
+    // (`kind` "attention" or "urgent") and "orderExpiredEvent", which still go to the C++
+    // listeners and the log.
+    void actionAnswered(const QString &status);
+    void alertRaised(const QString &kind);
+    void expired();
+    // The details view now shows this order ("isSelectedOrderEvent").
+    void shownInDetails();
+
+protected:
+    // A view that follows `actions` or `statusShown` follows the setting `showReadyButton`
+    // too; only orders on screen pay for that connection.
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     QVariantList productsList() const;
@@ -247,6 +337,9 @@ private:
     void setBackgroundFromAge(int age);
     void setCurrentState(BackgroundState state);
     void setProcessing(bool value);
+    void setOffline(bool value);
+    // Whether staff asked for the ready button (the setting `showReadyButton`).
+    static bool readyButtonWanted();
     // A successful answer or a status outside the pending group: keep the colours in force as
     // the previous ones and go back to the default background.
     void resetBackground();
@@ -271,6 +364,8 @@ private:
     QDateTime _dateSubmitted;
     bool _isProcessingAction = false;
     bool _attemptFailed = false;
+    bool _offline = false;
+    bool _followsSettings = false;
     int _pendingMinutes = 0;
     QString _pendingAction;
     QList<QColor> _previousBgColors;

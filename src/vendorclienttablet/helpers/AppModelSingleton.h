@@ -4,6 +4,7 @@
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/StateColorModel.h"
+#include "presenter/OrderActionPolicy.h"
 #include "presenter/OrderChoicePresenter.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListModel.h"
@@ -54,6 +55,14 @@ struct OrderPresenterForeign
     QML_FOREIGN(OrderPresenter)
     QML_NAMED_ELEMENT(OrderPresenter)
     QML_UNCREATABLE("Orders come from the orders queue.")
+};
+
+// Made by each order view that has action buttons.
+struct OrderActionPolicyForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrderActionPolicy)
+    QML_NAMED_ELEMENT(OrderActionPolicy)
 };
 
 // Created by the orders screen for each choice pop-up it opens.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
-import "../components/OrderActions.js" as OrderActions
-import "../components/OrderTexts.js" as OrderTexts
 
 // One entry of the orders list: number, customer, products, note, age and status in the
 // colours of the order's display state, with the buttons that act on the order right here.
@@ -16,7 +14,6 @@ Item {
     // long as the order is in the list.
     property var presenter: null
     readonly property var orderPresenter: presenter
-    property var vendorSettings: null
     readonly property bool isTabletMode: DeviceInfo.isTablet()
     // The screen's choice pop-ups (OrderChoices), which accept and reject ask through.
     property var choices: null
@@ -32,13 +29,12 @@ Item {
     property bool keyboardCurrent: false
     activeFocusOnTab: keyboardCurrent
 
-    readonly property bool showReady: vendorSettings ? vendorSettings.showReadyButton : true
-    readonly property color defaultTextColor: StateColorModel.defaultText
-    property color textColor: defaultTextColor
-    property color bgColor: "transparent"
-    property color statusColor: defaultTextColor
-    // Dark text on the amber or red background.
-    property bool colouredBackground: false
+    readonly property color textColor: presenter ? presenter.textColor : StateColorModel.defaultText
+    readonly property bool colouredBackground: presenter ? presenter.colouredBackground : false
+    readonly property var offered: presenter ? presenter.actions : []
+    // What a press sends, asks or ignores; each press reads the settings.
+    readonly property OrderActionPolicy policy: OrderActionPolicy {
+    }
 
     // Tablet column widths, shared with the list's header so that captions sit over their
     // columns; fixed so that no entry's columns move when its variant changes.
@@ -46,14 +42,13 @@ Item {
     readonly property real ageColumnWidth: 170
     // Room for the spinner beside both buttons (a longer translation widens them), with the
     // row's three gaps and its end spacer.
-    readonly property real buttonColumnWidth: Math.max(320, 48 + acceptButton.implicitWidth + rejectButton.implicitWidth + 3 * 8 + 4)
+    readonly property real buttonColumnWidth: Math.max(320, 48 + (buttons.count > 1 ? buttons.itemAt(0).implicitWidth + buttons.itemAt(1).implicitWidth : 0) + 3 * 8 + 4)
 
     signal itemClicked(var presenter)
 
     // One accessible item for the entry, pressed as a tap on it; the buttons are their own.
     Accessible.role: Accessible.Button
-    // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
-    Accessible.name: OrderTexts.orderSummary(presenter) // qmllint disable type
+    Accessible.name: presenter ? presenter.accessibleSummary : ""
     Accessible.onPressAction: entry.itemClicked(entry.presenter)
 
     implicitWidth: 133
@@ -61,81 +56,34 @@ Item {
 
     state: presenter ? presenter.displayState : "unknown"
 
-    onPresenterChanged: takeOrder()
-    Component.onCompleted: takeOrder()
-
-    function takeOrder() {
-        vendorSettings = StoredSettings.fetch();
-    }
-
-    function statusShown(variant, showReadyButton) {
-        if (variant === "accepted")
-            return !showReadyButton;
-        return ["new", "topup", "warning", "danger"].indexOf(variant) < 0;
-    }
-
     // The keys of the list (A, R) act as a tap on the button that shows; a key never lands on
     // an order that moved under it, so the pause after a change does not hold it back.
-    function acceptKey() {
-        if (!acceptButton.visible || !acceptButton.enabled)
-            return false;
-        accept();
-        return true;
+    function acceptKey(): bool {
+        return keyPress("accept");
     }
-    function rejectKey() {
-        if (!rejectButton.visible || !rejectButton.enabled)
+    function rejectKey(): bool {
+        return keyPress("reject");
+    }
+    function keyPress(action: string): bool {
+        if (offered.indexOf(action) < 0 || presenter.busy)
             return false;
-        reject();
+        press(action);
         return true;
     }
 
-    function acceptPressed() {
-        if (acceptsPresses)
-            accept();
-    }
-    function accept() {
-        if (!presenter)
+    function press(action: string) {
+        if (policy.press(presenter, action) !== OrderActionPolicy.Ask || !choices)
             return;
-        vendorSettings = StoredSettings.fetch();
-        const action = OrderActions.acceptAction(vendorSettings.popupOnAcceptOrderMode, vendorSettings.globalWaitTimeMins);
-        if (action.kind === "send") {
-            presenter.sendOrderAccept(action.minutes);
-        } else if (action.kind === "popup" && choices) {
+        if (action === "accept")
             choices.askAcceptTime(presenter);
-        }
-    }
-
-    function rejectPressed() {
-        if (acceptsPresses)
-            reject();
-    }
-    function reject() {
-        if (!presenter)
-            return;
-        vendorSettings = StoredSettings.fetch();
-        const action = OrderActions.rejectAction(vendorSettings.popupOnRejectOrderMode);
-        if (action.kind === "send") {
-            presenter.sendOrderReject();
-        } else if (action.kind === "popup" && choices) {
+        else
             choices.askRejectReason(presenter);
-        }
-    }
-
-    function cashPressed() {
-        if (!presenter || !acceptsPresses)
-            return;
-        presenter.sendTopupAccept();
-    }
-
-    function readyPressed() {
-        if (!presenter || !acceptsPresses)
-            return;
-        presenter.sendOrderReady();
     }
 
     // The texts over the entry's background, in the text colour of its state.
     // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there.
+    // component, though QML resolves them there (qmlformat 6.4 drops the value of the
+    // pragma that would let it).
     // qmllint disable unqualified
     component OnColourLabel: Label {
         color: entry.textColor
@@ -146,7 +94,7 @@ Item {
         id: background
         objectName: "entryBackground"
         anchors.fill: parent
-        color: entry.bgColor
+        color: entry.presenter ? entry.presenter.fillColor : "transparent"
     }
     Rectangle {
         anchors {
@@ -282,13 +230,13 @@ Item {
                 OnColourLabel {
                     id: statusLabel
                     objectName: "statusLabel"
-                    text: entry.presenter ? OrderTexts.statusText(entry.presenter.shortStatus) : ""
-                    visible: entry.statusShown(entry.state, entry.showReady)
+                    text: entry.presenter ? entry.presenter.shortStatusText : ""
+                    visible: entry.presenter ? entry.presenter.statusShown : false
                     // Large text on phones too: it reads at 3:1 on the list's light red
                     // while the connection is lost.
                     font.pixelSize: entry.isTabletMode ? 22 : 19
                     font.bold: true
-                    color: entry.statusColor
+                    color: entry.presenter ? entry.presenter.statusColor : entry.textColor
                 }
             }
         }
@@ -333,59 +281,62 @@ Item {
                 Layout.preferredWidth: 48
                 Layout.preferredHeight: 48
             }
-            ActionButton {
-                id: acceptButton
-                objectName: "acceptButton"
-                visible: false
-                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
-                text: qsTr("Accept")
-                Accessible.name: qsTr("Accept order %1").arg(orderIdLabel.text)
-                styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
-                visualWidth: entry.isTabletMode ? 135 : 110
-                visualHeight: entry.isTabletMode ? 65 : 40
-                enabled: !entry.processing
-                onClicked: entry.acceptPressed()
-            }
-            ActionButton {
-                id: rejectButton
-                objectName: "rejectButton"
-                visible: false
-                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
-                text: qsTr("Reject")
-                Accessible.name: qsTr("Reject order %1").arg(orderIdLabel.text)
-                styleName: entry.isTabletMode ? "redButton" : "redButtonPhone"
-                visualWidth: entry.isTabletMode ? 85 : 90
-                visualHeight: entry.isTabletMode ? 65 : 40
-                enabled: !entry.processing
-                onClicked: entry.rejectPressed()
-            }
-            ActionButton {
-                id: cashButton
-                objectName: "cashButton"
-                visible: false
-                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
-                text: qsTr("Cash received")
-                Accessible.name: qsTr("Cash received for order %1").arg(orderIdLabel.text)
-                styleName: entry.isTabletMode ? "greenButton" : "greenButtonPhone"
-                visualWidth: entry.isTabletMode ? 180 : 150
-                visualHeight: entry.isTabletMode ? 65 : 40
-                enabled: !entry.processing
-                onClicked: entry.cashPressed()
-            }
-            ActionButton {
-                id: readyButton
-                objectName: "readyButton"
-                visible: false
-                focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
-                text: qsTr("Ready")
-                Accessible.name: qsTr("Order %1 is ready").arg(orderIdLabel.text)
-                styleName: entry.isTabletMode ? "blueButton" : "blueButtonPhone"
-                // Half the row on phones (from the entry's width: the row's own width
-                // depends on its buttons).
-                visualWidth: entry.isTabletMode ? 135 : Math.max(48, (entry.width - 20) / 2)
-                visualHeight: entry.isTabletMode ? 65 : 40
-                enabled: !entry.processing
-                onClicked: entry.readyPressed()
+            // In the order of the presenter's actions; those not offered now keep their place
+            // hidden, so that the row's room stays the same in every variant.
+            Repeater {
+                id: buttons
+                model: [{
+                        "action": "accept",
+                        "name": "acceptButton",
+                        "caption": qsTr("Accept"),
+                        "spoken": qsTr("Accept order %1"),
+                        "style": "greenButton",
+                        "tablet": 135,
+                        "phone": 110
+                    }, {
+                        "action": "reject",
+                        "name": "rejectButton",
+                        "caption": qsTr("Reject"),
+                        "spoken": qsTr("Reject order %1"),
+                        "style": "redButton",
+                        "tablet": 85,
+                        "phone": 90
+                    }, {
+                        "action": "topup",
+                        "name": "cashButton",
+                        "caption": qsTr("Cash received"),
+                        "spoken": qsTr("Cash received for order %1"),
+                        "style": "greenButton",
+                        "tablet": 180,
+                        "phone": 150
+                    }, {
+                        "action": "ready",
+                        "name": "readyButton",
+                        "caption": qsTr("Ready"),
+                        "spoken": qsTr("Order %1 is ready"),
+                        "style": "blueButton",
+                        "tablet": 135,
+                        "phone": 0
+                    }]
+                // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                // component, though QML resolves them there (qmlformat 6.4 drops the value of the
+                // pragma that would let it).
+                // qmllint disable unqualified
+                ActionButton {
+                    required property var modelData
+                    objectName: modelData.name
+                    visible: entry.offered.indexOf(modelData.action) >= 0
+                    focusPolicy: entry.keyboardCurrent ? Qt.TabFocus : Qt.NoFocus
+                    text: modelData.caption
+                    Accessible.name: modelData.spoken.arg(entry.presenter ? entry.presenter.orderId_display : "")
+                    styleName: modelData.style + (entry.isTabletMode ? "" : "Phone")
+                    visualWidth: entry.isTabletMode ? modelData.tablet : (modelData.phone > 0 ? modelData.phone : Math.max(48, (entry.width - 20) / 2))
+                    visualHeight: entry.isTabletMode ? 65 : 40
+                    enabled: !entry.processing
+                    onClicked: if (entry.acceptsPresses)
+                        entry.press(modelData.action)
+                }
+                // qmllint enable unqualified
             }
             Item {
                 id: buttonSpacer
@@ -396,102 +347,4 @@ Item {
             }
         }
     }
-
-    states: [
-        State {
-            name: "new"
-            PropertyChanges {
-                target: acceptButton
-                visible: entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: rejectButton
-                visible: entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: entry
-                bgColor: "#FFFFFF"
-            }
-        },
-        State {
-            name: "warning"
-            PropertyChanges {
-                target: acceptButton
-                visible: entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: rejectButton
-                visible: entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: entry
-                bgColor: StateColorModel.alertFill
-                textColor: StateColorModel.alertText
-                colouredBackground: true
-            }
-        },
-        State {
-            name: "danger"
-            PropertyChanges {
-                target: acceptButton
-                visible: entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: rejectButton
-                visible: entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: entry
-                bgColor: StateColorModel.urgentFill
-                textColor: StateColorModel.urgentText
-                colouredBackground: true
-            }
-        },
-        State {
-            name: "topup"
-            PropertyChanges {
-                target: cashButton
-                visible: entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: entry
-                bgColor: "#FFFFFF"
-            }
-        },
-        State {
-            name: "accepted"
-            PropertyChanges {
-                target: readyButton
-                visible: entry.showReady && entry.waitingText === ""
-            }
-            PropertyChanges {
-                target: entry
-                statusColor: StateColorModel.acceptedText
-            }
-        },
-        State {
-            name: "ready"
-            PropertyChanges {
-                target: entry
-                statusColor: StateColorModel.acceptedText
-            }
-        },
-        State {
-            name: "rejected"
-            PropertyChanges {
-                target: entry
-                statusColor: StateColorModel.rejectedText
-            }
-        },
-        State {
-            name: "rejectedTimeout"
-            PropertyChanges {
-                target: entry
-                statusColor: StateColorModel.rejectedTimeoutText
-            }
-        },
-        State {
-            name: "unknown"
-        }
-    ]
 }

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import vendorclienttablet
-import "../components/OrderActions.js" as OrderActions
-import "../components/OrderTexts.js" as OrderTexts
 
 // An order as a tile: number, item count, customer and age on the order's background
 // gradient, which fades in when the order's age alerts fire. While the order is new the tile
@@ -30,30 +28,30 @@ Item {
     readonly property real rowGap: isTabletMode ? 7 : 5
     readonly property real columnGap: isTabletMode ? 8 : 4
 
-    // Follows the order's events only while it is new.
-    property bool subscribed: false
-    property string subscribedId: ""
-    property bool processing: false
-    // While the connection is down a final "FAILED" (an action given up) must not bring the
-    // buttons back before the connection is.
-    property bool connectionDown: false
-    // One description per distinct product id, in the order they first came.
-    property var productLabels: []
+    // Nothing the tile sends could arrive while the connection is down, nor before the order's
+    // action has its answer.
+    readonly property bool processing: presenter ? presenter.busy && !presenter.offline : false
+    readonly property bool pressable: presenter ? !presenter.busy && !presenter.offline : false
+    readonly property var offered: presenter ? presenter.actions : []
+    property string shownId: ""
     readonly property bool isNew: presenter ? presenter.newOrder : false
     readonly property color textColor: isNew ? newOrderTextColor : oldOrderTextColor
+    // The tile never asks: an accept goes with 0 minutes, a reject without a reason.
+    readonly property OrderActionPolicy policy: OrderActionPolicy {
+        sendsAtOnce: true
+    }
 
     // The background: the presenter's stops, or during a fade the same colours at the fade's
     // opacity. Each stop is {position, color}.
     property bool fading: false
     property real fadeOpacity: 0
-    readonly property var gradientStops: stopsFor(presenter ? presenter.bgColors : [], presenter ? presenter.bgRatios : [], presenter ? presenter.alphas : [], fading ? fadeOpacity : -1)
+    readonly property var gradientStops: presenter ? (fading ? presenter.gradientStopsAt(fadeOpacity) : presenter.gradientStops) : []
 
     signal itemClicked(var presenter)
 
     // One accessible item for the whole tile, pressed as a tap on it; the buttons are their own.
     Accessible.role: Accessible.Button
-    // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
-    Accessible.name: OrderTexts.orderSummary(presenter) // qmllint disable type
+    Accessible.name: presenter ? presenter.accessibleSummary : ""
     Accessible.onPressAction: tile.itemClicked(tile.presenter)
 
     implicitWidth: isTabletMode ? 130 : 96
@@ -62,28 +60,7 @@ Item {
     onPresenterChanged: takeOrder()
     Component.onCompleted: takeOrder()
 
-    function itemCountText(count) {
-        return qsTr("%n item(s)", "", count);
-    }
-
-    // Stops of a vertical gradient; ratios run from 0 (top) to 255 (bottom). With `opacity`
-    // at 0 or above every stop takes it in place of its own alpha.
-    function stopsFor(colors, ratios, alphas, opacity) {
-        const stops = [];
-        const n = colors ? colors.length : 0;
-        for (let i = 0; i < n; ++i) {
-            const c = Qt.color(colors[i]);
-            const ratio = ratios && i < ratios.length ? ratios[i] : (n > 1 ? 255 * i / (n - 1) : 0);
-            const alpha = opacity >= 0 ? opacity : (alphas && i < alphas.length ? alphas[i] : 1);
-            stops.push({
-                    "position": Math.max(0, Math.min(1, ratio / 255)),
-                    "color": Qt.rgba(c.r, c.g, c.b, alpha)
-                });
-        }
-        return stops;
-    }
-
-    function stopAt(index) {
+    function stopAt(index: int): var {
         const n = gradientStops.length;
         if (n === 0)
             return {
@@ -94,71 +71,17 @@ Item {
     }
 
     function takeOrder() {
-        if (!presenter)
+        if (!presenter || shownId === presenter.so_id)
             return;
-        if (subscribedId !== presenter.so_id) {
-            subscribed = false;
-            fadeTimer.stop();
-            fading = false;
-            productLabels = [];
-            subscribedId = presenter.so_id;
-            subscribed = presenter.isNewOrder();
-        }
-        if (!compact) {
-            const labels = productLabels.slice();
-            const known = labels.map(l => l.productId);
-            const products = presenter.products;
-            for (let i = 0; i < products.length; ++i) {
-                if (known.indexOf(products[i].productId) < 0) {
-                    known.push(products[i].productId);
-                    labels.push({
-                            "productId": products[i].productId,
-                            "text": products[i].productDescription || ""
-                        });
-                }
-            }
-            productLabels = labels;
-        }
-        processing = false;
-    }
-
-    function endSubscriptions() {
-        subscribed = false;
+        shownId = presenter.so_id;
+        fadeTimer.stop();
+        fading = false;
     }
 
     function fadeIn() {
         fadeOpacity = 0;
         fading = true;
         fadeTimer.restart();
-    }
-
-    function acceptPressed() {
-        if (!presenter)
-            return;
-        processing = true;
-        acceptButton.enabled = false;
-        rejectButton.enabled = false;
-        presenter.sendOrderAccept(0);
-    }
-    function rejectPressed() {
-        if (!presenter)
-            return;
-        processing = true;
-        acceptButton.enabled = false;
-        rejectButton.enabled = false;
-        presenter.sendOrderReject("");
-    }
-    function cashPressed() {
-        if (!presenter)
-            return;
-        processing = true;
-        cashButton.enabled = false;
-        presenter.sendTopupAccept();
-    }
-    function setButtonsEnabled(on) {
-        acceptButton.enabled = on;
-        rejectButton.enabled = on;
-        cashButton.enabled = on;
     }
 
     SchedulerTimer {
@@ -171,43 +94,18 @@ Item {
         onCompleted: tile.fading = false
     }
 
+    // Only a new order raises alerts, expires, or is handed to the rest of the screen.
     Connections {
         target: tile.presenter
-        enabled: tile.subscribed
-        ignoreUnknownSignals: true
-        function onEventDispatched(type, payload) {
-            switch (type) {
-            case "orderAttentionEvent":
-            case "orderUrgentEvent":
-                tile.fadeIn();
-                break;
-            case "orderExpiredEvent":
-                tile.fadeIn();
-                tile.endSubscriptions();
-                break;
-            case "orderActionResponseEvent":
-                {
-                    const next = OrderActions.afterAnswer(payload.status, tile.connectionDown);
-                    tile.processing = false;
-                    if (next.buttonsBack)
-                        tile.setButtonsEnabled(true);
-                    if (next.stopFollowing)
-                        tile.endSubscriptions();
-                    break;
-                }
-            case "connectionLostEvent":
-                tile.connectionDown = true;
-                tile.processing = false;
-                tile.setButtonsEnabled(false);
-                break;
-            case "connectionSuccessfulEvent":
-                tile.connectionDown = false;
-                tile.setButtonsEnabled(true);
-                break;
-            case "isSelectedOrderEvent":
+        function onAlertRaised() {
+            tile.fadeIn();
+        }
+        function onExpired() {
+            tile.fadeIn();
+        }
+        function onShownInDetails() {
+            if (tile.isNew)
                 AppModel.publishOrderDetails(tile.presenter, tile);
-                break;
-            }
         }
     }
 
@@ -304,7 +202,7 @@ Item {
             objectName: "productCountLabel"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: tile.presenter ? tile.itemCountText(tile.presenter.productCount) : ""
+            text: tile.presenter ? qsTr("%n item(s)", "", tile.presenter.productCount) : ""
             font.pixelSize: tile.isTabletMode ? 15 : 12
             font.bold: true
             color: tile.textColor
@@ -336,7 +234,7 @@ Item {
             visible: !tile.compact
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: tile.presenter ? OrderTexts.statusText(tile.presenter.status) : ""
+            text: tile.presenter ? tile.presenter.statusText : ""
             font.pixelSize: 14
             font.bold: true
             color: tile.textColor
@@ -351,16 +249,17 @@ Item {
             pixelSize: 13
         }
         Repeater {
-            model: tile.compact ? [] : tile.productLabels
+            model: tile.compact || !tile.presenter ? [] : tile.presenter.distinctProducts
             // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-            // component, though QML resolves them there.
+            // component, though QML resolves them there (qmlformat 6.4 drops the value of the
+            // pragma that would let it).
             // qmllint disable unqualified
             Label {
-                required property var modelData
+                required property string modelData
                 objectName: "productLabel"
                 width: content.width
                 wrapMode: Text.WordWrap
-                text: modelData.text
+                text: modelData
                 font.pixelSize: 13
                 color: tile.textColor
             }
@@ -381,40 +280,51 @@ Item {
             visible: !tile.compact
             width: parent.width
             spacing: tile.columnGap
-            ActionButton {
-                id: acceptButton
-                objectName: "acceptButton"
-                visible: tile.isNew && !(tile.presenter && tile.presenter.topupOrder)
-                text: qsTr("accept")
-                Accessible.name: qsTr("Accept order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
-                styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
-                visualWidth: tile.isTabletMode ? 135 : 75
-                visualHeight: tile.isTabletMode ? 65 : 40
-                onClicked: tile.acceptPressed()
-            }
-            ActionButton {
-                id: rejectButton
-                objectName: "rejectButton"
-                visible: acceptButton.visible
-                text: qsTr("reject")
-                Accessible.name: qsTr("Reject order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
-                styleName: tile.isTabletMode ? "redButton" : "redButtonPhone"
-                visualWidth: 85
-                visualHeight: tile.isTabletMode ? 65 : 40
-                onClicked: tile.rejectPressed()
-            }
-            ActionButton {
-                id: cashButton
-                objectName: "cashButton"
-                visible: tile.isNew && !!(tile.presenter && tile.presenter.topupOrder)
-                text: qsTr("cash received")
-                Accessible.name: qsTr("Cash received for order %1").arg(tile.presenter ? tile.presenter.orderId_display : "")
-                styleName: tile.isTabletMode ? "greenButton" : "greenButtonPhone"
-                // The longest caption on the narrowest drawn button goes on two lines.
-                font.pixelSize: tile.isTabletMode ? 16 : 12
-                visualWidth: tile.isTabletMode ? 135 : 75
-                visualHeight: tile.isTabletMode ? 65 : 40
-                onClicked: tile.cashPressed()
+            Repeater {
+                model: [{
+                        "action": "accept",
+                        "name": "acceptButton",
+                        "caption": qsTr("accept"),
+                        "spoken": qsTr("Accept order %1"),
+                        "style": "greenButton",
+                        "tablet": 135,
+                        "phone": 75
+                    }, {
+                        "action": "reject",
+                        "name": "rejectButton",
+                        "caption": qsTr("reject"),
+                        "spoken": qsTr("Reject order %1"),
+                        "style": "redButton",
+                        "tablet": 85,
+                        "phone": 85
+                    }, {
+                        "action": "topup",
+                        "name": "cashButton",
+                        "caption": qsTr("cash received"),
+                        "spoken": qsTr("Cash received for order %1"),
+                        "style": "greenButton",
+                        "tablet": 135,
+                        "phone": 75
+                    }]
+                // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
+                // component, though QML resolves them there (qmlformat 6.4 drops the value of the
+                // pragma that would let it).
+                // qmllint disable unqualified
+                ActionButton {
+                    required property var modelData
+                    objectName: modelData.name
+                    visible: tile.offered.indexOf(modelData.action) >= 0
+                    text: modelData.caption
+                    Accessible.name: modelData.spoken.arg(tile.presenter ? tile.presenter.orderId_display : "")
+                    styleName: modelData.style + (tile.isTabletMode ? "" : "Phone")
+                    // The longest caption on the narrowest drawn button goes on two lines.
+                    font.pixelSize: modelData.action === "topup" ? (tile.isTabletMode ? 16 : 12) : (visualHeight < 50 ? 15 : 20)
+                    visualWidth: tile.isTabletMode ? modelData.tablet : modelData.phone
+                    visualHeight: tile.isTabletMode ? 65 : 40
+                    enabled: tile.pressable
+                    onClicked: tile.policy.press(tile.presenter, modelData.action)
+                }
+                // qmllint enable unqualified
             }
         }
     }

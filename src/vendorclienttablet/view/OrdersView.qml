@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import vendorclienttablet
 import "../components/OrderActions.js" as OrderActions
-import "../components/OrderTexts.js" as OrderTexts
 
 // The main screen: the queue of orders, the outlet's wait time, the connection state and the
 // ways to the other screens. It brings a desktop window forward while new orders wait, opens
@@ -196,7 +195,7 @@ Page {
         const newest = ordersPresenter ? ordersPresenter.getNewestNewOrder() : null;
         if (newest) {
             // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
-            announcement.say(qsTr("New order: %1").arg(OrderTexts.orderSummary(newest))); // qmllint disable type
+            announcement.say(qsTr("New order: %1").arg(newest.accessibleSummary));
         }
         offerNewestOrder();
     }
