@@ -239,7 +239,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+174"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+175"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -262,7 +262,7 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+108"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -346,7 +346,7 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-236"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-238"/>
         <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+217"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
@@ -422,7 +422,7 @@
         <translation>BEZAHLT</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+30"/>
         <source>%n second(s)</source>
         <translation>
             <numerusform>%n Sekunde</numerusform>
@@ -506,12 +506,12 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+151"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+153"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
     <message>
-        <location line="+139"/>
+        <location line="+138"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -521,7 +521,7 @@
         <translation>Bestellung %1 annehmen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Reject</source>
         <translation>Ablehnen</translation>
     </message>
@@ -531,7 +531,7 @@
         <translation>Bestellung %1 ablehnen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Cash received</source>
         <translation>Bargeld erhalten</translation>
     </message>
@@ -541,7 +541,7 @@
         <translation>Bargeld für Bestellung %1 erhalten</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Ready</source>
         <translation>Fertig</translation>
     </message>
@@ -572,7 +572,7 @@
         <translation>Bestellung %1 annehmen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>reject</source>
         <translation>ablehnen</translation>
     </message>
@@ -582,7 +582,7 @@
         <translation>Bestellung %1 ablehnen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>cash received</source>
         <translation>Bargeld erhalten</translation>
     </message>
@@ -1235,7 +1235,12 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+369"/>
+        <location line="+377"/>
+        <source>; its docket %1 was written already</source>
+        <translation>; sein Bon %1 wurde bereits geschrieben</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>

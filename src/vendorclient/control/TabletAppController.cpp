@@ -467,7 +467,7 @@ void TabletAppController::onActionRefused(const OrderServiceEvent &event)
 {
     QString text = refusalText(event.action, event.orderId, event.actionResponseModel.so_status);
     if (event.action == OrderActionRequest::ACCEPT && !event.docket.isEmpty())
-        text += QStringLiteral("; its docket %1 was written already").arg(event.docket);
+        text += tr("; its docket %1 was written already").arg(event.docket);
     _appModel->statusArea()->show(REFUSED_ACTION_NOTICE, text, StatusAreaPresenter::Level::Warning, true);
 }
 
