@@ -1,5 +1,6 @@
 // The Qt Quick Test runner of the screens: the setup object installs the test platform once
-// per process and hands the tests their driver.
+// per process and registers what the tests reach beside the client's own module, the
+// singletons of the module "CorvellaTest" (TestDriver and the probes).
 #include "AccessibilityProbe.h"
 #include "ContrastProbe.h"
 #include "FocusProbe.h"
@@ -8,7 +9,6 @@
 #include "TestDriver.h"
 #include "Translation.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -19,28 +19,40 @@ Q_IMPORT_QML_PLUGIN(vendorclienttabletPlugin)
 class Setup : public QObject
 {
     Q_OBJECT
+public:
+    Setup()
+    {
+        // As the client does: the web engine comes with the dashboard's module, when a test
+        // first opens the dashboard, and it needs contexts that share their resources.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+
 public slots:
     void applicationAvailable()
     {
+        // The style the application uses, so sizes and screenshots are the ones staff see.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         // As the client does at start: English, whose translation gives the plural forms.
         Translation::install(QLocale(QLocale::English));
         _driver = new TestDriver(this);
+        const char *uri = "CorvellaTest";
+        qmlRegisterSingletonInstance(uri, 1, 0, "TestDriver", _driver);
+        qmlRegisterSingletonInstance(uri, 1, 0, "Contrast", &_contrast);
+        qmlRegisterSingletonInstance(uri, 1, 0, "Accessibility", &_accessibility);
+        qmlRegisterSingletonInstance(uri, 1, 0, "Focus", &_focus);
+        qmlRegisterSingletonInstance(uri, 1, 0, "PseudoTexts", &_pseudo);
+        qmlRegisterSingletonInstance(uri, 1, 0, "Language", &_language);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->rootContext()->setContextProperty(QStringLiteral("TestDriver"), _driver);
-        engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
-        engine->rootContext()->setContextProperty(QStringLiteral("Accessibility"), &_accessibility);
-        engine->rootContext()->setContextProperty(QStringLiteral("Focus"), &_focus);
+        // The dashboard's module is the client's plugin, loaded as the client loads it.
+        engine->addImportPath(QStringLiteral(CORVELLA_DASHBOARD_IMPORT_DIR));
         if (_pseudo.entries() == 0)
             _pseudo.load(QStringLiteral(CORVELLA_GERMAN_TS));
         _pseudo.setEngine(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("PseudoTexts"), &_pseudo);
         _language.setEngine(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("Language"), &_language);
     }
 
     void cleanupTestCase() { _driver->shutdown(); }
