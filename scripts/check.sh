@@ -8,6 +8,10 @@
 #   includes      no quoted include in src/ that climbs out of its folder ("../"): the
 #                 compiler finds such a header beside the including file whatever the
 #                 target may see, so a layer could reach the one above it unseen
+#   docs          every `path:line` `symbol` reference of HACKING.md names a file, a line
+#                 within it and the symbol on that line (code moves; the map must follow);
+#                 LICENSE, the AppStream file and the package's copyright file declare one
+#                 licence
 #
 #   scripts/check.sh [--build-dir DIR] [CHECK...]     (default: every check)
 #
@@ -22,7 +26,7 @@ if [ "${1:-}" = "--build-dir" ]; then
   shift 2
 fi
 CHECKS=("$@")
-[ ${#CHECKS[@]} -gt 0 ] || CHECKS=(qmllint qmlformat clang-format clang-tidy includes)
+[ ${#CHECKS[@]} -gt 0 ] || CHECKS=(qmllint qmlformat clang-format clang-tidy includes docs)
 QT_BIN="${QT_BIN:-/usr/lib/qt6/bin}"
 JOBS="${CHECK_JOBS:-$(nproc)}"
 cd "$ROOT"
@@ -83,6 +87,47 @@ check_includes() {
   return 0
 }
 
+check_docs() {
+  local status=0 at ref path line n symbol text
+  [ -f HACKING.md ] || { echo "HACKING.md: missing"; status=1; }
+  # Each reference is written `path:line` `symbol`, on one line of the file.
+  while IFS= read -r at; do
+    line="${at%%:*}"
+    ref="${at#*:}"
+    if [[ ! "$ref" =~ ^\`([^\`:]+):([0-9]+)\`([[:space:]]+\`([^\`]+)\`)?$ ]]; then
+      continue
+    fi
+    path="${BASH_REMATCH[1]}" n="${BASH_REMATCH[2]}" symbol="${BASH_REMATCH[4]}"
+    if [ -z "$symbol" ]; then
+      echo "HACKING.md:$line: $path:$n has no \`symbol\` after it"
+      status=1
+    elif [ ! -f "$path" ]; then
+      echo "HACKING.md:$line: $path: no such file"
+      status=1
+    elif [ "$n" -lt 1 ] || [ "$n" -gt "$(wc -l <"$path")" ]; then
+      echo "HACKING.md:$line: $path:$n: past the end of the file"
+      status=1
+    else
+      text="$(sed -n "${n}p" "$path")"
+      if [[ "$text" != *"$symbol"* ]]; then
+        echo "HACKING.md:$line: $path:$n: \`$symbol\` is no longer on that line: $text"
+        status=1
+      fi
+    fi
+  done < <(grep -noE '`[^` :]*\.[^` :]+:[0-9]+`([[:space:]]+`[^`]+`)?' HACKING.md 2>/dev/null)
+
+  # One licence, as LICENSE, the AppStream file and the package's copyright file name it.
+  local tree appstream package
+  tree="$(sed -n 's/^SPDX-License-Identifier: *//p' LICENSE)"
+  appstream="$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' packaging/com.corvella.vendor.metainfo.xml.in)"
+  package="$(sed -n 's/^License: *//p' packaging/copyright | sort -u)"
+  if [ -z "$tree" ] || [ "$tree" != "$appstream" ] || [ "$tree" != "$package" ]; then
+    echo "LICENSE:1: the licence is \"$tree\", the AppStream file says \"$appstream\", packaging/copyright \"$package\""
+    status=1
+  fi
+  return $status
+}
+
 status=0
 for check in "${CHECKS[@]}"; do
   case "$check" in
@@ -91,7 +136,8 @@ for check in "${CHECKS[@]}"; do
     clang-format) check_clang_format || { echo "check clang-format: failed"; status=1; } ;;
     clang-tidy) check_clang_tidy || { echo "check clang-tidy: failed"; status=1; } ;;
     includes) check_includes || { echo "check includes: failed"; status=1; } ;;
-    *) echo "check.sh: unknown check \"$check\" (qmllint, qmlformat, clang-format, clang-tidy, includes)" >&2; exit 2 ;;
+    docs) check_docs || { echo "check docs: failed"; status=1; } ;;
+    *) echo "check.sh: unknown check \"$check\" (qmllint, qmlformat, clang-format, clang-tidy, includes, docs)" >&2; exit 2 ;;
   esac
 done
 exit $status

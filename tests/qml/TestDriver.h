@@ -9,13 +9,21 @@
 #include "VirtualScheduler.h"
 
 #include <QObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <memory>
 #include <vector>
 
+class HttpServer;
+class MessageLog;
+struct HttpAction;
+struct HttpRequest;
+
 // What a screen test drives besides clicks and keys: virtual time, the scripted network
-// (answer, fail or leave hanging each transfer), the stored settings, the device profile and
-// the recording window. Exposed to QML as the context object `TestDriver`.
+// (answer, fail or leave hanging each transfer), the stored settings, the device profile,
+// the recording window, the log, and real HTTPS servers for the dashboard page. One per
+// process, made before the first engine: the singleton `TestDriver` of the test module.
 class TestDriver : public QObject
 {
     Q_OBJECT
@@ -67,9 +75,18 @@ public:
     Q_INVOKABLE void saveSettings();
     // The fields as last stored (not the record in memory).
     Q_INVOKABLE QVariantMap storedSettings() const;
+    // How often the settings were written.
+    Q_INVOKABLE int storedSaves() const;
+
+    // Empties the orders queue and nothing else (the session stays).
+    Q_INVOKABLE void clearOrders();
+    // The controller announces `type`, as it does for the service's news.
+    Q_INVOKABLE void announce(const QString &type);
 
     // Runtime facts of the device: "LNX 6.4.2" is a desktop, "AND 6.4.2" a mobile one.
     Q_INVOKABLE void setDevice(const QString &versionText, qreal width, qreal height);
+    // The window's size alone, as a resize gives it: what was taken from the profile stays.
+    Q_INVOKABLE void setAppSize(qreal width, qreal height);
     Q_INVOKABLE void setDesktopWindow(bool present);
 
     // Whether the machine has an audio output, as the sound player reports it.
@@ -84,6 +101,31 @@ public:
     // Where screenshots go: $CORVELLA_SCREENSHOTS, or a folder in the build tree.
     Q_INVOKABLE QString screenshotDir() const;
 
+    // The client's log in a folder of this run, with `lines` numbered lines in it; returns
+    // the folder. A folder for a test to write into; what the clipboard holds; the names in
+    // a .tar.gz archive.
+    Q_INVOKABLE QString installLog(int lines);
+    Q_INVOKABLE QString scratchFolder(const QString &name) const;
+    Q_INVOKABLE QString clipboardText() const;
+    Q_INVOKABLE QStringList archiveEntries(const QString &path) const;
+
+    // An HTTPS server for the dashboard page. `trusted`: its certificate comes from the CA
+    // that the run is told to trust; otherwise from a CA that nobody trusts.
+    Q_INVOKABLE QString startHttps(bool trusted);
+    // Requests the servers saw: {method, path, headers (map, lower-case names), body}.
+    Q_INVOKABLE QVariantList httpsRequests() const;
+    // A base address where nothing listens.
+    Q_INVOKABLE QString deadBase() const;
+    Q_INVOKABLE void setWebBase(const QString &base);
+
+    // The stand-in ordering service, when it was built with the tests: started once per
+    // run with no orders of its own, its CA made the one the run trusts. Returns its base
+    // address, or an empty text when it is not built or does not come up.
+    Q_INVOKABLE bool simulatorBuilt() const;
+    Q_INVOKABLE QString startSimulator();
+    // The requests the simulator logged: {method, path, headers (lower-case names), body}.
+    Q_INVOKABLE QVariantList simulatorRequests() const;
+
     int windowFronts() const { return _window.fronts; }
     int windowBacks() const { return _window.backs; }
     int windowReleases() const { return _window.releases; }
@@ -94,6 +136,8 @@ public:
 private:
     static QVariantMap describe(const HttpRequestSpec &request);
     void installTransport();
+    bool makeCertificates();
+    HttpAction dashboardAnswer(const HttpRequest &request);
 
     VirtualScheduler _scheduler;
     MemoryPersistenceService _persistence;
@@ -106,4 +150,15 @@ private:
     std::vector<std::unique_ptr<ScriptedHttpTransport>> _retired;
     bool _networkDown = false;
     QStringList _postedNotices;
+
+    QTemporaryDir _certDir;
+    bool _certsMade = false;
+    std::vector<std::unique_ptr<HttpServer>> _servers;
+    QVariantList _httpsRequests;
+    std::unique_ptr<QProcess> _sim;
+    QTemporaryDir _simDir;
+    QString _simBase;
+    QString _simCa;
+    QTemporaryDir _scratch;
+    std::unique_ptr<MessageLog> _log;
 };

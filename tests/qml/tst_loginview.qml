@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
 
 // The login screen against the real controller, with the network scripted by the test.

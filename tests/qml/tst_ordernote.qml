@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
 import "OrderFixtures.js" as Fx
 

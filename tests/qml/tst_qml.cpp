@@ -1,14 +1,8 @@
 // The Qt Quick Test runner of the screens: the setup object installs the test platform once
-// per process and hands the tests their driver.
-#include "AccessibilityProbe.h"
-#include "ContrastProbe.h"
-#include "FocusProbe.h"
-#include "LanguageSwitch.h"
-#include "PseudoTranslation.h"
-#include "TestDriver.h"
+// per process and hands it to the test module CorvellaTest (TestModule.h).
+#include "TestModule.h"
 #include "Translation.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -19,39 +13,36 @@ Q_IMPORT_QML_PLUGIN(vendorclienttabletPlugin)
 class Setup : public QObject
 {
     Q_OBJECT
+public:
+    Setup()
+    {
+        // As the client does: the web engine comes with the dashboard's module, when a test
+        // first opens the dashboard, and it needs contexts that share their resources.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+
 public slots:
     void applicationAvailable()
     {
+        // The style the application uses, so sizes and screenshots are the ones staff see.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         // As the client does at start: English, whose translation gives the plural forms.
         Translation::install(QLocale(QLocale::English));
         _driver = new TestDriver(this);
+        TestDriverSingleton::driver = _driver;
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->rootContext()->setContextProperty(QStringLiteral("TestDriver"), _driver);
-        engine->rootContext()->setContextProperty(QStringLiteral("Contrast"), &_contrast);
-        engine->rootContext()->setContextProperty(QStringLiteral("Accessibility"), &_accessibility);
-        engine->rootContext()->setContextProperty(QStringLiteral("Focus"), &_focus);
-        if (_pseudo.entries() == 0)
-            _pseudo.load(QStringLiteral(CORVELLA_GERMAN_TS));
-        _pseudo.setEngine(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("PseudoTexts"), &_pseudo);
-        _language.setEngine(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("Language"), &_language);
+        // The dashboard's module is the client's plugin, loaded as the client loads it.
+        engine->addImportPath(QStringLiteral(CORVELLA_DASHBOARD_IMPORT_DIR));
     }
 
     void cleanupTestCase() { _driver->shutdown(); }
 
 private:
     TestDriver *_driver = nullptr;
-    ContrastProbe _contrast;
-    AccessibilityProbe _accessibility;
-    FocusProbe _focus;
-    PseudoTranslation _pseudo;
-    LanguageSwitch _language;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(screens, Setup)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
 
 // The reasons the reject pop-up offers: the stored ones in their order, and on a fresh

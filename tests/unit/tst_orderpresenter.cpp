@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "EventRecorder.h"
 #include "PropertyChangeEvent.h"
 #include "TestPlatform.h"
 #include "Translation.h"
@@ -71,23 +72,6 @@ OrderModelPtr makeOrder(const QString &status, int age = 0, const QString &id = 
     order->age = age;
     return order;
 }
-
-// Records the dispatched events of the given types, in order.
-struct Recorder
-{
-    Recorder(EventDispatcher *source, const QStringList &types)
-    {
-        for (const QString &t : types)
-            subs.add(source, t, [this](const Event &e) {
-                const auto *change = e.as<PropertyChangeEvent>();
-                seen.append(change ? "change:" + change->property : e.type());
-                events.push_back(e.clone());
-            });
-    }
-    QStringList seen;
-    std::vector<std::unique_ptr<Event>> events;
-    EventSubscriptions subs;
-};
 
 // A presenter for an order received `age` seconds ago, refreshed against the clock.
 std::unique_ptr<OrderPresenter> receivedAgo(const QString &status, int age, bool isReady = false)
@@ -184,7 +168,7 @@ void TestOrderPresenter::ageFollowsTheMonotonicClock()
     OrderPresenter p(order);
     order->recv_timestamp_millis = 500;
     platform.scheduler.setNow(500 + elapsedMs);
-    Recorder rec(&p, { OrderPresenter::TIMER_EVENT, PropertyChangeEvent::PROPERTY_CHANGE });
+    EventRecorder rec(&p, { OrderPresenter::TIMER_EVENT, PropertyChangeEvent::PROPERTY_CHANGE });
     p.updateAge();
     QCOMPARE(p.age(), age);
     QCOMPARE(order->age, age);
@@ -220,7 +204,7 @@ void TestOrderPresenter::attentionAndUrgencyAreRaisedOnce()
     TestPlatform platform;
     auto order = makeOrder("PENDING");
     OrderPresenter p(order);
-    Recorder rec(&p,
+    EventRecorder rec(&p,
         { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT,
             TimerAlertEvent::ORDER_EXPIRED_EVENT });
     QSignalSpy alerts(&p, &OrderPresenter::alertRaised);
@@ -243,14 +227,15 @@ void TestOrderPresenter::attentionAndUrgencyAreRaisedOnce()
     auto lateOrder = makeOrder("PENDING", 120);
     lateOrder->recv_timestamp_millis = Clock::now() - 120'000;
     OrderPresenter late(lateOrder);
-    Recorder lateRec(&late, { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT });
+    EventRecorder lateRec(
+        &late, { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT });
     late.updateAge();
     late.updateAge();
     QCOMPARE(lateRec.seen, (QStringList { "orderAttentionEvent", "orderUrgentEvent" }));
 
     auto topupOrder = makeOrder("TOPUP-PENDING");
     OrderPresenter topup(topupOrder);
-    Recorder topupRec(
+    EventRecorder topupRec(
         &topup, { TimerAlertEvent::ORDER_ATTENTION_EVENT, TimerAlertEvent::ORDER_URGENT_EVENT });
     topup.updateAge(); // 1000 s old
     QVERIFY(topupRec.seen.isEmpty());
@@ -427,7 +412,7 @@ void TestOrderPresenter::productsAnnounceOnlyADifferentList()
     order->products = { a };
     OrderPresenter p(order);
     QSignalSpy qml(&p, &OrderPresenter::productsChanged);
-    Recorder rec(&p, { PropertyChangeEvent::PROPERTY_CHANGE });
+    EventRecorder rec(&p, { PropertyChangeEvent::PROPERTY_CHANGE });
     p.setProducts({ a });
     QCOMPARE(qml.count(), 0);
     ProductModel b = a;
@@ -487,7 +472,7 @@ void TestOrderPresenter::actionRequests()
         : operation == "topup"                  ? "TOPUP-PENDING"
                                                 : "PENDING";
     OrderPresenter p(makeOrder(status, 0, "777"));
-    Recorder rec(&p,
+    EventRecorder rec(&p,
         { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
@@ -553,7 +538,7 @@ void TestOrderPresenter::actionTheOrderCannotTakeIsRefused()
     auto order = makeOrder(status, 0, "777");
     order->is_ready = isReady;
     OrderPresenter p(order);
-    Recorder rec(&p,
+    EventRecorder rec(&p,
         { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
@@ -584,7 +569,7 @@ void TestOrderPresenter::successfulAcceptEventOrder()
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING", 0, "555"));
     p.sendOrderAccept(5);
-    Recorder rec(&p,
+    EventRecorder rec(&p,
         { StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
             StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT });
     ActionResponseModel response;
@@ -636,7 +621,7 @@ void TestOrderPresenter::failedAnswerFreesTheOrder()
     platform.scheduler.setNow(1'000'000);
     auto p = receivedAgo("PENDING", 40);
     p->sendOrderReject("busy");
-    Recorder rec(p.get(),
+    EventRecorder rec(p.get(),
         { StatusChangedEvent::STATUS_CHANGED, PropertyChangeEvent::PROPERTY_CHANGE,
             StatusActionResponseEvent::ORDER_ACTION_RESPONSE_EVENT });
     ActionResponseModel failed;
@@ -683,7 +668,7 @@ void TestOrderPresenter::failedAttemptHoldsTheOrder()
     QFETCH(QString, waiting);
     TestPlatform platform;
     OrderPresenter p(makeOrder(status, 0, "555"));
-    Recorder rec(&p,
+    EventRecorder rec(&p,
         { StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT,
             StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
@@ -785,7 +770,7 @@ void TestOrderPresenter::statusWriteOfTheHeldValueIsQuiet()
     TestPlatform platform;
     auto order = makeOrder("REJECTED-VENDOR");
     OrderPresenter p(order);
-    Recorder rec(&p, { StatusChangedEvent::STATUS_CHANGED });
+    EventRecorder rec(&p, { StatusChangedEvent::STATUS_CHANGED });
     p.setStatus("REJECTED-VENDOR");
     p.setStatus("REJECTED"); // the reading it already shows
     QVERIFY(rec.seen.isEmpty());
@@ -805,7 +790,7 @@ void TestOrderPresenter::handleExpiryRaisesExpired()
 {
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING", 0, "321"));
-    Recorder rec(&p, { StatusChangedEvent::STATUS_CHANGED, TimerAlertEvent::ORDER_EXPIRED_EVENT });
+    EventRecorder rec(&p, { StatusChangedEvent::STATUS_CHANGED, TimerAlertEvent::ORDER_EXPIRED_EVENT });
     QSignalSpy expiries(&p, &OrderPresenter::expired);
     p.handleExpiry();
     QCOMPARE(rec.seen, (QStringList { "StatusChanged", "orderExpiredEvent" }));
@@ -820,7 +805,7 @@ void TestOrderPresenter::connectionNoticesAreReRaised()
 {
     TestPlatform platform;
     OrderPresenter p(makeOrder("PENDING"));
-    Recorder rec(
+    EventRecorder rec(
         &p, { "connectionLostEvent", "connectionSuccessfulEvent", OrderPresenter::IS_SELECTED_ORDER_EVENT });
     QSignalSpy shown(&p, &OrderPresenter::shownInDetails);
     p.sendDisconnectNotice(Event("connectionLostEvent"));

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "EventRecorder.h"
 #include "PropertyChangeEvent.h"
 #include "TestPlatform.h"
 #include "event/NewOrderSelectedEvent.h"
@@ -64,21 +65,6 @@ private:
 };
 
 namespace {
-struct Recorder
-{
-    Recorder(EventDispatcher *source, const QStringList &types)
-    {
-        for (const QString &t : types)
-            subs.add(source, t, [this](const Event &e) {
-                seen.append(e.type());
-                events.push_back(e.clone());
-            });
-    }
-    QStringList seen;
-    std::vector<std::unique_ptr<Event>> events;
-    EventSubscriptions subs;
-};
-
 // Every dataChanged of a model as "first-last:role,role".
 struct DataChanges
 {
@@ -212,8 +198,8 @@ void TestOrdersList::knownOrderReportedAcceptedLeavesNewOrders()
 {
     merge({ order("1", "PENDING", 0) });
     OrderPresenter *p = list->getPresenterForOrderId("1");
-    Recorder fromOrder(p, { StatusChangedEvent::STATUS_CHANGED });
-    Recorder forwarded(list.get(), requestTypes);
+    EventRecorder fromOrder(p, { StatusChangedEvent::STATUS_CHANGED });
+    EventRecorder forwarded(list.get(), requestTypes);
 
     platform->scheduler.advance(10'000);
     merge({ order("1", "ACCEPTED", 10) });
@@ -256,7 +242,7 @@ void TestOrdersList::topupsAreNeverNew()
     QVERIFY(!list->containsNewOrder());
     QCOMPARE(list->getNewestNewOrder(), nullptr);
 
-    Recorder forwarded(list.get(), requestTypes);
+    EventRecorder forwarded(list.get(), requestTypes);
     OrderPresenter *p = list->getPresenterForOrderId("1");
     p->sendTopupAccept();
     QCOMPARE(forwarded.seen, QStringList { "orderTopupRequestEvent" });
@@ -277,7 +263,7 @@ void TestOrdersList::firstSeenAcceptedOrderForwardsOnlyReady()
 {
     merge({ order("1", "ACCEPTED", 0) });
     QVERIFY(!list->containsNewOrder());
-    Recorder forwarded(list.get(), requestTypes);
+    EventRecorder forwarded(list.get(), requestTypes);
     OrderPresenter *p = list->getPresenterForOrderId("1");
     p->sendOrderAccept();
     p->sendTopupAccept();
@@ -291,7 +277,7 @@ void TestOrdersList::requestsLeaveNewOrdersBeforeTheyArePassedOn()
     merge({ order("1", "PENDING", 0), order("2", "PENDING", 3), order("3", "PENDING", 6) });
     QStringList heard;
     bool stillNewWhenHeard = true;
-    Recorder forwarded(list.get(), requestTypes);
+    EventRecorder forwarded(list.get(), requestTypes);
     list->addEventListener(StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
         [&](const Event &) { stillNewWhenHeard = newIds().contains("2"); });
     list->getPresenterForOrderId("2")->sendOrderAccept(7);
@@ -311,7 +297,7 @@ void TestOrdersList::requestsLeaveNewOrdersBeforeTheyArePassedOn()
 void TestOrdersList::expiryBecomesAnExpiredRequest()
 {
     merge({ order("1", "PENDING", 0), order("2", "PENDING", 5) });
-    Recorder forwarded(list.get(), requestTypes);
+    EventRecorder forwarded(list.get(), requestTypes);
     list->getPresenterForOrderId("2")->handleExpiry();
     QCOMPARE(forwarded.seen, QStringList { "orderExpiredRequestEvent" });
     const auto *request = forwarded.events.at(0)->as<StatusActionRequestEvent>();
@@ -379,7 +365,7 @@ void TestOrdersList::newestOrderId()
 
 void TestOrdersList::selectionFollowsNewOrders()
 {
-    Recorder selected(list.get(), { NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT });
+    EventRecorder selected(list.get(), { NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT });
     merge({ order("1", "PENDING", 0) });
     QVERIFY(selected.seen.isEmpty());
     QCOMPARE(list->selectedId(), "1");
@@ -412,7 +398,7 @@ void TestOrdersList::selectionNavigation()
     QVERIFY(!list->hasNextOrderAvailable());
 
     merge({ order("1", "ACCEPTED", 30), order("2", "ACCEPTED", 20), order("3", "ACCEPTED", 10) });
-    Recorder selected(list.get(), { NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT });
+    EventRecorder selected(list.get(), { NewOrderSelectedEvent::NEW_ORDER_SELECTED_EVENT });
     QCOMPARE(queueIds(), (QStringList { "3", "2", "1" }));
     QCOMPARE(list->getSelectedOrderPositionLabel(), "1/3");
     QVERIFY(!list->hasPreviousOrderAvailable());
@@ -452,9 +438,12 @@ void TestOrdersList::actionAnswersReachTheirOrder()
 void TestOrdersList::connectionNoticesReachNewOrdersOnly()
 {
     merge({ order("1", "PENDING", 0), order("2", "ACCEPTED", 0), order("3", "TOPUP-PENDING", 0) });
-    Recorder a(list->getPresenterForOrderId("1"), { "connectionLostEvent", "connectionSuccessfulEvent" });
-    Recorder b(list->getPresenterForOrderId("2"), { "connectionLostEvent", "connectionSuccessfulEvent" });
-    Recorder c(list->getPresenterForOrderId("3"), { "connectionLostEvent", "connectionSuccessfulEvent" });
+    EventRecorder a(
+        list->getPresenterForOrderId("1"), { "connectionLostEvent", "connectionSuccessfulEvent" });
+    EventRecorder b(
+        list->getPresenterForOrderId("2"), { "connectionLostEvent", "connectionSuccessfulEvent" });
+    EventRecorder c(
+        list->getPresenterForOrderId("3"), { "connectionLostEvent", "connectionSuccessfulEvent" });
     list->sendDisconnectNotice(Event("connectionLostEvent"));
     list->sendConnectSuccessNotice(Event("connectionSuccessfulEvent"));
     QCOMPARE(a.seen, (QStringList { "connectionLostEvent", "connectionSuccessfulEvent" }));
@@ -678,7 +667,7 @@ void TestOrdersList::oneDisplayTimerAdvancesAgesBetweenPolls()
     QCOMPARE(platform->scheduler.armedTimers(), 1);
 
     OrderPresenter *youngest = list->getPresenterForOrderId("1000");
-    Recorder rec(youngest,
+    EventRecorder rec(youngest,
         { OrderPresenter::TIMER_EVENT, TimerAlertEvent::ORDER_ATTENTION_EVENT,
             TimerAlertEvent::ORDER_URGENT_EVENT });
     DataChanges data(list->ordersList());

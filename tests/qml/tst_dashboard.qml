@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
+import "OrderFixtures.js" as Fx
 
 // The dashboard screen with a real web engine: the stand-in service's page, and HTTPS
 // servers inside the test for the focused page and for refused loads.
@@ -27,8 +29,7 @@ Item {
         function cleanup() {
             root.Window.window.width = 1280
             root.Window.window.height = 800
-            Driver.setMobile(false)
-            Driver.setAppSize(1280, 800)
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
             root.width = 1280
             root.height = 800
             tryCompare(stack, "busy", false)
@@ -45,12 +46,12 @@ Item {
 
         // The page the stand-in service serves, over HTTPS signed by the service's own CA.
         function test_loads_simulator_page() {
-            if (!Driver.simulatorBuilt())
+            if (!TestDriver.simulatorBuilt())
                 skip("the stand-in service is not part of this build")
-            const base = Driver.startSimulator()
+            const base = TestDriver.startSimulator()
             verify(base.startsWith("https://"), base)
-            Driver.setWebBase(base)
-            Driver.setVendorId("57")
+            TestDriver.setWebBase(base)
+            TestDriver.settings().vendorId = "57"
             open()
             verify(findChild(view, "busySpinner").visible)
             const browser = view.browser
@@ -58,7 +59,7 @@ Item {
             compare(String(browser.url), base + "/vendor-dashboard/57")
             tryVerify(() => !findChild(view, "busySpinner").visible, 20000)
             compare(browser.title, "Demo Café - Vendor dashboard")
-            const page = Driver.simulatorRequests().filter(r => r.path === "/vendor-dashboard/57")
+            const page = TestDriver.simulatorRequests().filter(r => r.path === "/vendor-dashboard/57")
             compare(page.length, 1)
             compare(page[0].method, "GET")
             compare(page[0].body, "")
@@ -72,7 +73,7 @@ Item {
             // The page is drawn over the window, outside the screen, so the window is grabbed.
             wait(300)
             verify(root.Window.window.contentItem.grabToImage(function(result) {
-                result.saveToFile(Driver.screenshotPath("dashboard-landscape-tablet")) }))
+                result.saveToFile(TestDriver.screenshotDir() + "/dashboard-landscape-tablet.png") }))
             wait(100)
             mouseClick(findChild(view, "backButton"))
             compare(stack.depth, 1)
@@ -87,8 +88,8 @@ Item {
         }
 
         function test_escape_with_page_focused(data) {
-            Driver.setWebBase(Driver.startHttps(true))
-            Driver.setVendorId("57")
+            TestDriver.setWebBase(TestDriver.startHttps(true))
+            TestDriver.settings().vendorId = "57"
             open()
             tryVerify(() => !findChild(view, "busySpinner").visible, 20000)
             view.browser.forceActiveFocus()
@@ -106,8 +107,8 @@ Item {
         }
 
         function test_failed_load_keeps_indicator(data) {
-            Driver.setWebBase(data.trusted === null ? Driver.deadBase() : Driver.startHttps(false))
-            Driver.setVendorId("57")
+            TestDriver.setWebBase(data.trusted === null ? TestDriver.deadBase() : TestDriver.startHttps(false))
+            TestDriver.settings().vendorId = "57"
             open()
             tryVerify(() => view.lastLoadStatus === loadFailedStatus(), 20000)
             verify(findChild(view, "busySpinner").visible)
@@ -125,12 +126,11 @@ Item {
         // Placed 40 below the web area's top on creation; only the phone variant places it
         // again, at the web area's top, when the screen is resized.
         function test_rectangle_on_resize(data) {
-            Driver.setMobile(data.mobile)
-            Driver.setAppSize(data.w, data.h)
+            TestDriver.setDevice(data.mobile ? "AND 6.4.2" : "LNX 6.4.2", data.w, data.h)
             root.width = data.w
             root.height = data.h
-            Driver.setWebBase(Driver.deadBase())
-            Driver.setVendorId("57")
+            TestDriver.setWebBase(TestDriver.deadBase())
+            TestDriver.settings().vendorId = "57"
             open()
             const browser = view.browser
             verify(browser)
@@ -149,13 +149,13 @@ Item {
         // The new-order notice, as the reports screen shows it; the page, drawn over the
         // window, moves down with the web area so it covers neither the notice nor the header.
         function test_new_order_notice() {
-            Driver.clearOrders()
-            Driver.setWebBase(Driver.deadBase())
-            Driver.setVendorId("57")
+            TestDriver.clearOrders()
+            TestDriver.setWebBase(TestDriver.deadBase())
+            TestDriver.settings().vendorId = "57"
             open()
             const notice = findChild(view, "topBar")
             verify(!notice.visible)
-            Driver.announce("newOrderReadyEvent")
+            TestDriver.announce("newOrderReadyEvent")
             verify(notice.visible)
             const top = Math.round(findChild(view, "webView").mapToItem(null, 0, 0).y)
             compare(top, notice.height + findChild(view, "headerRow").height)
@@ -164,10 +164,10 @@ Item {
             compare(stack.depth, 1)
             tryVerify(() => browserInWindow() === null)
 
-            Driver.addNewOrder("so-3")
+            TestDriver.feedOrders(TestDriver.ordersPayload([Fx.order("so-3", "PENDING", 0)]))
             open()
             verify(findChild(view, "topBar").visible)
-            Driver.clearOrders()
+            TestDriver.clearOrders()
         }
 
         function test_unusable_vendor_id_data() {
@@ -182,7 +182,7 @@ Item {
         }
 
         function test_unusable_vendor_id(data) {
-            Driver.setVendorId(data.id)
+            TestDriver.settings().vendorId = data.id
             open()
             verify(findChild(view, "noVendorMessage").visible)
             verify(!findChild(view, "busySpinner").visible)
@@ -200,15 +200,14 @@ Item {
         // The page is drawn over the window, outside the screen, so the window is grabbed.
         function test_phone_screenshots(data) {
             const win = root.Window.window
-            Driver.setMobile(true)
-            Driver.setAppSize(360, 740)
+            TestDriver.setDevice("AND 6.4.2", 360, 740)
             win.width = 360
             win.height = 740
             root.width = 360
             root.height = 740
             if (data.vendor !== "")
-                Driver.setWebBase(Driver.startHttps(true))
-            Driver.setVendorId(data.vendor)
+                TestDriver.setWebBase(TestDriver.startHttps(true))
+            TestDriver.settings().vendorId = data.vendor
             open()
             compare(view.state, "phone")
             compare(findChild(view, "headerRow").height, 50)
@@ -219,7 +218,7 @@ Item {
             wait(300)
             compare(probe.overlaps(view), [])
             compare(probe.smallTargets(view), [])
-            verify(win.contentItem.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
+            verify(win.contentItem.grabToImage(function(result) { result.saveToFile(TestDriver.screenshotDir() + "/" + data.name + ".png") }))
             wait(100)
         }
     }

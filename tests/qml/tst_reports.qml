@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
+import "OrderFixtures.js" as Fx
 
 // The reports screen with the real controller and report presenter; the report requests
 // go out on the scripted network and are answered by the test.
@@ -36,23 +38,21 @@ Item {
 
         property var view: null
 
-        function initTestCase() { Driver.signIn() }
+        function initTestCase() { AppModel.appController.initService("staff@outlet.example", "secret") }
 
         function init() {
-            Driver.clearOrders()
+            TestDriver.clearOrders()
             view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
         }
         function cleanup() {
-            Driver.setMobile(false)
-            Driver.setAppSize(1280, 800)
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
             root.width = 1280
             root.height = 800
             // A screen that went back by itself slides out; the stack takes no input meanwhile.
             tryCompare(stack, "busy", false)
             while (stack.depth > 1)
                 stack.pop(null, StackView.Immediate)
-            for (const p of Driver.openRequestPaths())
-                Driver.failRequest(p)
+            TestDriver.failIo("")
         }
 
         function control(name) { return findChild(view, name) }
@@ -68,21 +68,21 @@ Item {
         }
 
         function test_opening_asks_for_today() {
-            compare(Driver.openRequestPaths().filter(p => p.endsWith("/orders/accrued/today")).length, 1)
+            compare(TestDriver.openRequests().map(r => r.path).filter(p => p.endsWith("/orders/accrued/today")).length, 1)
             verify(control("busyIndicator").visible)
             verify(!control("topBar").visible)
-            verify(Driver.answer("/orders/accrued/today", yesterdayBody))
+            verify(TestDriver.respond("/orders/accrued/today", 200, yesterdayBody))
             verify(!control("busyIndicator").visible)
             compare(rowTexts(), ["Yesterday pie", "Total (inc GST)"])
         }
 
         function test_last_choice_wins() {
-            Driver.answer("/orders/accrued/today", '{"row":[]}')
+            TestDriver.respond("/orders/accrued/today", 200, '{"row":[]}')
             mouseClick(control("yesterdayBtn"))
             mouseClick(control("accruedBtn"))
             // The earlier request is replaced; an answer to it would come too late anyway.
-            Driver.answer("/orders/accrued/yesterday", yesterdayBody)
-            verify(Driver.answer("/orders/accrued/since-last-payment", accruedBody))
+            TestDriver.respond("/orders/accrued/yesterday", 200, yesterdayBody)
+            verify(TestDriver.respond("/orders/accrued/since-last-payment", 200, accruedBody))
             compare(rowTexts(), ["Accrued coffee", "Total muffins", "Total (inc GST)"])
             verify(Qt.colorEqual(control("accruedBtn").tint, "#0584B4"))
             verify(Qt.colorEqual(control("yesterdayBtn").tint, "#3EC0E9"))
@@ -90,16 +90,16 @@ Item {
         }
 
         function test_failed_report_keeps_rows_and_indicator() {
-            Driver.answer("/orders/accrued/today", yesterdayBody)
+            TestDriver.respond("/orders/accrued/today", 200, yesterdayBody)
             mouseClick(control("accruedBtn"))
-            verify(Driver.failRequest("/orders/accrued/since-last-payment"))
+            verify(TestDriver.failIo("/orders/accrued/since-last-payment"))
             compare(rowTexts(), ["Yesterday pie", "Total (inc GST)"])
             verify(control("busyIndicator").visible)
             verify(Qt.colorEqual(control("accruedBtn").tint, "#0584B4"))
         }
 
         function test_row_content() {
-            Driver.answer("/orders/accrued/today", accruedBody)
+            TestDriver.respond("/orders/accrued/today", 200, accruedBody)
             const list = findChild(control("reportsList"), "itemList")
             list.forceLayout()
             const byName = {}
@@ -126,7 +126,7 @@ Item {
 
         function test_new_order_waiting_on_opening() {
             stack.pop(null, StackView.Immediate)
-            Driver.addNewOrder("so-1")
+            TestDriver.feedOrders(TestDriver.ordersPayload([Fx.order("so-1", "PENDING", 0)]))
             view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
             verify(control("topBar").visible)
             compare(control("noticeBtn").width, view.width)
@@ -136,14 +136,14 @@ Item {
 
         function test_new_order_announced_later() {
             verify(!control("topBar").visible)
-            Driver.announce("newOrderReadyEvent")
+            TestDriver.announce("newOrderReadyEvent")
             verify(control("topBar").visible)
-            Driver.announce("connectionSuccessfulEvent")
+            TestDriver.announce("connectionSuccessfulEvent")
             compare(stack.depth, 2)
         }
 
         function test_connection_lost_goes_back() {
-            Driver.announce("connectionLostEvent")
+            TestDriver.announce("connectionLostEvent")
             compare(stack.depth, 1)
         }
 
@@ -155,7 +155,7 @@ Item {
             mouseClick(findChild(kept, "backButton"))
             compare(stack.depth, 1)
             stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/SettingsView.qml"), {}, StackView.Immediate)
-            Driver.announce("connectionLostEvent")
+            TestDriver.announce("connectionLostEvent")
             compare(stack.depth, 2)
             verify(!findChild(kept, "busyIndicator").visible)
         }
@@ -193,24 +193,23 @@ Item {
         function test_variant_follows_resize() {
             compare(view.state, "landscapeTablet")
             verify(findChild(view, "todayBtn1") === null)
-            Driver.answer("/orders/accrued/today", yesterdayBody)
+            TestDriver.respond("/orders/accrued/today", 200, yesterdayBody)
 
-            Driver.setMobile(true)
-            Driver.setAppSize(360, 740)
+            TestDriver.setDevice("AND 6.4.2", 360, 740)
             root.width = 360
             root.height = 740
             tryCompare(view, "state", "portraitPhone")
             compare(control("reportsList").state, "portraitPhone")
             verify(!control("tabletHeader").visible)
             mouseClick(control("yesterdayBtn1"))
-            compare(Driver.openRequestPaths().filter(p => p.endsWith("/orders/accrued/yesterday")).length, 1)
+            compare(TestDriver.openRequests().map(r => r.path).filter(p => p.endsWith("/orders/accrued/yesterday")).length, 1)
             verify(control("busyIndicator1").visible)
             verify(control("busyIndicator").running)
             for (const name of ["yesterdayBtn", "yesterdayBtn1"])
                 verify(Qt.colorEqual(control(name).tint, "#0584B4"), name)
             for (const name of ["todayBtn", "todayBtn1", "accruedBtn", "accruedBtn1"])
                 verify(Qt.colorEqual(control(name).tint, "#3EC0E9"), name)
-            Driver.answer("/orders/accrued/yesterday", yesterdayBody)
+            TestDriver.respond("/orders/accrued/yesterday", 200, yesterdayBody)
             verify(!control("busyIndicator1").visible)
             // A list taller than wide gives rows room for two lines of description.
             const items = findChild(control("reportsList"), "itemList")
@@ -219,7 +218,7 @@ Item {
             compare(row.state, "vertical")
             compare(row.height, Math.floor(findChild(row, "productDescLabel").implicitHeight * 2 + 44))
 
-            Driver.setAppSize(800, 1280)
+            TestDriver.setAppSize(800, 1280)
             root.width = 800
             root.height = 1280
             tryCompare(view, "state", "portraitTablet")
@@ -230,8 +229,7 @@ Item {
             compare(columns.spacing, 0)
             compare(columns.x, Math.round((list.width - columns.width) / 2))
 
-            Driver.setMobile(false)
-            Driver.setAppSize(1280, 800)
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
             root.width = 1280
             root.height = 800
             tryCompare(view, "state", "landscapeTablet")
@@ -249,16 +247,15 @@ Item {
 
         function test_screenshots(data) {
             stack.pop(null, StackView.Immediate)
-            Driver.setMobile(data.mobile)
-            Driver.setAppSize(data.w, data.h)
+            TestDriver.setDevice(data.mobile ? "AND 6.4.2" : "LNX 6.4.2", data.w, data.h)
             root.width = data.w
             root.height = data.h
-            Driver.addNewOrder("so-2")
+            TestDriver.feedOrders(TestDriver.ordersPayload([Fx.order("so-2", "PENDING", 0)]))
             view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
             compare(view.state, data.state)
             compare(control("reportsList").state, data.state)
             mouseClick(control("accruedBtn" + data.prefix))
-            Driver.answer("/orders/accrued/since-last-payment", accruedBody)
+            TestDriver.respond("/orders/accrued/since-last-payment", 200, accruedBody)
             verify(Qt.colorEqual(control("accruedBtn" + data.prefix).tint, "#0584B4"))
             verify(!control("busyIndicator" + data.prefix).visible)
             wait(400)
@@ -269,7 +266,7 @@ Item {
             for (const t of Contrast.measure(view))
                 verify(t.ratio >= t.required, t.name + " \"" + t.text + "\" " + t.color + " on " + t.background
                        + ": " + t.ratio.toFixed(2))
-            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
+            verify(view.grabToImage(function(result) { result.saveToFile(TestDriver.screenshotDir() + "/" + data.name + ".png") }))
             wait(100)
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
 
 // The menu's entries, its two variants and the support pop-up.
@@ -42,9 +43,8 @@ Item {
         when: windowShown
 
         function init() {
-            Driver.setMobile(false)
-            Driver.setAppSize(1280, 800)
-            Driver.setAppVersion("3.1.4")
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
+            TestDriver.settings().appVersion = "3.1.4"
             while (stack.depth > 1)
                 stack.pop(null, StackView.Immediate)
         }
@@ -137,13 +137,13 @@ Item {
 
         // Taken once on creation from the window's shape, and the menu centred for it.
         function test_variant(data) {
-            Driver.setAppSize(data.w, data.h)
+            TestDriver.setAppSize(data.w, data.h)
             const menu = openMenu()
             compare(menu.state, data.state)
             compare(menu.width, data.width)
             compare(menu.x, Math.round((menu.parent.width - menu.width) / 2))
             compare(menu.y, Math.round((menu.parent.height - menu.height) / 2))
-            Driver.setAppSize(data.h, data.w)
+            TestDriver.setAppSize(data.h, data.w)
             wait(0)
             compare(menu.state, data.state)
         }
@@ -179,8 +179,7 @@ Item {
         }
 
         function test_support_takes_device_kind_by_itself() {
-            Driver.setMobile(true)
-            Driver.setAppSize(360, 740)
+            TestDriver.setDevice("AND 6.4.2", 360, 740)
             const support = createTemporaryObject(supportComponent, root)
             compare(support.state, "phone")
         }
@@ -193,8 +192,7 @@ Item {
         }
 
         function test_screenshots(data) {
-            Driver.setMobile(data.mobile)
-            Driver.setAppSize(data.w, data.h)
+            TestDriver.setDevice(data.mobile ? "AND 6.4.2" : "LNX 6.4.2", data.w, data.h)
             const win = root.Window.window
             win.width = data.w
             win.height = data.h
@@ -205,7 +203,7 @@ Item {
             // Nothing drawn over anything else, every control a fingertip wide.
             compare(probe.overlaps(menu.contentItem), [])
             compare(probe.smallTargets(menu.contentItem), [])
-            verify(win.contentItem.grabToImage(function(r) { r.saveToFile(Driver.screenshotPath("menu-" + data.suffix)) }))
+            verify(win.contentItem.grabToImage(function(r) { r.saveToFile(TestDriver.screenshotDir() + "/menu-" + data.suffix + ".png") }))
             wait(100)
             menu.close()
             const support = createTemporaryObject(supportComponent, root)
@@ -214,10 +212,10 @@ Item {
             wait(50)
             compare(probe.overlaps(support.contentItem), [])
             compare(probe.smallTargets(support.contentItem), [])
-            verify(win.contentItem.grabToImage(function(r) { r.saveToFile(Driver.screenshotPath("support-" + data.suffix)) }))
+            verify(win.contentItem.grabToImage(function(r) { r.saveToFile(TestDriver.screenshotDir() + "/support-" + data.suffix + ".png") }))
             wait(100)
             support.close()
-            Driver.setMobile(false)
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
             win.width = 1280
             win.height = 800
             root.width = 1280

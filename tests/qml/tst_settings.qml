@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
+import "OrderFixtures.js" as Fx
 
 // The settings screen over the shared, stored settings record.
 Item {
@@ -33,8 +35,7 @@ Item {
             openScreen()
         }
         function cleanup() {
-            Driver.setMobile(false)
-            Driver.setAppSize(1280, 800)
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
             root.width = 1280
             root.height = 800
             // A screen that went back by itself slides out; the stack takes no input meanwhile.
@@ -85,29 +86,29 @@ Item {
         // The new-order notice, as the reports screen shows it: on opening while an order
         // waits, and when one arrives; a tap leads back to the orders.
         function test_new_order_notice() {
-            Driver.clearOrders()
+            TestDriver.clearOrders()
             openScreen()
             verify(!control("topBar").visible)
-            Driver.announce("newOrderReadyEvent")
+            TestDriver.announce("newOrderReadyEvent")
             verify(control("topBar").visible)
             compare(control("headerRow").y, control("topBar").height)
             mouseClick(control("noticeBtn"))
             compare(stack.depth, 1)
 
-            Driver.addNewOrder("so-4")
+            TestDriver.feedOrders(TestDriver.ordersPayload([Fx.order("so-4", "PENDING", 0)]))
             openScreen()
             verify(control("topBar").visible)
-            Driver.clearOrders()
+            TestDriver.clearOrders()
         }
 
         function test_defaults_come_back_after_every_reason_is_deleted() {
-            const saves = Driver.storedSaves()
+            const saves = TestDriver.storedSaves()
             for (let i = 0; i < 3; ++i) {
                 clickRow("rejectReasonList", "reason_0")
                 click(control("delRejectReasonButton"))
             }
             compare(settings.rejectReasons.length, 0)
-            compare(Driver.storedSaves(), saves, "list edits do not store by themselves")
+            compare(TestDriver.storedSaves(), saves, "list edits do not store by themselves")
             openScreen()
             compare(settings.rejectReasons.length, 3)
             compare(settings.rejectReasons[0], "Out of stock")
@@ -115,8 +116,8 @@ Item {
 
         function test_defaults_are_stored_with_next_store() {
             click(findChild(control("popupOnRejectOrderMode"), "choice_0"))
-            compare(Driver.storedSettings().popupOnRejectOrderMode, 0)
-            verify(String(Driver.storedSettings().rejectReasons).indexOf("Out of stock") !== -1)
+            compare(TestDriver.storedSettings().popupOnRejectOrderMode, 0)
+            verify(String(TestDriver.storedSettings().rejectReasons).indexOf("Out of stock") !== -1)
         }
 
         function test_add_preset_data() {
@@ -234,11 +235,11 @@ Item {
         }
 
         function test_choices_are_stored_at_once(data) {
-            const saves = Driver.storedSaves()
+            const saves = TestDriver.storedSaves()
             click(findChild(control(data.group), data.choice))
             compare(settings[data.field], data.value)
-            compare(Driver.storedSaves(), saves + 1)
-            compare(Number(Driver.storedSettings()[data.field]), data.value)
+            compare(TestDriver.storedSaves(), saves + 1)
+            compare(Number(TestDriver.storedSettings()[data.field]), data.value)
         }
 
         function test_switch_is_stored_at_once() {
@@ -248,7 +249,7 @@ Item {
             verify(toggle.checked)
             click(toggle)
             compare(settings.showReadyButton, false)
-            compare(String(Driver.storedSettings().showReadyButton), "false")
+            compare(String(TestDriver.storedSettings().showReadyButton), "false")
         }
 
         function test_opening_shows_stored_choices() {
@@ -272,8 +273,7 @@ Item {
         }
 
         function test_layout(data) {
-            Driver.setMobile(data.mobile)
-            Driver.setAppSize(data.w, data.h)
+            TestDriver.setDevice(data.mobile ? "AND 6.4.2" : "LNX 6.4.2", data.w, data.h)
             root.width = data.w
             root.height = data.h
             settings.presetWaitTimes = [{ value: 10, label: "10 minutes" }, { value: 20, label: "20 minutes" }]
@@ -289,9 +289,9 @@ Item {
             verify(gap >= 0 && gap <= 8, "switch " + gap + " below its caption")
             const form = control("formColumn")
             verify(control("settingsFlickable").contentHeight >= form.height)
-            verify(view.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name)) }))
+            verify(view.grabToImage(function(result) { result.saveToFile(TestDriver.screenshotDir() + "/" + data.name + ".png") }))
             // The whole form, also the part that needs scrolling.
-            verify(form.grabToImage(function(result) { result.saveToFile(Driver.screenshotPath(data.name + "-form")) }))
+            verify(form.grabToImage(function(result) { result.saveToFile(TestDriver.screenshotDir() + "/" + data.name + "-form.png") }))
             wait(100)
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import CorvellaTest
 import vendorclienttablet
 
 // The support pop-up's diagnostics: what it shows, the copy for support and the archive.
@@ -41,9 +42,8 @@ Item {
         }
 
         function test_shows_what_support_asks_for(data) {
-            const logFolder = Driver.installLog(3)
-            Driver.setMobile(data.mobile)
-            Driver.setAppSize(data.w, data.h)
+            const logFolder = TestDriver.installLog(3)
+            TestDriver.setDevice(data.mobile ? "AND 6.4.2" : "LNX 6.4.2", data.w, data.h)
             const win = root.Window.window
             win.width = data.w
             win.height = data.h
@@ -65,13 +65,13 @@ Item {
             compare(probe.smallTargets(support.contentItem), [])
             verify(support.y >= 0 && support.y + support.height <= win.height, support.y + " " + support.height)
             verify(win.contentItem.grabToImage(function(r) {
-                r.saveToFile(Driver.screenshotPath("support-diagnostics-" + data.suffix)) }))
+                r.saveToFile(TestDriver.screenshotDir() + "/support-diagnostics-" + data.suffix + ".png") }))
             wait(100)
 
             mouseClick(findChild(support.contentItem, "diagnosticsToggle"))
             tryCompare(support, "height", support.panelHeight)
             support.close()
-            Driver.setMobile(false)
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
             win.width = 1280
             win.height = 800
             root.width = 1280
@@ -80,9 +80,9 @@ Item {
 
         function test_connection_shows_the_time_of_the_last_answer() {
             const controller = AppModel.appController
-            Driver.signIn()
+            AppModel.appController.initService("staff@outlet.example", "secret")
             controller.startService()
-            verify(Driver.answer("/orders/menu", JSON.stringify({ vendor_id: "57", is_open: "true", order: [] })))
+            verify(TestDriver.respond("/orders/menu", 200, JSON.stringify({ vendor_id: "57", is_open: "true", order: [] })))
             tryCompare(controller, "loggedIn", true)
             const support = openDiagnostics()
             const line = findChild(support.contentItem, "diagnosticsSummary").text.split("\n")[3]
@@ -91,10 +91,10 @@ Item {
         }
 
         function test_copy_holds_the_summary_and_the_last_200_log_lines() {
-            Driver.installLog(250)
+            TestDriver.installLog(250)
             const support = openDiagnostics()
             mouseClick(findChild(support.contentItem, "copyDiagnosticsButton"))
-            const text = Driver.clipboardText()
+            const text = TestDriver.clipboardText()
             verify(text.startsWith(section(support).summary + "\n\nLast log lines:\n"))
             const logLines = text.split("\n").filter(l => / corvella\.ui: log line \d+$/.test(l))
             compare(logLines.length, 200)
@@ -111,10 +111,10 @@ Item {
             ]
         }
         function test_copy_names_the_true_count(data) {
-            Driver.installLog(data.lines)
+            TestDriver.installLog(data.lines)
             const support = openDiagnostics()
             mouseClick(findChild(support.contentItem, "copyDiagnosticsButton"))
-            const copied = Driver.clipboardText().split("\n\nLast log lines:\n")[1].split("\n")
+            const copied = TestDriver.clipboardText().split("\n\nLast log lines:\n")[1].split("\n")
             compare(copied.length, Math.min(200, data.lines))
             compare(findChild(support.contentItem, "diagnosticsStatus").text, data.status)
         }
@@ -134,9 +134,9 @@ Item {
         // Through the folder dialog staff see: its own QML lists the folders (the folder
         // model), a folder is picked and Open saves the archive there.
         function test_archive_is_saved_in_the_folder_picked_in_the_dialog() {
-            Driver.installLog(5)
+            TestDriver.installLog(5)
             const support = openDiagnostics()
-            const folder = Driver.scratchFolder("usb-stick")
+            const folder = TestDriver.scratchFolder("usb-stick")
             const dialog = findChild(section(support), "folderDialog")
             verify(dialog)
             dialog.currentFolder = "file://" + folder.substring(0, folder.lastIndexOf("/"))
@@ -164,14 +164,14 @@ Item {
             const path = status.text.substring("Saved ".length)
             verify(path.startsWith(folder + "/corvella-diagnostics-"), path)
             const name = path.substring(folder.length + 1).replace(".tar.gz", "")
-            compare(Driver.archiveEntries(path).sort(), [name + "/logs/corvella-vendor.log", name + "/summary.txt"])
+            compare(TestDriver.archiveEntries(path).sort(), [name + "/logs/corvella-vendor.log", name + "/summary.txt"])
         }
 
         // A folder gone by the time it is saved to (the stick pulled out) saves nothing.
         function test_archive_into_a_missing_folder_is_not_saved() {
-            Driver.installLog(5)
+            TestDriver.installLog(5)
             const support = openDiagnostics()
-            const folder = Driver.scratchFolder("usb-stick")
+            const folder = TestDriver.scratchFolder("usb-stick")
             const missing = section(support).saveTo("file://" + folder + "/not-plugged-in")
             verify(!missing.ok)
             verify(findChild(support.contentItem, "diagnosticsStatus").text.startsWith("Not saved: "))
