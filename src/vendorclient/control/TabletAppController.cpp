@@ -153,7 +153,6 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _lastWaitTimeAnswer = QVariant();
     _signedInOnce = false;
     _docketsOwed.clear();
-    emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
     _posService = std::make_unique<CorvellaPOSService>(_docketFailureNotice);

@@ -143,7 +143,6 @@ public:
     const QList<ProductModel> &products() const { return _order->products; }
     void setProducts(const QList<ProductModel> &value);
     int productCount() const { return int(_order->products.size()); }
-    ProductModel productAt(int index) const;
     Q_INVOKABLE QVariantMap getProductAt(int index) const;
     // Computed at the first read that finds it empty, then kept even when the lines change.
     QString cached_products_string();
