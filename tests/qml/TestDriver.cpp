@@ -1,6 +1,7 @@
 #include "TestDriver.h"
 
 #include "DeviceInfo.h"
+#include "DeviceInfoSingleton.h"
 #include "RuntimeInfo.h"
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
@@ -263,6 +264,7 @@ void TestDriver::setDevice(const QString &versionText, qreal width, qreal height
     RuntimeInfo::setVersionText(versionText);
     RuntimeInfo::setAppSize(QSizeF(width, height));
     DeviceInfo::resetForTesting();
+    DeviceInfoSingleton::runtimeFactsChanged();
 }
 
 void TestDriver::setDesktopWindow(bool present)

@@ -6,6 +6,7 @@
 #include "HttpServer.h"
 
 #include "DeviceInfo.h"
+#include "DeviceInfoSingleton.h"
 #include "Logging.h"
 #include "MessageLog.h"
 #include "RuntimeConfig.h"
@@ -48,11 +49,13 @@ void TestDriver::setMobile(bool mobile)
     RuntimeInfo::setVersionText(mobile ? QStringLiteral("AND 6.4.2") : QStringLiteral("LNX 6.4.2"));
     RuntimeInfo::setOsName(mobile ? QStringLiteral("Android") : QStringLiteral("Linux"));
     DeviceInfo::resetForTesting();
+    DeviceInfoSingleton::runtimeFactsChanged();
 }
 
 void TestDriver::setAppSize(qreal width, qreal height)
 {
     RuntimeInfo::setAppSize(QSizeF(width, height));
+    DeviceInfoSingleton::runtimeFactsChanged();
 }
 
 void TestDriver::signIn()

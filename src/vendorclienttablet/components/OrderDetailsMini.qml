@@ -14,7 +14,7 @@ Page {
     readonly property var ordersPresenter: AppModel.ordersListPresenter
     property var presenter: null
     property var vendorSettings: null
-    property bool isTablet: DeviceInfo.isTablet()
+    property bool isTablet: DeviceInfo.isTablet
     property var productsArray: []
     // The orders screen's choice pop-ups (OrderChoices): they outlive this view.
     property var choices: null
