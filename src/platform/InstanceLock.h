@@ -15,7 +15,6 @@ public:
 
     // True when this object now holds the lock; false while another live process does.
     bool tryAcquire();
-    bool isAcquired() const { return _lock.isLocked(); }
     // Why the last tryAcquire() failed: LockFailedError while another process holds it.
     QLockFile::LockError error() const { return _lock.error(); }
 

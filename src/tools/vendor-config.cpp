@@ -6,7 +6,7 @@
 #include "PersistenceService.h"
 #include "RuntimeInfo.h"
 #include "SecureStore.h"
-#include "settings/SettingsFieldEditor.h"
+#include "settings/SettingsProvisioning.h"
 #include "settings/VendorSettings.h"
 
 #include <QCommandLineParser>
@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
         return fail(
             USAGE, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
-    QList<SettingsFieldEditor::Assignment> assignments;
+    QList<SettingsProvisioning::Assignment> assignments;
     for (const QString &item : parser.values(set)) {
         const qsizetype eq = item.indexOf(u'=');
         if (eq <= 0)
@@ -156,9 +156,9 @@ int main(int argc, char *argv[])
     };
 
     const QString userBefore = settings->userName();
-    SettingsFieldEditor editor(settings);
+    SettingsProvisioning provisioning(settings);
     QString error;
-    if (!editor.apply(assignments, &error))
+    if (!provisioning.apply(assignments, &error))
         return refuse(USAGE, error + QStringLiteral(". Nothing was changed."));
 
     if (parser.isSet(passwordStdin)) {
@@ -189,8 +189,8 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     out << "# " << persistence.filePath() << "\n";
-    for (const QString &field : SettingsFieldEditor::fieldNames())
-        out << field << "=" << editor.valueText(field) << "\n";
+    for (const QString &field : SettingsProvisioning::fieldNames())
+        out << field << "=" << provisioning.valueText(field) << "\n";
     PersistenceService::setInstance(nullptr);
     return OK;
 }

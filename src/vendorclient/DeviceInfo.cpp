@@ -53,12 +53,6 @@ bool DeviceInfo::isIOS()
     return RuntimeInfo::versionText().contains(QLatin1String("IOS"));
 }
 
-bool DeviceInfo::isMobile()
-{
-    checkPlatform();
-    return _isMobile;
-}
-
 void DeviceInfo::resetForTesting()
 {
     _currentState = QStringLiteral("portraitPhone");

@@ -16,7 +16,6 @@ public:
     static QString aspectRatio();
     static bool isTablet();
     static bool isIOS();
-    static bool isMobile();
 
     // Forgets the platform check, for tests that change the runtime facts.
     static void resetForTesting();

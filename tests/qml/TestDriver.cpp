@@ -4,6 +4,7 @@
 #include "HttpServer.h"
 
 #include "DeviceInfo.h"
+#include "DeviceInfoSingleton.h"
 #include "Logging.h"
 #include "MessageLog.h"
 #include "RuntimeConfig.h"
@@ -298,11 +299,13 @@ void TestDriver::setDevice(const QString &versionText, qreal width, qreal height
         versionText.startsWith(QLatin1String("AND")) ? QStringLiteral("Android") : QStringLiteral("Linux"));
     RuntimeInfo::setAppSize(QSizeF(width, height));
     DeviceInfo::resetForTesting();
+    DeviceInfoSingleton::runtimeFactsChanged();
 }
 
 void TestDriver::setAppSize(qreal width, qreal height)
 {
     RuntimeInfo::setAppSize(QSizeF(width, height));
+    DeviceInfoSingleton::runtimeFactsChanged();
 }
 
 void TestDriver::setDesktopWindow(bool present)

@@ -20,6 +20,7 @@ Item {
     Component { id: ordersComponent; OrdersView {} }
     Component { id: acceptComponent; AcceptWithTimePopup { orderNumber: "042" } }
     Component { id: rejectComponent; RejectWithReasonPopup { orderNumber: "042" } }
+    SignalSpy { id: profileSpy; target: DeviceInfo; signalName: "profileChanged" }
 
     TestCase {
         name: "LayoutFit"
@@ -59,7 +60,7 @@ Item {
             root.width = data.width || minimum.width
             root.height = data.height
             TestDriver.setDevice(data.version, root.width, root.height)
-            compare(DeviceInfo.isTablet(), data.tablet)
+            compare(DeviceInfo.isTablet, data.tablet)
             const s = TestDriver.settings()
             s.globalWaitTimeMins = 15
             s.presetWaitTimes = [{ value: 5, label: "5 minutes" }, { value: 10, label: "10 minutes" }]
@@ -100,6 +101,42 @@ Item {
                 fits(popup.objectName, popup.contentItem)
                 popup.close()
             }
+        }
+
+        // A mobile window made smaller (split screen): the screen, its list and its rows take
+        // the phone layout where they stand, and a resize within one layout changes nothing.
+        function test_resizedWindowChangesTheLayoutInPlace() {
+            TestDriver.setDevice("AND 6.4.2", 1280, 800)
+            AppModel.appController.initService("cafe@example.com", "pw")
+            AppModel.appController.startService()
+            TestDriver.respond("/orders/menu", 200, TestDriver.ordersPayload([Fx.order("3001", "PENDING", 4)]))
+            TestDriver.respond("/vendors/wait-time", 200, JSON.stringify({ waittime: 15 }))
+            navigator.push(ordersComponent, {}, StackView.Immediate)
+            const view = navigator.currentItem
+            const list = findChild(view, "ordersList")
+            tryVerify(() => findChild(list, "orderEntry_3001") !== null)
+            const entry = findChild(list, "orderEntry_3001")
+            compare(view.state, "landscapeTablet")
+            verify(entry.isTabletMode)
+            profileSpy.clear()
+
+            root.width = 360
+            root.height = 740
+            DeviceInfo.setApplicationSize(360, 740)
+            compare(profileSpy.count, 1)
+            compare(DeviceInfo.currentDevice, "phone")
+            verify(!view.isTablet)
+            compare(view.state, "portraitPhone")
+            compare(list.state, "portraitPhone")
+            verify(!entry.isTabletMode)
+            fits("orders screen made phone-sized", view)
+
+            DeviceInfo.setApplicationSize(380, 740)
+            compare(profileSpy.count, 1)
+            DeviceInfo.setApplicationSize(1280, 800)
+            compare(profileSpy.count, 2)
+            compare(view.state, "landscapeTablet")
+            verify(entry.isTabletMode)
         }
 
         function shoot(name) {

@@ -3,7 +3,7 @@
 #include "PersistenceService.h"
 #include "TestFiles.h"
 #include "ToolRun.h"
-#include "settings/SettingsFieldEditor.h"
+#include "settings/SettingsProvisioning.h"
 #include "settings/VendorSettings.h"
 
 #include <QDirIterator>
@@ -43,7 +43,7 @@ struct ClientView
         settings = VendorSettings::shared(&persistence);
     }
     ~ClientView() { SecureStore::setInstance(nullptr); }
-    QString value(const QString &field) const { return SettingsFieldEditor(settings).valueText(field); }
+    QString value(const QString &field) const { return SettingsProvisioning(settings).valueText(field); }
 
     MemorySecureStore store;
     SettingsPersistenceService persistence;
@@ -77,7 +77,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
         if (!line.startsWith(u'#'))
             names << line.section(u'=', 0, 0);
     }
-    QCOMPARE(names, SettingsFieldEditor::fieldNames());
+    QCOMPARE(names, SettingsProvisioning::fieldNames());
     QCOMPARE(names.size(), 21);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));

@@ -2,12 +2,14 @@
 #include "RuntimeConfig.h"
 #include "TestPlatform.h"
 #include "event/OrderServiceEvent.h"
+#include "service/ActionJournal.h"
 #include "service/CorvellaVendorService.h"
 #include "service/OrderActionRequestManager.h"
 #include "service/ReportRequestManager.h"
 #include "settings/VendorSettings.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The service facade in virtual time: its managers start and stop together, every event
@@ -73,6 +75,7 @@ private slots:
     void laterReportReplacesAnOutstandingOne();
     void failedReportHandsNothingOn();
     void pendingActionCountAndItsSignal();
+    void acceptAnswersItsOwnJournalEntry();
     void cancelRequestEndsTheOutstandingPoll();
     void replacedFacadeStopsPolling();
 };
@@ -206,6 +209,30 @@ void TestVendorService::pendingActionCountAndItsSignal()
     QCOMPARE(f.service->pendingActionCount(), 1);
     QCOMPARE(changed.count(), 3);
     QCOMPARE(changed.last().at(0).toInt(), 1);
+}
+
+// The docket is noted on the accept's own entry, not on the entry of an action taken
+// before it.
+void TestVendorService::acceptAnswersItsOwnJournalEntry()
+{
+    QTemporaryDir folder;
+    ActionJournal journal;
+    QVERIFY(journal.open(folder.path()));
+    ActionJournal::setInstance(&journal);
+    Fixture f;
+    f.service->sendOrderReady(QStringLiteral("1"));
+    const qint64 entry = f.service->sendOrderAccepted(QStringLiteral("2"), 5);
+    f.service->noteDocketWritten(QStringLiteral("2"), entry, QStringLiteral("receipt_2.xml"));
+    f.service->sendOrderRejected(QStringLiteral("3"));
+    ActionJournal::setInstance(nullptr);
+
+    const QList<JournalEntry> entries = journal.entries();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.at(1).id, entry);
+    QCOMPARE(entries.at(1).orderId, QStringLiteral("2"));
+    QCOMPARE(entries.at(1).docket, QStringLiteral("receipt_2.xml"));
+    QVERIFY(entries.at(0).docket.isEmpty());
+    QCOMPARE(CorvellaVendorService(QStringLiteral("u"), QStringLiteral("p")).sendOrderAccepted("4"), 0);
 }
 
 void TestVendorService::cancelRequestEndsTheOutstandingPoll()

@@ -160,7 +160,6 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _signedInOnce = false;
     _docketsOwed.clear();
     _docketsAwaitingConfirmation.clear();
-    emit credentialsChanged();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     listenToService();
     _posService = std::make_unique<CorvellaPOSService>(_docketFailureNotice);

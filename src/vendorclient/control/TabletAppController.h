@@ -32,8 +32,6 @@ class TabletAppController : public EventDispatcher
 {
     Q_OBJECT
     Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY loggedInChanged)
-    Q_PROPERTY(QString username READ username NOTIFY credentialsChanged)
-    Q_PROPERTY(QString password READ password NOTIFY credentialsChanged)
     Q_PROPERTY(VendorSettings *vendorSettings READ vendorSettings CONSTANT)
     Q_PROPERTY(int pendingActionCount READ pendingActionCount NOTIFY pendingActionCountChanged)
 
@@ -79,7 +77,6 @@ public:
 
 signals:
     void loggedInChanged();
-    void credentialsChanged();
     void pendingActionCountChanged();
 
 private:

@@ -18,7 +18,6 @@ public:
 
     // "Dockets not written: 3, last for order 137: the docket folder is read-only"
     void noteNotWritten(const QString &orderId, const QString &reason);
-    int lostSinceDismissed() const { return _lost; }
 
 private:
     StatusAreaPresenter *_statusArea;

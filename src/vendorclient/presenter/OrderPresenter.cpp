@@ -166,11 +166,6 @@ void OrderPresenter::setProducts(const QList<ProductModel> &value)
             QStringLiteral("products"), QVariant::fromValue(old), QVariant::fromValue(value)));
 }
 
-ProductModel OrderPresenter::productAt(int index) const
-{
-    return _order->products.value(index);
-}
-
 QVariantMap OrderPresenter::getProductAt(int index) const
 {
     if (index < 0 || index >= _order->products.size())

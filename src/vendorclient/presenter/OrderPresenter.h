@@ -170,7 +170,6 @@ public:
     const QList<ProductModel> &products() const { return _order->products; }
     void setProducts(const QList<ProductModel> &value);
     int productCount() const { return int(_order->products.size()); }
-    ProductModel productAt(int index) const;
     Q_INVOKABLE QVariantMap getProductAt(int index) const;
     // One description per distinct product id, in the order they first come.
     QStringList distinctProducts() const;

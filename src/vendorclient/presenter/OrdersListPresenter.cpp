@@ -16,7 +16,11 @@
 OrdersListPresenter::OrdersListPresenter(QObject *parent)
     : EventDispatcher(parent)
     , _ordersList(new OrdersListModel(this))
+    , _selection(new OrderSelection(_sortedOrderArray, orderIds, this))
 {
+    connect(_selection, &OrderSelection::changed, this, &OrdersListPresenter::selectionChanged);
+    connect(_selection, &OrderSelection::chosen, this,
+        [this](OrderPresenter *presenter) { dispatchEvent(NewOrderSelectedEvent(presenter)); });
     // Counted from the rows as the list shows them, so the count changes with the rows: a
     // status taken from a poll, from an action's answer or set locally all reach the list.
     connect(_ordersList, &QAbstractItemModel::rowsInserted, this, &OrdersListPresenter::countKitchenOrders);
@@ -284,112 +288,6 @@ void OrdersListPresenter::markOrderAsOld(const QString &id)
             qCDebug(lcOrders).noquote() << QStringLiteral("New Orders list is ") + newOrdersText();
             emit newOrdersChanged();
         }
-    }
-}
-
-// The presenter of `id`; without one, the youngest order, whose id `adopt` then stores.
-OrderPresenter *OrdersListPresenter::presenterOrFront(
-    const QString &id, void (OrdersListPresenter::*adopt)(const QString &))
-{
-    if (!id.isEmpty()) {
-        if (OrderPresenter *p = orderIds.value(id))
-            return p;
-    }
-    if (_sortedOrderArray.isEmpty())
-        return nullptr;
-    OrderPresenter *front = _sortedOrderArray.first();
-    (this->*adopt)(front->so_id());
-    return front;
-}
-
-OrderPresenter *OrdersListPresenter::selectedOrder()
-{
-    return presenterOrFront(_selectedId, &OrdersListPresenter::setSelectedId);
-}
-
-void OrdersListPresenter::setSelectedOrder(OrderPresenter *presenter)
-{
-    if (!presenter || presenter->so_id() == _selectedId)
-        return;
-    _prevSelectedId = _selectedId;
-    _selectedId = presenter->so_id();
-    emit selectionChanged();
-    dispatchEvent(NewOrderSelectedEvent(presenter));
-}
-
-OrderPresenter *OrdersListPresenter::previouslySelectedOrder()
-{
-    return presenterOrFront(_prevSelectedId, &OrdersListPresenter::setPreviouslySelectedId);
-}
-
-void OrdersListPresenter::setSelectedId(const QString &id)
-{
-    const bool changed = _prevSelectedId != _selectedId || _selectedId != id;
-    _prevSelectedId = _selectedId;
-    _selectedId = id;
-    if (changed)
-        emit selectionChanged();
-}
-
-void OrdersListPresenter::setPreviouslySelectedId(const QString &id)
-{
-    if (_prevSelectedId == id)
-        return;
-    _prevSelectedId = id;
-    emit selectionChanged();
-}
-
-int OrdersListPresenter::indexOfSelected()
-{
-    OrderPresenter *selected = selectedOrder();
-    return selected ? int(_sortedOrderArray.indexOf(selected)) : -1;
-}
-
-QString OrdersListPresenter::getSelectedOrderPositionLabel()
-{
-    if (_sortedOrderArray.isEmpty())
-        return QStringLiteral("0/0");
-    return QStringLiteral("%1/%2").arg(indexOfSelected() + 1).arg(_sortedOrderArray.size());
-}
-
-bool OrdersListPresenter::hasPreviousOrderAvailable()
-{
-    return indexOfSelected() > 0;
-}
-
-bool OrdersListPresenter::hasNextOrderAvailable()
-{
-    const int i = indexOfSelected();
-    return i >= 0 && i < _sortedOrderArray.size() - 1;
-}
-
-void OrdersListPresenter::selectPreviousOrder(bool quiet)
-{
-    const int i = indexOfSelected();
-    if (i <= 0)
-        return;
-    OrderPresenter *neighbour = _sortedOrderArray.at(i - 1);
-    if (quiet) {
-        _prevSelectedId = _selectedId;
-        _selectedId = neighbour->so_id();
-        emit selectionChanged();
-    } else {
-        setSelectedOrder(neighbour);
-    }
-}
-
-void OrdersListPresenter::selectNextOrder(bool quiet)
-{
-    const int i = indexOfSelected();
-    if (i < 0 || i >= _sortedOrderArray.size() - 1)
-        return;
-    OrderPresenter *neighbour = _sortedOrderArray.at(i + 1);
-    if (quiet) {
-        _prevSelectedId = _selectedId;
-        _selectedId = neighbour->so_id();
-        emit selectionChanged();
-    } else {
-        setSelectedOrder(neighbour);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "EventDispatcher.h"
 #include "OrderPresenter.h"
+#include "OrderSelection.h"
 #include "OrdersListModel.h"
 #include "model/ActionResponseModel.h"
 #include "model/OrderModel.h"
@@ -14,10 +15,10 @@
 class Timer;
 
 // The one queue of orders: a presenter per order id, the sub-list of new orders still waiting
-// for an answer, the selection for the details pop-up, and the list model the orders screen
-// draws. The controller merges every orders payload into it (beginOrderUpdates, addOrder per
-// record, endOrderUpdates) and hands it action answers and connection notices; it forwards
-// the order presenters' action requests as its own events.
+// for an answer, the selection for the details pop-up (OrderSelection), and the list model
+// the orders screen draws. The controller merges every orders payload into it
+// (beginOrderUpdates, addOrder per record, endOrderUpdates) and hands it action answers and
+// connection notices; it forwards the order presenters' action requests as its own events.
 //
 // The queue is kept newest first by receipt time in milliseconds, then by so_id, so its order
 // is total: rows never swap between merges on a tie of whole-second ages. A single display
@@ -67,25 +68,26 @@ public:
     Q_INVOKABLE OrderPresenter *getPresenterForOrderId(const QString &id) const;
     // Only for an id in the queue; null otherwise.
     OrderModelPtr getOrderForOrderId(const QString &id) const;
-    Q_INVOKABLE int getNumberOfOrderItems() const { return int(_sortedOrderArray.size()); }
+    int getNumberOfOrderItems() const { return int(_sortedOrderArray.size()); }
     // The id the next orders request asks for newer orders from; 0 when the queue is empty.
     // Ids are read as 64-bit integers; a text beyond that or with other characters reads 0.
     qint64 getNewestOrderId() const;
     void markOrderAsNew(OrderPresenter *presenter);
     void markOrderAsOld(const QString &id);
 
-    OrderPresenter *selectedOrder();
-    void setSelectedOrder(OrderPresenter *presenter);
-    OrderPresenter *previouslySelectedOrder();
-    QString selectedId() const { return _selectedId; }
-    void setSelectedId(const QString &id);
-    QString previouslySelectedId() const { return _prevSelectedId; }
-    void setPreviouslySelectedId(const QString &id);
-    Q_INVOKABLE QString getSelectedOrderPositionLabel();
-    Q_INVOKABLE bool hasPreviousOrderAvailable();
-    Q_INVOKABLE bool hasNextOrderAvailable();
-    Q_INVOKABLE void selectPreviousOrder(bool quiet = false);
-    Q_INVOKABLE void selectNextOrder(bool quiet = false);
+    // The selection, which raises "newOrderSelectedEvent" when staff choose another order.
+    OrderPresenter *selectedOrder() { return _selection->selectedOrder(); }
+    void setSelectedOrder(OrderPresenter *presenter) { _selection->setSelectedOrder(presenter); }
+    OrderPresenter *previouslySelectedOrder() { return _selection->previouslySelectedOrder(); }
+    QString selectedId() const { return _selection->selectedId(); }
+    void setSelectedId(const QString &id) { _selection->setSelectedId(id); }
+    QString previouslySelectedId() const { return _selection->previouslySelectedId(); }
+    void setPreviouslySelectedId(const QString &id) { _selection->setPreviouslySelectedId(id); }
+    Q_INVOKABLE QString getSelectedOrderPositionLabel() { return _selection->positionLabel(); }
+    Q_INVOKABLE bool hasPreviousOrderAvailable() { return _selection->hasPrevious(); }
+    Q_INVOKABLE bool hasNextOrderAvailable() { return _selection->hasNext(); }
+    Q_INVOKABLE void selectPreviousOrder(bool quiet = false) { _selection->selectPrevious(quiet); }
+    Q_INVOKABLE void selectNextOrder(bool quiet = false) { _selection->selectNext(quiet); }
 
     // `action`: the action the answer is to (empty: whichever holds the order).
     void sendOrderActionResponseNotice(
@@ -115,7 +117,6 @@ private:
         EventSubscriptions pending;
     };
 
-    OrderPresenter *presenterOrFront(const QString &id, void (OrdersListPresenter::*adopt)(const QString &));
     void takeServiceStatus(OrderPresenter *known, const QString &status);
     void forwardRequest(const Event &event);
     void onOrderExpired(const Event &event);
@@ -126,7 +127,6 @@ private:
     // over distinct ids.
     static void sortNewestFirst(QList<OrderPresenter *> &orders);
     void startDisplayTimer();
-    int indexOfSelected();
     QString newOrdersText() const;
     void deliverListChanges();
     void countKitchenOrders();
@@ -135,8 +135,7 @@ private:
     QList<OrderPresenter *> _sortedOrderArray;
     OrdersListModel *_ordersList;
     QList<OrderPresenter *> _newOrders;
-    QString _selectedId;
-    QString _prevSelectedId;
+    OrderSelection *_selection;
     bool _updating = false;
     std::map<OrderPresenter *, std::unique_ptr<Subscriptions>> _subscriptions;
     Timer *_displayTimer = nullptr;

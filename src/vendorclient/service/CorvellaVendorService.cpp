@@ -84,9 +84,7 @@ void CorvellaVendorService::sendGlobalWaitTime(qint32 minutes)
 
 qint64 CorvellaVendorService::sendOrderAccepted(const QString &orderId, qint32 minutes)
 {
-    _lastJournalId = 0;
-    actionReqMgr->sendOrderAccepted(orderId, minutes);
-    return _lastJournalId;
+    return actionReqMgr->sendOrderAccepted(orderId, minutes);
 }
 
 void CorvellaVendorService::sendOrderRejected(const QString &orderId, const std::optional<QString> &reason)
@@ -144,7 +142,6 @@ void CorvellaVendorService::journalAction(OrderRequestModel &record)
     entry.reason = record.rejectReason;
     entry.takenAt = QDateTime::currentDateTimeUtc();
     record.journalId = _journal->record(entry);
-    _lastJournalId = record.journalId;
 }
 
 void CorvellaVendorService::onRecordFinished(const OrderRequestModel &record)

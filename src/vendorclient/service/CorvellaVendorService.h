@@ -73,7 +73,6 @@ public:
     // model's orders list presenter).
     void setNewestOrderIdSource(OrdersListRequestManager::NewestOrderIdSource source);
 
-    OrdersListRequestManager *ordersListRequestManager() const { return orderReqMgr; }
     OrderActionRequestManager *orderActionRequestManager() const { return actionReqMgr; }
     ReportRequestManager *reportRequestManager() const { return reportReqMgr; }
 
@@ -97,5 +96,4 @@ private:
     QPointer<ActionJournal> _journal;
     QString _serviceAddress;
     QList<JournalEntry> _restored;
-    qint64 _lastJournalId = 0;
 };

@@ -59,13 +59,14 @@ OrderRequestModel OrderActionRequestManager::makeRecord(const QString &action, c
     return record;
 }
 
-void OrderActionRequestManager::enqueue(const OrderRequestModel &record)
+qint64 OrderActionRequestManager::enqueue(const OrderRequestModel &record)
 {
     OrderRequestModel admitted = record;
     if (_admissionHook)
         _admissionHook(admitted);
     standbyQueue.append(admitted);
     notePendingCount();
+    return admitted.journalId;
 }
 
 void OrderActionRequestManager::restoreRecords(const QList<OrderRequestModel> &records)
@@ -78,12 +79,12 @@ void OrderActionRequestManager::restoreRecords(const QList<OrderRequestModel> &r
     notePendingCount();
 }
 
-void OrderActionRequestManager::sendOrderAccepted(const QString &orderId, qint32 minutes)
+qint64 OrderActionRequestManager::sendOrderAccepted(const QString &orderId, qint32 minutes)
 {
     OrderRequestModel record = makeRecord(OrderActionRequest::ACCEPT, orderId);
     record.orderEstimatedWaitTimeMinutes = minutes;
     qCInfo(lcService).noquote() << QStringLiteral("adding request to queue for ") + record.methodName;
-    enqueue(record);
+    return enqueue(record);
 }
 
 void OrderActionRequestManager::sendOrderRejected(

@@ -33,8 +33,9 @@ public:
     void startQueueManager();
     void stopQueueManager();
 
-    // minutes -1: no preparation time, the body is {}.
-    void sendOrderAccepted(const QString &orderId, qint32 minutes = OrderRequestModel::NO_WAIT_TIME);
+    // minutes -1: no preparation time, the body is {}. Answers the journal id the admission
+    // hook gave the action (0: none).
+    qint64 sendOrderAccepted(const QString &orderId, qint32 minutes = OrderRequestModel::NO_WAIT_TIME);
     void sendOrderRejected(const QString &orderId, const std::optional<QString> &reason = std::nullopt);
     void sendOrderReady(const QString &orderId);
     void sendTopupOrder(const QString &orderId);
@@ -66,7 +67,8 @@ signals:
     void recordFinished(const OrderRequestModel &record);
 
 private:
-    void enqueue(const OrderRequestModel &record);
+    // Answers the journal id the admission hook gave the record.
+    qint64 enqueue(const OrderRequestModel &record);
     void onTick();
     void onRequestComplete(OrderActionRequest *request, const RequestCompleteEvent &event);
     void dropUnanswerable(const OrderRequestModel &record);

@@ -47,7 +47,6 @@ public:
     bool isConnected() const { return isConnected_; }
     bool orderRequestComplete() const { return _orderRequestComplete; }
     int disconnectCount() const { return _disconnectCount; }
-    Timer *pollTimer() const { return timer; }
     OrdersListRequest *request() const { return menuRequest; }
 
 private:

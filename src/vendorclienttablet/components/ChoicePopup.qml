@@ -14,7 +14,7 @@ Popup {
     property string title: ""
     property string subtitle: ""
     property bool finished: false
-    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property bool isTablet: DeviceInfo.isTablet
     default property alias choices: choiceColumn.data
 
     parent: Overlay.overlay

@@ -7,7 +7,7 @@ import vendorclienttablet
 T.Button {
     id: control
     objectName: "closeBtn"
-    property bool small: !DeviceInfo.isTablet()
+    property bool small: !DeviceInfo.isTablet
     readonly property real visualSize: small ? 15 : 40
     implicitWidth: 48
     implicitHeight: 48

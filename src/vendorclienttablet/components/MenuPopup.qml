@@ -85,7 +85,7 @@ Popup {
     // The variant follows the window's shape when the menu is made, not later turns.
     Component.onCompleted: {
         _versionText = SupportInfo.versionText();
-        state = DeviceInfo.aspectRatio();
+        state = DeviceInfo.aspectRatio;
     }
     onStateChanged: recentre()
     onWidthChanged: recentre()

@@ -11,7 +11,7 @@ Page {
 
     readonly property var ordersPresenter: AppModel.ordersListPresenter
     property var presenter: null
-    property bool isTablet: DeviceInfo.isTablet()
+    property bool isTablet: DeviceInfo.isTablet
     // The orders screen's choice pop-ups (OrderChoices): they outlive this view.
     property var choices: null
     // An action on the order waits for its final answer: no other can be taken meanwhile.

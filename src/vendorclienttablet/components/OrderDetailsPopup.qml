@@ -14,7 +14,7 @@ Popup {
 
     readonly property var ordersPresenter: AppModel.ordersListPresenter
     readonly property var controller: AppModel.appController
-    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property bool isTablet: DeviceInfo.isTablet
     // The layout variant, given by the orders screen.
     property alias variant: variants.state
     property real innerMargin: 0

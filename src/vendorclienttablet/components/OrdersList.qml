@@ -16,7 +16,7 @@ Item {
     // The lost-connection fade paints this list as well as the screen.
     property color bgColor: "#FFFFFF"
     property real bgOpacity: 1
-    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property bool isTablet: DeviceInfo.isTablet
     readonly property alias itemList: itemList
     property real contentMaxWidth: 100000
     property real headerGap: 4

@@ -11,7 +11,7 @@ Item {
     objectName: "ordersListMini"
 
     property var presenter: null
-    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property bool isTablet: DeviceInfo.isTablet
     readonly property alias itemList: itemList
 
     implicitHeight: (isTablet ? 150 : 110) + countsRow.height

@@ -12,7 +12,7 @@ Item {
     objectName: "statusArea"
 
     property var notices: AppModel.statusArea
-    readonly property bool compact: !DeviceInfo.isTablet()
+    readonly property bool compact: !DeviceInfo.isTablet
     readonly property int rowHeight: compact ? 40 : 44
 
     implicitHeight: rows.implicitHeight

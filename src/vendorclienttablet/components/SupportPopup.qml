@@ -36,7 +36,7 @@ Popup {
     Component.onCompleted: {
         _versionText = SupportInfo.versionText();
         if (state === "")
-            state = DeviceInfo.currentDevice();
+            state = DeviceInfo.currentDevice;
     }
 
     // A pop-up is no item: its variants live in a state group of their own.

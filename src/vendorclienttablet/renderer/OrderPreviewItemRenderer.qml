@@ -14,7 +14,7 @@ Item {
     // long as the order is in the list.
     property var presenter: null
     readonly property var orderPresenter: presenter
-    readonly property bool isTabletMode: DeviceInfo.isTablet()
+    readonly property bool isTabletMode: DeviceInfo.isTablet
     // The screen's choice pop-ups (OrderChoices), which accept and reject ask through.
     property var choices: null
     // The busy display: an action on the order waits for the service's final answer, and

@@ -14,7 +14,7 @@ Item {
     // The displayed order; the list hands it over, and again whenever it refreshes.
     property var presenter: null
     readonly property var orderPresenter: presenter
-    readonly property bool isTabletMode: DeviceInfo.isTablet()
+    readonly property bool isTabletMode: DeviceInfo.isTablet
     // The compact form: four labels in a centred column, nothing to press.
     property bool compact: false
 

@@ -11,7 +11,7 @@ Rectangle {
     property ProductSummaryPresenter summaryPresenter: null
     // The area that holds the rows; its shape decides the variant and the row's width.
     property Item rowArea: ListView.view ? ListView.view : parent
-    readonly property string styleName: DeviceInfo.isTablet() ? "defaultCenteredLabelStyle" : "defaultCenteredLabelStylePhone"
+    readonly property string styleName: DeviceInfo.isTablet ? "defaultCenteredLabelStyle" : "defaultCenteredLabelStylePhone"
     readonly property bool isTotal: descriptionText.indexOf("Total") !== -1
     readonly property string descriptionText: summaryPresenter ? summaryPresenter.productDescription : ""
     readonly property color textColor: isTotal ? "#222222" : "#555555"

@@ -59,7 +59,7 @@ Page {
     }
 
     Component.onCompleted: {
-        state = DeviceInfo.currentDevice();
+        state = DeviceInfo.currentDevice;
         address = DashboardAddress.url(StoredSettings.fetch().vendorId);
         hasVendor = address !== "";
         createBrowser();

@@ -16,7 +16,7 @@ Page {
     // Whether this screen still follows the controller; it stops once the orders screen opens.
     property bool listening: true
     property bool setupDone: false
-    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property bool isTablet: DeviceInfo.isTablet
     readonly property bool active: StackView.status === StackView.Active || !StackView.view
 
     readonly property string msgRefused: qsTr("Login unsuccessful. Please try again.")
@@ -33,8 +33,6 @@ Page {
     }
 
     Component.onCompleted: {
-        // The platform check is made by the first query, before anything else is asked.
-        DeviceInfo.currentState();
         exitBtn.visible = !DeviceInfo.isIOS();
         vendorSettings = StoredSettings.fetch();
         if (!vendorSettings || vendorSettings.loaded)

@@ -26,7 +26,7 @@ Page {
     property bool waitTimeShown: true
     // When the desktop window comes forward and goes back.
     readonly property alias windowPolicy: windowPolicy
-    readonly property bool isTablet: DeviceInfo.isTablet()
+    readonly property bool isTablet: DeviceInfo.isTablet
 
     readonly property string titleText: isTablet ? qsTr("Unable to connect to Corvella.  Please check your internet connection.") : qsTr("Not Connected")
     readonly property string refusedStatusText: qsTr("Corvella refused this account. Orders can't come in: sign out and sign in again.")
@@ -80,8 +80,8 @@ Page {
             setupEventListening();
     }
 
-    onWidthChanged: applyVariant()
-    onHeightChanged: applyVariant()
+    readonly property string variant: wantsCompactStrip() ? "nothingState" : DeviceInfo.currentState
+    onVariantChanged: applyVariant()
     StackView.onActivating: setupEventListening()
     StackView.onActivated: {
         setupEventListening();
@@ -98,7 +98,6 @@ Page {
     }
 
     function applyVariant() {
-        const variant = wantsCompactStrip() ? "nothingState" : DeviceInfo.currentState();
         if (variant !== state) {
             state = variant;
             activeSlider().value = vendorSettings ? vendorSettings.globalWaitTimeMins : 0;
@@ -294,7 +293,7 @@ Page {
 
     function openSupport() {
         return openPopupFrom(Qt.resolvedUrl("../components/SupportPopup.qml"), {
-                "state": DeviceInfo.currentDevice()
+                "state": DeviceInfo.currentDevice
             });
     }
 

@@ -23,6 +23,8 @@ Page {
     // The phone copies of the header are made the first time a phone variant shows.
     property bool phoneHeaderMade: false
 
+    state: DeviceInfo.currentState
+
     readonly property var operations: ({
             "today": "getTodaysOrderSummary",
             "yesterday": "getYesterdasOrderSummary",
@@ -61,10 +63,6 @@ Page {
         }
     }
 
-    function updateVariant() {
-        state = DeviceInfo.currentState();
-    }
-
     Connections {
         target: AppModel.appController
         enabled: reportsView.listening
@@ -90,14 +88,8 @@ Page {
     StackView.onRemoved: listening = false
 
     Component.onCompleted: {
-        updateVariant();
         request("today");
     }
-    // Qt 6.4's qmllint takes Qt.callLater for a property that may not be a function.
-    // qmllint disable type
-    onWidthChanged: Qt.callLater(updateVariant)
-    onHeightChanged: Qt.callLater(updateVariant)
-    // qmllint enable type
     onStateChanged: {
         if (state.indexOf("Phone") !== -1)
             phoneHeaderMade = true;

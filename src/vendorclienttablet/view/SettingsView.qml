@@ -38,7 +38,7 @@ Page {
         posSelection = String(settings.posIntegrationMode);
         settings.presetWaitTimes = SettingsEditor.sortedPresets(settings.presetWaitTimes);
         settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons);
-        state = DeviceInfo.currentDevice();
+        state = DeviceInfo.currentDevice;
     }
 
     function store() {

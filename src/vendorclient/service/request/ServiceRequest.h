@@ -36,7 +36,6 @@ public:
     QString orderId() const { return _orderId; }
     void setOrderId(const QString &value) { _orderId = value; }
     int requestTimeoutInterval() const { return _requestTimeoutInterval; }
-    void setRequestTimeoutInterval(int ms) { _requestTimeoutInterval = ms; }
     int requestTimeoutRepeat() const { return _requestTimeoutRepeat; }
     void setRequestTimeoutRepeat(int count) { _requestTimeoutRepeat = count; }
 

@@ -11,12 +11,12 @@ class VendorSettings;
 // person who provisions a tablet. Every value is checked against its field's type and
 // range before any field changes, so a mistake changes nothing. The password is not a
 // field here: it goes to the secure store on its own road, never through a text argument.
-class SettingsFieldEditor
+class SettingsProvisioning
 {
 public:
     using Assignment = QPair<QString, QString>; // field name, value as text
 
-    explicit SettingsFieldEditor(VendorSettings *settings);
+    explicit SettingsProvisioning(VendorSettings *settings);
 
     // Every field of the record in declaration order, the password included.
     static QStringList fieldNames();

@@ -16,8 +16,9 @@
 
 #include <QQmlEngine>
 
-// The application model and the state colours for QML: the engine is handed the existing
-// process-wide objects and never owns them, so C++ and every screen share one instance.
+// The types of the logic layer as QML sees them. The application model and the state
+// colours: the engine is handed the existing process-wide objects and never owns them, so
+// C++ and every screen share one instance.
 struct AppModelForeign
 {
     Q_GADGET

@@ -1,4 +1,4 @@
-#include "SettingsFieldEditor.h"
+#include "SettingsProvisioning.h"
 
 #include "VendorSettings.h"
 
@@ -119,12 +119,12 @@ std::optional<QVariant> parse(const QMetaProperty &property, const QString &text
 
 } // namespace
 
-SettingsFieldEditor::SettingsFieldEditor(VendorSettings *settings)
+SettingsProvisioning::SettingsProvisioning(VendorSettings *settings)
     : _settings(settings)
 {
 }
 
-QStringList SettingsFieldEditor::fieldNames()
+QStringList SettingsProvisioning::fieldNames()
 {
     QStringList names;
     const QMetaObject &meta = VendorSettings::staticMetaObject;
@@ -136,7 +136,7 @@ QStringList SettingsFieldEditor::fieldNames()
     return names;
 }
 
-QString SettingsFieldEditor::valueText(const QString &field) const
+QString SettingsProvisioning::valueText(const QString &field) const
 {
     if (field == PASSWORD)
         return _settings->password().isEmpty() ? QStringLiteral("not set") : QStringLiteral("set");
@@ -155,7 +155,7 @@ QString SettingsFieldEditor::valueText(const QString &field) const
         : value.toString();
 }
 
-bool SettingsFieldEditor::apply(const QList<Assignment> &assignments, QString *error)
+bool SettingsProvisioning::apply(const QList<Assignment> &assignments, QString *error)
 {
     QList<QPair<QMetaProperty, QVariant>> checked;
     for (const auto &[field, text] : assignments) {
