@@ -637,83 +637,9 @@
     </message>
 </context>
 <context>
-    <name>OrdersView</name>
+    <name>OrdersTopBar</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+32"/>
-        <source>Unable to connect to Corvella.  Please check your internet connection.</source>
-        <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Not Connected</source>
-        <translation>Nicht verbunden</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Corvella refused this account. Orders can&apos;t come in: sign out and sign in again.</source>
-        <translation>Corvella hat dieses Konto abgelehnt. Es kommen keine Bestellungen an: abmelden und neu anmelden.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Connection lost. Retrying by itself; new orders and actions wait until it&apos;s back.</source>
-        <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
-    </message>
-    <message>
-        <location line="+33"/>
-        <source>Connecting to Corvella…</source>
-        <translation>Verbinde mit Corvella…</translation>
-    </message>
-    <message>
-        <location line="+132"/>
-        <source>New order: %1</source>
-        <translation>Neue Bestellung: %1</translation>
-    </message>
-    <message>
-        <location line="+213"/>
-        <source>No new order is waiting.</source>
-        <translation>Keine neue Bestellung wartet.</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+0"/>
-        <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
-        <translation>
-            <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
-            <numerusform>%n neue Bestellungen warten. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie laufen unbeantwortet ab.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+8"/>
-        <source>%n cash top-up(s) wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.</source>
-        <translation>
-            <numerusform>%n Bargeld-Aufladung wartet darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleibt sie unbestätigt.</numerusform>
-            <numerusform>%n Bargeld-Aufladungen warten darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleiben sie unbestätigt.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>No order action is waiting to reach Corvella.</source>
-        <translation>Keine Bestellaktion wartet darauf, Corvella zu erreichen.</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+0"/>
-        <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
-        <translation>
-            <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, geht sie verloren.</numerusform>
-            <numerusform>%n Aktionen sind noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, gehen sie verloren.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Stay signed in</source>
-        <translation>Angemeldet bleiben</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Sign out anyway</source>
-        <translation>Trotzdem abmelden</translation>
-    </message>
-    <message>
-        <location line="+99"/>
+        <location filename="../src/vendorclienttablet/components/OrdersTopBar.qml" line="+48"/>
         <source>Dashboard</source>
         <translation>Dashboard</translation>
     </message>
@@ -733,15 +659,48 @@
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Sign out</source>
         <translation>Abmelden</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <location line="+1"/>
         <source>Menu</source>
         <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+28"/>
+        <source>Unable to connect to Corvella.  Please check your internet connection.</source>
+        <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Not Connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Corvella refused this account. Orders can&apos;t come in: sign out and sign in again.</source>
+        <translation>Corvella hat dieses Konto abgelehnt. Es kommen keine Bestellungen an: abmelden und neu anmelden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connection lost. Retrying by itself; new orders and actions wait until it&apos;s back.</source>
+        <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Connecting to Corvella…</source>
+        <translation>Verbinde mit Corvella…</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>New order: %1</source>
+        <translation>Neue Bestellung: %1</translation>
     </message>
 </context>
 <context>
@@ -1040,6 +999,53 @@
     </message>
 </context>
 <context>
+    <name>SignOutConfirmPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/SignOutConfirmPopup.qml" line="+44"/>
+        <source>No new order is waiting.</source>
+        <translation>Keine neue Bestellung wartet.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
+        <translation>
+            <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
+            <numerusform>%n neue Bestellungen warten. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie laufen unbeantwortet ab.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>%n cash top-up(s) wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.</source>
+        <translation>
+            <numerusform>%n Bargeld-Aufladung wartet darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleibt sie unbestätigt.</numerusform>
+            <numerusform>%n Bargeld-Aufladungen warten darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleiben sie unbestätigt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No order action is waiting to reach Corvella.</source>
+        <translation>Keine Bestellaktion wartet darauf, Corvella zu erreichen.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
+        <translation>
+            <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, geht sie verloren.</numerusform>
+            <numerusform>%n Aktionen sind noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, gehen sie verloren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Stay signed in</source>
+        <translation>Angemeldet bleiben</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Sign out anyway</source>
+        <translation>Trotzdem abmelden</translation>
+    </message>
+</context>
+<context>
     <name>StatusArea</name>
     <message>
         <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+94"/>
@@ -1050,7 +1056,7 @@
 <context>
     <name>StoredSettings</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+25"/>
+        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+24"/>
         <source>Wait Time: ASAP</source>
         <translation>Wartezeit: sofort</translation>
     </message>
@@ -1238,7 +1244,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+369"/>
+        <location line="+418"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>

@@ -82,9 +82,9 @@
     </message>
 </context>
 <context>
-    <name>OrdersView</name>
+    <name>SignOutConfirmPopup</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+412"/>
+        <location filename="../src/vendorclienttablet/components/SignOutConfirmPopup.qml" line="+44"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>
@@ -111,7 +111,7 @@
 <context>
     <name>StoredSettings</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+26"/>
+        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+25"/>
         <source>Wait Time: %n min(s).</source>
         <translation>
             <numerusform>Wait Time: %n min.</numerusform>

@@ -29,6 +29,16 @@ cd "$ROOT"
 
 tracked() { git ls-files -- "$@"; }
 
+# A QML file as qmlformat lays it out. Qt 6.4's qmlformat drops the value of a pragma
+# ("pragma ComponentBehavior: Bound" comes out as "pragma ComponentBehavior", which the
+# QML compiler refuses): the file's own pragma lines are kept.
+qml_formatted() {
+  "$QT_BIN/qmlformat" "$1" | awk -v file="$1" '
+    BEGIN { while ((getline line < file) > 0) if (line ~ /^pragma [A-Za-z]+:/) { split(line, p, /[ :]/); kept[p[2]] = line } }
+    /^pragma [A-Za-z]+$/ && ($2 in kept) { print kept[$2]; next }
+    { print }'
+}
+
 check_qmllint() {
   # qmllint's own target knows each module's import paths and resources. It exits
   # non-zero on any warning; its info lines (unused imports and the like) pass.
@@ -46,7 +56,7 @@ check_qmlformat() {
     # qmlformat writes the file as it would lay it out; every line that differs is named.
     if ! diff --unchanged-line-format= --new-line-format= \
         --old-line-format="$f:%dn: not as qmlformat lays it out: %L" \
-        "$f" <("$QT_BIN/qmlformat" "$f"); then
+        "$f" <(qml_formatted "$f"); then
       status=1
     fi
   done < <(tracked 'src/*.qml')
