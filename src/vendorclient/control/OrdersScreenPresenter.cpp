@@ -17,6 +17,16 @@ int newOrderMode()
 }
 } // namespace
 
+TabletAppController *OrdersScreenPresenter::controller() const
+{
+    return _controller;
+}
+
+OrdersListPresenter *OrdersScreenPresenter::orders() const
+{
+    return _orders;
+}
+
 void OrdersScreenPresenter::setController(TabletAppController *controller)
 {
     if (_controller == controller)
@@ -44,8 +54,8 @@ void OrdersScreenPresenter::setOrders(OrdersListPresenter *orders)
     disconnect(_leftNewOrders);
     _orders = orders;
     if (orders)
-        _leftNewOrders
-            = connect(orders, &OrdersListPresenter::orderLeftNewOrders, this, &OrdersScreenPresenter::orderLeftNewOrders);
+        _leftNewOrders = connect(orders, &OrdersListPresenter::orderLeftNewOrders, this,
+            &OrdersScreenPresenter::orderLeftNewOrders);
     emit ordersChanged();
 }
 

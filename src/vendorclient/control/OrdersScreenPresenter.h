@@ -32,9 +32,9 @@ class OrdersScreenPresenter : public QObject
 public:
     using QObject::QObject;
 
-    TabletAppController *controller() const { return _controller; }
+    TabletAppController *controller() const;
     void setController(TabletAppController *controller);
-    OrdersListPresenter *orders() const { return _orders; }
+    OrdersListPresenter *orders() const;
     void setOrders(OrdersListPresenter *orders);
     bool listening() const { return _listening; }
     void setListening(bool listening);

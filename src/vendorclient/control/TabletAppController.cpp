@@ -268,8 +268,8 @@ void TabletAppController::eventDelivered(const Event &event)
         setConnectionState(ConnectionState::ConnectionLost);
     else if (type == OrderServiceEvent::LOGIN_UNSUCCESSFUL_EVENT)
         setConnectionState(ConnectionState::Refused);
-    else if (type == OrderServiceEvent::NO_CONNECTION_EVENT)
-        setConnectionState(ConnectionState::NoConnection);
+    else if (type == OrderServiceEvent::NO_CONNECTION_EVENT && _connectionState == ConnectionState::SigningIn)
+        setConnectionState(ConnectionState::NoConnection); // a failed poll of a lost connection says no more
     else if (type == OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT)
         emit newOrderReady();
     else if (type == OnNewServerDataReadyEvent::ALL_ORDERS_SERVICED)

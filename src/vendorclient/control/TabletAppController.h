@@ -45,7 +45,7 @@ public:
         Connected, // signed in, or back after a lost connection
         ConnectionLost, // "connectionLostEvent": retried by itself
         Refused, // "loginUnsuccessfulEvent": the account was refused
-        NoConnection, // "noConnectionEvent": no network at sign-in
+        NoConnection, // "noConnectionEvent" while signing in: no network
     };
     Q_ENUM(ConnectionState)
 
