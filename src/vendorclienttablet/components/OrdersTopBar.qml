@@ -14,11 +14,37 @@ Rectangle {
     // Phones: one menu button in place of the row of buttons.
     property bool menuOnly: false
     property bool navigationEnabled: true
+    // The screen the bar belongs to: the menu leads from it.
+    property Item screen: null
 
     signal screenWanted(string file)
-    signal supportWanted
-    signal menuWanted
     signal signOutWanted
+
+    function openPopupFrom(url: url, properties: var): Popup {
+        const component = Qt.createComponent(url);
+        if (component.status !== Component.Ready)
+            return null;
+        const popup = component.createObject(Overlay.overlay, properties) as Popup;
+        if (!popup)
+            return null;
+        popup.closed.connect(() => popup.destroy());
+        popup.open();
+        return popup;
+    }
+
+    function openMenu(): Popup {
+        // The menu signs out through the screen's own sign-out, which asks first.
+        return openPopupFrom(Qt.resolvedUrl("MenuPopup.qml"), {
+                "navigator": screen ? screen.StackView.view : null,
+                "parentView": screen
+            });
+    }
+
+    function openSupport(): Popup {
+        return openPopupFrom(Qt.resolvedUrl("SupportPopup.qml"), {
+                "state": DeviceInfo.currentDevice()
+            });
+    }
 
     implicitHeight: compact ? 50 : 70
     color: "#263238"
@@ -64,7 +90,7 @@ Rectangle {
             TopBarButton {
                 objectName: "supportBtn"
                 text: qsTr("Support")
-                onClicked: bar.supportWanted()
+                onClicked: bar.openSupport()
             }
             TopBarButton {
                 objectName: "logoutBtn"
@@ -77,7 +103,7 @@ Rectangle {
             visible: bar.menuOnly
             text: "\u2630  " + qsTr("Menu")
             Accessible.name: qsTr("Menu")
-            onClicked: bar.menuWanted()
+            onClicked: bar.openMenu()
         }
     }
 }

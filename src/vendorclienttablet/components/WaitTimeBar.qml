@@ -8,10 +8,32 @@ import vendorclienttablet
 ColumnLayout {
     id: bar
     property bool phoneLayout: false
-    property int minutes: 0
+    // The shared record the time is stored in.
+    property VendorSettings settings: StoredSettings.fetch()
+    readonly property int minutes: settings ? settings.globalWaitTimeMins : 0
     readonly property WaitTimeSlider slider: phoneLayout ? phoneSlider : tabletSlider
 
+    // Staff set a time, which is stored already.
     signal changedByUser(int minutes)
+
+    // Puts the outlet's wait time into the shared record and saves it.
+    function store(minutes: int): void {
+        settings = StoredSettings.fetch();
+        settings.globalWaitTimeMins = minutes;
+        StoredSettings.save();
+    }
+
+    // A time the service reports: shown and stored.
+    function take(minutes: int): void {
+        if (slider.value !== minutes)
+            slider.value = minutes;
+        store(minutes);
+    }
+
+    function release(value: real): void {
+        store(Math.round(value));
+        changedByUser(Math.round(value));
+    }
 
     spacing: 0
 
@@ -43,7 +65,7 @@ ColumnLayout {
             id: tabletSlider
             objectName: "estimatedWaitTimeSlider"
             Layout.fillWidth: true
-            onReleasedByUser: v => bar.changedByUser(Math.round(v))
+            onReleasedByUser: v => bar.release(v)
         }
         Item {
             objectName: "sliderSpacer"
@@ -70,7 +92,7 @@ ColumnLayout {
             id: phoneSlider
             objectName: "estimatedWaitTimeSlider2"
             Layout.fillWidth: true
-            onReleasedByUser: v => bar.changedByUser(Math.round(v))
+            onReleasedByUser: v => bar.release(v)
         }
     }
 }

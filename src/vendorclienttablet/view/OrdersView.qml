@@ -14,8 +14,7 @@ Page {
 
     readonly property TabletAppController controller: AppModel.appController
     readonly property OrdersListPresenter ordersPresenter: AppModel.ordersListPresenter
-    property VendorSettings vendorSettings: StoredSettings.fetch()
-    property OrderDetailsPopup detailsPopup: null
+    readonly property alias detailsPopup: detailsHost.popup
     readonly property alias orderChoices: orderChoices
     property SignOutConfirmPopup confirmPopup: null
     property bool listening: false
@@ -30,27 +29,19 @@ Page {
     readonly property string lostStatusText: qsTr("Connection lost. Retrying by itself; new orders and actions wait until it's back.")
 
     // The lost-connection fade: colour and opacity of the screen and the list.
-    property color fadeColor: "#FFFFFF"
-    property real fadeOpacity: 1
-    readonly property int fadeTicks: 10
-    readonly property int fadeTickMs: 50
+    readonly property color fadeColor: fade ? fade.colour : "#FFFFFF"
+    readonly property real fadeOpacity: fade ? fade.level : 1
+    readonly property int fadeTicks: fade ? fade.ticks : 0
+    readonly property int fadeTickMs: fade ? fade.tickMs : 0
 
     readonly property bool phoneVariant: state === "landscapePhone" || state === "portraitPhone"
 
     state: "landscapeTablet"
 
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            color: "#FFFFFF"
-        }
-        Rectangle {
-            objectName: "screenBackground"
-            anchors.fill: parent
-            color: ordersView.fadeColor
-            opacity: ordersView.fadeOpacity
-        }
+    // Without an id: one would make Qt build the background at once instead of deferring it.
+    background: ScreenFade {
     }
+    readonly property ScreenFade fade: background as ScreenFade
 
     // The screen takes the keyboard when it is shown (StackView.onActivated), so that the
     // list's keys work without a Tab first. A finger leaves no ring.
@@ -66,12 +57,12 @@ Page {
         applyVariant();
         ordersList.loadData(ordersPresenter);
         ordersListMini.loadData(ordersPresenter);
-        waitTimeShown = vendorSettings.popupOnAcceptOrderMode !== 0;
-        waitTimeBar.slider.value = vendorSettings.globalWaitTimeMins;
+        waitTimeShown = StoredSettings.fetch().popupOnAcceptOrderMode !== 0;
+        waitTimeBar.slider.value = waitTimeBar.minutes;
         // The first wait-time answer may have come in before this screen existed.
         const lastWaitTime = controller.lastWaitTime();
         if (lastWaitTime !== undefined && lastWaitTime !== null)
-            takeWaitTime(lastWaitTime);
+            waitTimeBar.take(lastWaitTime);
         if (StackView.status === StackView.Active || StackView.status === StackView.Activating || !StackView.view)
             listening = true;
     }
@@ -94,7 +85,7 @@ Page {
         const variant = strip ? "nothingState" : DeviceInfo.currentState();
         if (variant !== state) {
             state = variant;
-            waitTimeBar.slider.value = vendorSettings ? vendorSettings.globalWaitTimeMins : 0;
+            waitTimeBar.slider.value = waitTimeBar.minutes;
         }
         if (variant !== "nothingState")
             ordersList.state = variant;
@@ -106,39 +97,20 @@ Page {
         ordersListMini.showNewest();
     }
 
-    // Puts the outlet's wait time into the shared record and saves it.
-    function storeWaitTime(minutes: int): void {
-        vendorSettings = StoredSettings.fetch();
-        vendorSettings.globalWaitTimeMins = minutes;
-        StoredSettings.save();
-    }
-
-    function takeWaitTime(minutes: int): void {
-        if (waitTimeBar.slider.value !== minutes)
-            waitTimeBar.slider.value = minutes;
-        storeWaitTime(minutes);
-    }
-
     function showConnectionLost(statusText: string): void {
         connected = false;
         banner.visible = true;
         statusLabel.text = statusText;
         statusLabel.visible = true;
         announcement.say(statusText);
-        fadeIn("#ffaea8");
+        fade.fadeIn("#ffaea8");
     }
 
     function showConnected(): void {
         connected = true;
         statusLabel.visible = false;
         banner.visible = false;
-        fadeIn("#ffffff");
-    }
-
-    function fadeIn(colour: color): void {
-        fadeColor = colour;
-        fadeOpacity = 0;
-        fadeTimer.restart();
+        fade.fadeIn("#ffffff");
     }
 
     function announceNewestOrder(): void {
@@ -149,63 +121,16 @@ Page {
         }
     }
 
-    // Opens the details of an order; never a second pop-up over an open one.
     function openDetailsPopup(orderPresenter: OrderPresenter): bool {
-        if (!orderPresenter || detailsPopup)
-            return false;
-        const popup = detailsComponent.createObject(ordersView, {
-                "variant": state === "nothingState" ? "landscapeTablet" : state,
-                "choices": orderChoices
-            }) as OrderDetailsPopup;
-        if (!popup)
-            return false;
-        detailsPopup = popup;
-        screen.detailsOpen = true;
-        popup.popupEvent.connect(type => {
-                if (type === "RemovePopup" && detailsPopup === popup)
-                    closeDetailsPopup();
-            });
-        popup.loadPresenter(orderPresenter);
-        popup.open();
-        return true;
-    }
-
-    function closeDetailsPopup(): void {
-        const popup = detailsPopup;
-        detailsPopup = null;
-        screen.detailsOpen = false;
-        if (popup) {
-            popup.close();
-            popup.destroy();
-        }
-    }
-
-    function openPopupFrom(url: url, properties: var): Popup {
-        const component = Qt.createComponent(url);
-        if (component.status !== Component.Ready)
-            return null;
-        const popup = component.createObject(Overlay.overlay, properties) as Popup;
-        if (!popup)
-            return null;
-        popup.closed.connect(() => popup.destroy());
-        popup.open();
-        return popup;
+        return detailsHost.open(orderPresenter);
     }
 
     function openMenu(): Popup {
-        const menu = openPopupFrom(Qt.resolvedUrl("../components/MenuPopup.qml"), {
-                "navigator": StackView.view,
-                "parentView": ordersView
-            }) as MenuPopup;
-        if (menu)
-            menu.logoutRequested.connect(() => ordersView.logout(false));
-        return menu;
+        return topBar.openMenu();
     }
 
     function openSupport(): Popup {
-        return openPopupFrom(Qt.resolvedUrl("../components/SupportPopup.qml"), {
-                "state": DeviceInfo.currentDevice()
-            });
+        return topBar.openSupport();
     }
 
     function pushScreen(file: string): void {
@@ -244,7 +169,7 @@ Page {
         settings.doAutoSignIn = false;
         StoredSettings.save();
         orderChoices.end();
-        closeDetailsPopup();
+        detailsHost.close();
         if (thenQuit) {
             Qt.quit();
             return;
@@ -260,13 +185,15 @@ Page {
         orders: ordersView.ordersPresenter
         listening: ordersView.listening
         choiceOpen: orderChoices.open
-        onDetailsWanted: presenter => ordersView.openDetailsPopup(presenter)
+        detailsOpen: detailsHost.popup !== null
+        onDetailsWanted: presenter => detailsHost.open(presenter)
     }
 
-    Component {
-        id: detailsComponent
-        OrderDetailsPopup {
-        }
+    DetailsPopupHost {
+        id: detailsHost
+        screen: ordersView
+        variant: ordersView.state === "nothingState" ? "landscapeTablet" : ordersView.state
+        choices: orderChoices
     }
 
     Component {
@@ -288,15 +215,6 @@ Page {
         id: orderChoices
     }
 
-    SchedulerTimer {
-        id: fadeTimer
-        objectName: "fadeTimer"
-        interval: ordersView.fadeTickMs
-        repeatCount: ordersView.fadeTicks
-        onTriggered: ordersView.fadeOpacity = Math.min(1, currentCount / ordersView.fadeTicks)
-        onCompleted: ordersView.fadeOpacity = 1
-    }
-
     Connections {
         target: ordersView.controller
         enabled: ordersView.listening
@@ -314,11 +232,10 @@ Page {
             }
         }
         function onNewOrderReady() {
-            ordersView.vendorSettings = StoredSettings.fetch();
             ordersView.announceNewestOrder();
         }
         function onWaitTimeReceived(minutes: int) {
-            ordersView.takeWaitTime(minutes);
+            waitTimeBar.take(minutes);
         }
     }
     Connections {
@@ -340,9 +257,8 @@ Page {
             compact: ordersView.phoneVariant || ordersView.state === "nothingState"
             menuOnly: ordersView.phoneVariant
             navigationEnabled: ordersView.connected
+            screen: ordersView
             onScreenWanted: file => ordersView.pushScreen(file)
-            onSupportWanted: ordersView.openSupport()
-            onMenuWanted: ordersView.openMenu()
             onSignOutWanted: ordersView.logout(false)
         }
 
@@ -379,11 +295,7 @@ Page {
             Layout.fillWidth: true
             visible: ordersView.waitTimeShown && ordersView.state !== "nothingState"
             phoneLayout: ordersView.phoneVariant
-            minutes: ordersView.vendorSettings ? ordersView.vendorSettings.globalWaitTimeMins : 0
-            onChangedByUser: minutes => {
-                ordersView.storeWaitTime(minutes);
-                ordersView.controller.sendGlobalWaitTime(minutes);
-            }
+            onChangedByUser: minutes => ordersView.controller.sendGlobalWaitTime(minutes)
         }
 
         OrdersList {
