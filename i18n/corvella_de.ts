@@ -111,9 +111,22 @@
     </message>
 </context>
 <context>
+    <name>LoginBanner</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/LoginBanner.qml" line="+24"/>
+        <source>Orders at your counter</source>
+        <translation>Bestellungen an Ihrer Theke</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Sign in with your outlet&apos;s account</source>
+        <translation>Mit dem Konto Ihrer Filiale anmelden</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+22"/>
+        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+24"/>
         <source>Login unsuccessful. Please try again.</source>
         <translation>Anmeldung fehlgeschlagen. Bitte erneut versuchen.</translation>
     </message>
@@ -123,17 +136,7 @@
         <translation>Zum Anmelden wird eine Netzverbindung gebraucht.</translation>
     </message>
     <message>
-        <location line="+237"/>
-        <source>Orders at your counter</source>
-        <translation>Bestellungen an Ihrer Theke</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Sign in with your outlet&apos;s account</source>
-        <translation>Mit dem Konto Ihrer Filiale anmelden</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+163"/>
         <location line="+12"/>
         <source>Email</source>
         <translation>E-Mail</translation>
@@ -144,18 +147,18 @@
         <translation>sie@beispiel.de</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <location line="+13"/>
         <source>Password</source>
         <translation>Passwort</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>Sign in</source>
         <translation>Anmelden</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+24"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -639,7 +642,7 @@
 <context>
     <name>OrdersTopBar</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersTopBar.qml" line="+48"/>
+        <location filename="../src/vendorclienttablet/components/OrdersTopBar.qml" line="+74"/>
         <source>Dashboard</source>
         <translation>Dashboard</translation>
     </message>
@@ -673,7 +676,7 @@
 <context>
     <name>OrdersView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+28"/>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+27"/>
         <source>Unable to connect to Corvella.  Please check your internet connection.</source>
         <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
     </message>
@@ -693,12 +696,12 @@
         <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+27"/>
         <source>Connecting to Corvella…</source>
         <translation>Verbinde mit Corvella…</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+64"/>
         <source>New order: %1</source>
         <translation>Neue Bestellung: %1</translation>
     </message>
@@ -1244,7 +1247,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+418"/>
+        <location line="+420"/>
         <source>Settings cannot be saved in %1: changes are lost when the client closes</source>
         <translation>Einstellungen können nicht in %1 gespeichert werden: Änderungen gehen beim Beenden verloren</translation>
     </message>

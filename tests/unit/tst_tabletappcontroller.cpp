@@ -645,6 +645,7 @@ void TestTabletAppController::refusalAfterSignInKeepsPolling()
     QCOMPARE(f.pathsSince(from).filter("/orders/menu").size(), 1);
     QCOMPARE(f.count("loginUnsuccessfulEvent"), 3);
     QCOMPARE(f.count("connectionLostEvent"), 0);
+    QCOMPARE(f.controller->connectionState(), TabletAppController::ConnectionState::Refused);
 }
 
 void TestTabletAppController::allOrdersServicedWhenTheLastNewOrderGoes()
@@ -881,7 +882,7 @@ void TestTabletAppController::typedSignalsFollowTheirEvents()
     Fixture f;
     f.menu = ordersAnswer({ order("1001", "PENDING") });
     f.signIn();
-    for (const QString &pair : QStringList { "connectionSuccessfulEvent typed:Connected",
+    for (const QString &pair : QStringList { "loginSuccessEvent typed:Connected",
              "newOrderReadyEvent typed:newOrderReady", "waitTimeReceivedEvent typed:waitTimeReceived 15" }) {
         const QStringList both = pair.split(u' ', Qt::KeepEmptyParts);
         const qsizetype at = f.events.indexOf(both[0]);

@@ -262,7 +262,9 @@ void TabletAppController::setConnectionState(ConnectionState state)
 void TabletAppController::eventDelivered(const Event &event)
 {
     const QString &type = event.type();
-    if (type == OrderServiceEvent::LOGIN_SUCCESS_EVENT || type == OrderServiceEvent::CONNECTION_SUCCESS_EVENT)
+    // Only the first orders answer of a connection signs in: a request that got through
+    // ("connectionSuccessfulEvent") may be a wait-time answer beside a refused orders request.
+    if (type == OrderServiceEvent::LOGIN_SUCCESS_EVENT)
         setConnectionState(ConnectionState::Connected);
     else if (type == OrderServiceEvent::CONNECTION_LOST_EVENT)
         setConnectionState(ConnectionState::ConnectionLost);

@@ -42,7 +42,7 @@ public:
     enum class ConnectionState {
         SignedOut,
         SigningIn,
-        Connected, // signed in, or back after a lost connection
+        Connected, // "loginSuccessEvent": signed in, or back after a lost connection
         ConnectionLost, // "connectionLostEvent": retried by itself
         Refused, // "loginUnsuccessfulEvent": the account was refused
         NoConnection, // "noConnectionEvent" while signing in: no network
