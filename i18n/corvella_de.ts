@@ -111,6 +111,30 @@
     </message>
 </context>
 <context>
+    <name>EditableList</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/EditableList.qml" line="+84"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+11"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Up</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Down</source>
+        <translation>Runter</translation>
+    </message>
+</context>
+<context>
     <name>LoginBanner</name>
     <message>
         <location filename="../src/vendorclienttablet/components/LoginBanner.qml" line="+24"/>
@@ -822,29 +846,32 @@
     </message>
 </context>
 <context>
+    <name>SettingsHeader</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/SettingsHeader.qml" line="+16"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+13"/>
+        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+14"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+272"/>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <location line="+65"/>
+        <location line="+138"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+15"/>
         <source>Show order details by themselves</source>
         <translation>Bestelldetails von selbst zeigen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Never</source>
         <translation>Nie</translation>
     </message>
@@ -859,12 +886,12 @@
         <translation>Auch bei neuen Bestellungen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>When accepting an order</source>
         <translation>Beim Annehmen einer Bestellung</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Accept without a time</source>
         <translation>Ohne Zeit annehmen</translation>
     </message>
@@ -879,12 +906,12 @@
         <translation>Nach der Wartezeit fragen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>When rejecting an order</source>
         <translation>Beim Ablehnen einer Bestellung</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Reject without a reason</source>
         <translation>Ohne Grund ablehnen</translation>
     </message>
@@ -894,7 +921,7 @@
         <translation>Nach dem Grund fragen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Point-of-sale integration</source>
         <translation>Kassenanbindung</translation>
     </message>
@@ -914,7 +941,7 @@
         <translation>NUPOS</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Show a ready button on accepted orders</source>
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
@@ -924,7 +951,7 @@
         <translation>Vorgegebene Wartezeiten (Minuten)</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>New preset wait time in minutes</source>
         <translation>Neue vorgegebene Wartezeit in Minuten</translation>
     </message>
@@ -934,34 +961,22 @@
         <translation>Minuten</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+55"/>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <location line="-54"/>
+        <location line="+3"/>
         <source>Add the wait time</source>
         <translation>Wartezeit hinzufügen</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+58"/>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <location line="-57"/>
+        <location line="+2"/>
         <source>Delete the selected wait time</source>
         <translation>Gewählte Wartezeit löschen</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+9"/>
         <source>Reject reasons</source>
         <translation>Ablehnungsgründe</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>New reject reason</source>
         <translation>Neuer Ablehnungsgrund</translation>
     </message>
@@ -971,32 +986,22 @@
         <translation>Grund</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
         <source>Add the reject reason</source>
         <translation>Ablehnungsgrund hinzufügen</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+2"/>
         <source>Delete the selected reject reason</source>
         <translation>Gewählten Ablehnungsgrund löschen</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Up</source>
-        <translation>Hoch</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Move the selected reject reason up</source>
         <translation>Gewählten Ablehnungsgrund nach oben</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Down</source>
-        <translation>Runter</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Move the selected reject reason down</source>
         <translation>Gewählten Ablehnungsgrund nach unten</translation>
     </message>
