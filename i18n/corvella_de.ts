@@ -231,7 +231,7 @@
 <context>
     <name>NewOrderNotice</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+54"/>
+        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+53"/>
         <source>New order - back to orders</source>
         <translation>Neue Bestellung – zurück zu den Bestellungen</translation>
     </message>
@@ -337,7 +337,7 @@
 <context>
     <name>OrderDetailsPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+254"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+253"/>
         <source>Older</source>
         <translation>Ältere</translation>
     </message>
@@ -754,6 +754,14 @@
     </message>
 </context>
 <context>
+    <name>ReportsBackButton</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/ReportsBackButton.qml" line="+6"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
     <name>ReportsList</name>
     <message>
         <location filename="../src/vendorclienttablet/components/ReportsList.qml" line="+62"/>
@@ -772,33 +780,39 @@
     </message>
 </context>
 <context>
-    <name>ReportsView</name>
+    <name>ReportsPhoneHeader</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+160"/>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <location line="+96"/>
-        <location line="+62"/>
+        <location filename="../src/vendorclienttablet/components/ReportsPhoneHeader.qml" line="+56"/>
         <source>Today</source>
         <translation>Heute</translation>
     </message>
     <message>
-        <location line="-57"/>
-        <location line="+64"/>
+        <location line="+9"/>
         <source>Yesterday</source>
         <translation>Gestern</translation>
     </message>
     <message>
-        <location line="-59"/>
-        <source>Since last payment</source>
-        <translation>Seit der letzten Auszahlung</translation>
-    </message>
-    <message>
-        <location line="+66"/>
+        <location line="+9"/>
         <source>Since payment</source>
         <translation>Seit Auszahlung</translation>
+    </message>
+</context>
+<context>
+    <name>ReportsView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+205"/>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Since last payment</source>
+        <translation>Seit der letzten Auszahlung</translation>
     </message>
 </context>
 <context>
@@ -861,12 +875,12 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+138"/>
+        <location line="+132"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
         <source>Show order details by themselves</source>
         <translation>Bestelldetails von selbst zeigen</translation>
     </message>
@@ -886,7 +900,7 @@
         <translation>Auch bei neuen Bestellungen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>When accepting an order</source>
         <translation>Beim Annehmen einer Bestellung</translation>
     </message>
@@ -906,7 +920,7 @@
         <translation>Nach der Wartezeit fragen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>When rejecting an order</source>
         <translation>Beim Ablehnen einer Bestellung</translation>
     </message>
@@ -921,7 +935,7 @@
         <translation>Nach dem Grund fragen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>Point-of-sale integration</source>
         <translation>Kassenanbindung</translation>
     </message>
@@ -941,12 +955,12 @@
         <translation>NUPOS</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+12"/>
         <source>Show a ready button on accepted orders</source>
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+33"/>
         <source>Preset wait times (minutes)</source>
         <translation>Vorgegebene Wartezeiten (Minuten)</translation>
     </message>
