@@ -111,9 +111,46 @@
     </message>
 </context>
 <context>
+    <name>EditableList</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/EditableList.qml" line="+84"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+11"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Up</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Down</source>
+        <translation>Runter</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBanner</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/LoginBanner.qml" line="+24"/>
+        <source>Orders at your counter</source>
+        <translation>Bestellungen an Ihrer Theke</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Sign in with your outlet&apos;s account</source>
+        <translation>Mit dem Konto Ihrer Filiale anmelden</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+22"/>
+        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+24"/>
         <source>Login unsuccessful. Please try again.</source>
         <translation>Anmeldung fehlgeschlagen. Bitte erneut versuchen.</translation>
     </message>
@@ -123,17 +160,7 @@
         <translation>Zum Anmelden wird eine Netzverbindung gebraucht.</translation>
     </message>
     <message>
-        <location line="+237"/>
-        <source>Orders at your counter</source>
-        <translation>Bestellungen an Ihrer Theke</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Sign in with your outlet&apos;s account</source>
-        <translation>Mit dem Konto Ihrer Filiale anmelden</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+161"/>
         <location line="+12"/>
         <source>Email</source>
         <translation>E-Mail</translation>
@@ -144,18 +171,18 @@
         <translation>sie@beispiel.de</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <location line="+13"/>
         <source>Password</source>
         <translation>Passwort</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>Sign in</source>
         <translation>Anmelden</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+24"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -204,7 +231,7 @@
 <context>
     <name>NewOrderNotice</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+54"/>
+        <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+53"/>
         <source>New order - back to orders</source>
         <translation>Neue Bestellung – zurück zu den Bestellungen</translation>
     </message>
@@ -231,7 +258,7 @@
 <context>
     <name>OrderCounts</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderCounts.qml" line="+13"/>
+        <location filename="../src/vendorclienttablet/components/OrderCounts.qml" line="+14"/>
         <source>%1 new · %2 in the kitchen</source>
         <translation>%1 neu · %2 in der Küche</translation>
     </message>
@@ -310,7 +337,7 @@
 <context>
     <name>OrderDetailsPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+254"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+253"/>
         <source>Older</source>
         <translation>Ältere</translation>
     </message>
@@ -347,17 +374,17 @@
     <name>OrderPresenter</name>
     <message>
         <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-238"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+217"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+212"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
     <message>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-78"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="-73"/>
         <source>NOTE: %1</source>
         <translation>HINWEIS: %1</translation>
     </message>
     <message>
-        <location line="+259"/>
+        <location line="+254"/>
         <source>Accepted, %1 min – waiting to send</source>
         <translation>Angenommen, %1 Min. – wartet auf Senden</translation>
     </message>
@@ -634,83 +661,9 @@
     </message>
 </context>
 <context>
-    <name>OrdersView</name>
+    <name>OrdersTopBar</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+31"/>
-        <source>Unable to connect to Corvella.  Please check your internet connection.</source>
-        <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Not Connected</source>
-        <translation>Nicht verbunden</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Corvella refused this account. Orders can&apos;t come in: sign out and sign in again.</source>
-        <translation>Corvella hat dieses Konto abgelehnt. Es kommen keine Bestellungen an: abmelden und neu anmelden.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Connection lost. Retrying by itself; new orders and actions wait until it&apos;s back.</source>
-        <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
-    </message>
-    <message>
-        <location line="+33"/>
-        <source>Connecting to Corvella…</source>
-        <translation>Verbinde mit Corvella…</translation>
-    </message>
-    <message>
-        <location line="+132"/>
-        <source>New order: %1</source>
-        <translation>Neue Bestellung: %1</translation>
-    </message>
-    <message>
-        <location line="+213"/>
-        <source>No new order is waiting.</source>
-        <translation>Keine neue Bestellung wartet.</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+0"/>
-        <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
-        <translation>
-            <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
-            <numerusform>%n neue Bestellungen warten. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie laufen unbeantwortet ab.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+8"/>
-        <source>%n cash top-up(s) wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.</source>
-        <translation>
-            <numerusform>%n Bargeld-Aufladung wartet darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleibt sie unbestätigt.</numerusform>
-            <numerusform>%n Bargeld-Aufladungen warten darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleiben sie unbestätigt.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>No order action is waiting to reach Corvella.</source>
-        <translation>Keine Bestellaktion wartet darauf, Corvella zu erreichen.</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+0"/>
-        <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
-        <translation>
-            <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, geht sie verloren.</numerusform>
-            <numerusform>%n Aktionen sind noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, gehen sie verloren.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Stay signed in</source>
-        <translation>Angemeldet bleiben</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Sign out anyway</source>
-        <translation>Trotzdem abmelden</translation>
-    </message>
-    <message>
-        <location line="+99"/>
+        <location filename="../src/vendorclienttablet/components/OrdersTopBar.qml" line="+74"/>
         <source>Dashboard</source>
         <translation>Dashboard</translation>
     </message>
@@ -730,15 +683,48 @@
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Sign out</source>
         <translation>Abmelden</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <location line="+1"/>
         <source>Menu</source>
         <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+26"/>
+        <source>Unable to connect to Corvella.  Please check your internet connection.</source>
+        <translation>Keine Verbindung zu Corvella.  Bitte die Internetverbindung prüfen.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Not Connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Corvella refused this account. Orders can&apos;t come in: sign out and sign in again.</source>
+        <translation>Corvella hat dieses Konto abgelehnt. Es kommen keine Bestellungen an: abmelden und neu anmelden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connection lost. Retrying by itself; new orders and actions wait until it&apos;s back.</source>
+        <translation>Verbindung verloren. Sie wird von selbst wieder aufgebaut; neue Bestellungen und Aktionen warten so lange.</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Connecting to Corvella…</source>
+        <translation>Verbinde mit Corvella…</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>New order: %1</source>
+        <translation>Neue Bestellung: %1</translation>
     </message>
 </context>
 <context>
@@ -765,6 +751,14 @@
     </message>
 </context>
 <context>
+    <name>ReportsBackButton</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/ReportsBackButton.qml" line="+6"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
     <name>ReportsList</name>
     <message>
         <location filename="../src/vendorclienttablet/components/ReportsList.qml" line="+62"/>
@@ -783,33 +777,39 @@
     </message>
 </context>
 <context>
-    <name>ReportsView</name>
+    <name>ReportsPhoneHeader</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+160"/>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <location line="+96"/>
-        <location line="+62"/>
+        <location filename="../src/vendorclienttablet/components/ReportsPhoneHeader.qml" line="+56"/>
         <source>Today</source>
         <translation>Heute</translation>
     </message>
     <message>
-        <location line="-57"/>
-        <location line="+64"/>
+        <location line="+9"/>
         <source>Yesterday</source>
         <translation>Gestern</translation>
     </message>
     <message>
-        <location line="-59"/>
-        <source>Since last payment</source>
-        <translation>Seit der letzten Auszahlung</translation>
-    </message>
-    <message>
-        <location line="+66"/>
+        <location line="+9"/>
         <source>Since payment</source>
         <translation>Seit Auszahlung</translation>
+    </message>
+</context>
+<context>
+    <name>ReportsView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/ReportsView.qml" line="+197"/>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Since last payment</source>
+        <translation>Seit der letzten Auszahlung</translation>
     </message>
 </context>
 <context>
@@ -857,29 +857,32 @@
     </message>
 </context>
 <context>
+    <name>SettingsHeader</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/SettingsHeader.qml" line="+16"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+13"/>
+        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+14"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+272"/>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <location line="+65"/>
+        <location line="+132"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+18"/>
         <source>Show order details by themselves</source>
         <translation>Bestelldetails von selbst zeigen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Never</source>
         <translation>Nie</translation>
     </message>
@@ -894,12 +897,12 @@
         <translation>Auch bei neuen Bestellungen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>When accepting an order</source>
         <translation>Beim Annehmen einer Bestellung</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Accept without a time</source>
         <translation>Ohne Zeit annehmen</translation>
     </message>
@@ -914,12 +917,12 @@
         <translation>Nach der Wartezeit fragen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>When rejecting an order</source>
         <translation>Beim Ablehnen einer Bestellung</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Reject without a reason</source>
         <translation>Ohne Grund ablehnen</translation>
     </message>
@@ -929,7 +932,7 @@
         <translation>Nach dem Grund fragen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Point-of-sale integration</source>
         <translation>Kassenanbindung</translation>
     </message>
@@ -949,17 +952,17 @@
         <translation>NUPOS</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>Show a ready button on accepted orders</source>
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+33"/>
         <source>Preset wait times (minutes)</source>
         <translation>Vorgegebene Wartezeiten (Minuten)</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>New preset wait time in minutes</source>
         <translation>Neue vorgegebene Wartezeit in Minuten</translation>
     </message>
@@ -969,34 +972,22 @@
         <translation>Minuten</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+55"/>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <location line="-54"/>
+        <location line="+3"/>
         <source>Add the wait time</source>
         <translation>Wartezeit hinzufügen</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+58"/>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <location line="-57"/>
+        <location line="+2"/>
         <source>Delete the selected wait time</source>
         <translation>Gewählte Wartezeit löschen</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+9"/>
         <source>Reject reasons</source>
         <translation>Ablehnungsgründe</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>New reject reason</source>
         <translation>Neuer Ablehnungsgrund</translation>
     </message>
@@ -1006,34 +997,71 @@
         <translation>Grund</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
         <source>Add the reject reason</source>
         <translation>Ablehnungsgrund hinzufügen</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+2"/>
         <source>Delete the selected reject reason</source>
         <translation>Gewählten Ablehnungsgrund löschen</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Up</source>
-        <translation>Hoch</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Move the selected reject reason up</source>
         <translation>Gewählten Ablehnungsgrund nach oben</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Down</source>
-        <translation>Runter</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Move the selected reject reason down</source>
         <translation>Gewählten Ablehnungsgrund nach unten</translation>
+    </message>
+</context>
+<context>
+    <name>SignOutConfirmPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/SignOutConfirmPopup.qml" line="+44"/>
+        <source>No new order is waiting.</source>
+        <translation>Keine neue Bestellung wartet.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
+        <translation>
+            <numerusform>%n neue Bestellung wartet. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie läuft unbeantwortet ab.</numerusform>
+            <numerusform>%n neue Bestellungen warten. Wenn Sie sich jetzt abmelden, verstummt ihr Signal und sie laufen unbeantwortet ab.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>%n cash top-up(s) wait for staff to confirm the cash. If you sign out now, they stay unconfirmed.</source>
+        <translation>
+            <numerusform>%n Bargeld-Aufladung wartet darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleibt sie unbestätigt.</numerusform>
+            <numerusform>%n Bargeld-Aufladungen warten darauf, dass jemand das Bargeld bestätigt. Wenn Sie sich jetzt abmelden, bleiben sie unbestätigt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No order action is waiting to reach Corvella.</source>
+        <translation>Keine Bestellaktion wartet darauf, Corvella zu erreichen.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>%n order action(s) have not reached Corvella yet. If you sign out now, they will be lost.</source>
+        <translation>
+            <numerusform>%n Aktion ist noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, geht sie verloren.</numerusform>
+            <numerusform>%n Aktionen sind noch nicht bei Corvella angekommen. Wenn Sie sich jetzt abmelden, gehen sie verloren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Stay signed in</source>
+        <translation>Angemeldet bleiben</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Sign out anyway</source>
+        <translation>Trotzdem abmelden</translation>
     </message>
 </context>
 <context>
@@ -1047,7 +1075,7 @@
 <context>
     <name>StoredSettings</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+25"/>
+        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+24"/>
         <source>Wait Time: ASAP</source>
         <translation>Wartezeit: sofort</translation>
     </message>
@@ -1235,7 +1263,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+377"/>
+        <location line="+427"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>

@@ -34,7 +34,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+174"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+175"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n item)</numerusform>
@@ -45,7 +45,7 @@
 <context>
     <name>OrderPresenter</name>
     <message numerus="yes">
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+766"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+763"/>
         <source>%n second(s)</source>
         <translation>
             <numerusform>%n second</numerusform>
@@ -83,9 +83,9 @@
     </message>
 </context>
 <context>
-    <name>OrdersView</name>
+    <name>SignOutConfirmPopup</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/view/OrdersView.qml" line="+411"/>
+        <location filename="../src/vendorclienttablet/components/SignOutConfirmPopup.qml" line="+44"/>
         <source>%n new order(s) are waiting. If you sign out now, their alert stops and they expire unanswered.</source>
         <translation>
             <numerusform>%n new order is waiting. If you sign out now, its alert stops and it expires unanswered.</numerusform>
@@ -112,7 +112,7 @@
 <context>
     <name>StoredSettings</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+26"/>
+        <location filename="../src/vendorclienttablet/helpers/StoredSettings.cpp" line="+25"/>
         <source>Wait Time: %n min(s).</source>
         <translation>
             <numerusform>Wait Time: %n min.</numerusform>

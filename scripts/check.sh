@@ -33,15 +33,41 @@ cd "$ROOT"
 
 tracked() { git ls-files -- "$@"; }
 
+# A QML file as qmlformat lays it out. Qt 6.4's qmlformat drops the value of a pragma
+# ("pragma ComponentBehavior: Bound" comes out as "pragma ComponentBehavior", which the
+# QML compiler refuses): the file's own pragma lines are kept.
+qml_formatted() {
+  "$QT_BIN/qmlformat" "$1" | awk -v file="$1" '
+    BEGIN { while ((getline line < file) > 0) if (line ~ /^pragma [A-Za-z]+:/) { split(line, p, /[ :]/); kept[p[2]] = line } }
+    /^pragma [A-Za-z]+$/ && ($2 in kept) { print kept[$2]; next }
+    { print }'
+}
+
 check_qmllint() {
   # qmllint's own target knows each module's import paths and resources. It exits
   # non-zero on any warning; its info lines (unused imports and the like) pass.
   local out
   if out="$(cmake --build "$BUILD" --target all_qmllint 2>&1)"; then
+    report_qml_counts
     return 0
   fi
   grep -E '^(Warning|Error|Critical): ' <<<"$out" || printf '%s\n' "$out"
   return 1
+}
+
+# Shown after the lint, not a gate: how many suppressions remain (each should name a Qt 6.4
+# limit) and how many `property var` hold one of our C++ objects, which the lint cannot
+# check: those set from AppModel or the settings record, or named for a presenter, the
+# controller or the settings record.
+report_qml_counts() {
+  local files kinds vars
+  files="$(tracked 'src/*.qml')"
+  kinds="$(xargs -r grep -ohE 'qmllint disable [a-z-]+' <<<"$files" | awk '{print $3}' | sort | uniq -c \
+    | awk '{printf "%s%s %s", sep, $2, $1; sep=", "}')"
+  vars="$(xargs -r grep -nE 'property var [A-Za-z]+: *(AppModel\.[A-Za-z]+ *$|StoredSettings\.fetch\(\))|property var ([A-Za-z]*[pP]resenter|controller|vendorSettings|settings|parentView)\b' <<<"$files" || true)"
+  echo "qmllint suppressions: $(xargs -r grep -ohE 'qmllint disable' <<<"$files" | wc -l)${kinds:+ ($kinds)}"
+  echo "property var holding our C++ objects: $(grep -c . <<<"$vars" || true)"
+  [ -z "$vars" ] || sed 's/^/  /' <<<"$vars"
 }
 
 check_qmlformat() {
@@ -50,7 +76,7 @@ check_qmlformat() {
     # qmlformat writes the file as it would lay it out; every line that differs is named.
     if ! diff --unchanged-line-format= --new-line-format= \
         --old-line-format="$f:%dn: not as qmlformat lays it out: %L" \
-        "$f" <("$QT_BIN/qmlformat" "$f"); then
+        "$f" <(qml_formatted "$f"); then
       status=1
     fi
   done < <(tracked 'src/*.qml')

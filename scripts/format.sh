@@ -10,8 +10,8 @@ if [ "${1:-}" = "--check" ]; then
   exec "$ROOT/scripts/check.sh" clang-format qmlformat
 fi
 git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format -i
-# Qt 6.4's qmlformat keeps the old text beside the file as "<name>~", with no option to
-# leave it out.
+# As scripts/check.sh lays them out (it keeps the pragmas' values that Qt 6.4's qmlformat drops).
+source <(sed -n '/^qml_formatted() {/,/^}/p' "$ROOT/scripts/check.sh")
 git ls-files -z 'src/*.qml' | while IFS= read -r -d '' f; do
-  "$QT_BIN/qmlformat" -i "$f" && rm -f "$f~"
+  formatted="$(qml_formatted "$f")" && printf '%s\n' "$formatted" >"$f"
 done

@@ -50,8 +50,10 @@ bool EventDispatcher::isRegistered(Handle handle) const
 
 void EventDispatcher::dispatchEvent(const Event &event)
 {
-    if (_listeners.empty() && !isEventDispatchedConnected())
+    if (_listeners.empty() && !isEventDispatchedConnected()) {
+        eventDelivered(event);
         return;
+    }
     // Work on a snapshot: handlers may change the listener list under us.
     std::vector<std::pair<Handle, Handler>> due;
     for (const Listener &l : _listeners) {
@@ -65,6 +67,9 @@ void EventDispatcher::dispatchEvent(const Event &event)
         if (isRegistered(handle))
             handler(event);
     }
+    if (!alive)
+        return;
+    eventDelivered(event);
     if (alive && isEventDispatchedConnected())
         emit eventDispatched(event.type(), event.toVariantMap());
 }

@@ -42,6 +42,10 @@ public:
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
+    // Called after the C++ listeners of every dispatched event, where `eventDispatched` is
+    // emitted: a subclass turns the events QML follows into typed signals here, so they
+    // come in the same order as before and a test that dispatches an event is heard too.
+    virtual void eventDelivered(const Event &event) { Q_UNUSED(event) }
 
 signals:
     // Emitted after the C++ listeners for every dispatched event; its payload is built only

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,21 @@ struct Fixture
         p.transport.setResponder([this](ScriptedHttpTransport::Transfer &t) { respond(t); });
         controller->addEventListener(
             "loginSuccessEvent", [this](const Event &) { loggedInAtLoginSuccess = controller->loggedIn(); });
+        // What QML hears, among the events, so that its order after the C++ listeners shows.
+        QObject::connect(controller, &TabletAppController::connectionStateChanged, [this] {
+            events << "typed:"
+                    + QString::fromLatin1(
+                        QMetaEnum::fromType<TabletAppController::ConnectionState>().valueToKey(
+                            int(controller->connectionState())));
+        });
+        QObject::connect(
+            controller, &TabletAppController::newOrderReady, [this] { events << "typed:newOrderReady"; });
+        QObject::connect(controller, &TabletAppController::allOrdersServiced,
+            [this] { events << "typed:allOrdersServiced"; });
+        QObject::connect(controller, &TabletAppController::waitTimeReceived,
+            [this](int minutes) { events << QStringLiteral("typed:waitTimeReceived %1").arg(minutes); });
+        QObject::connect(
+            controller, &TabletAppController::reportDataReady, [this] { events << "typed:reportDataReady"; });
     }
     ~Fixture()
     {
@@ -104,6 +120,7 @@ struct Fixture
     }
 
     int count(const QString &type) const { return int(events.count(type)); }
+    QStringList typed() const { return events.filter(QRegularExpression("^typed:")); }
 
     OrderPresenter *presenter(const QString &id) const
     {
@@ -167,6 +184,11 @@ private slots:
     void acceptOfAnUnknownOrderGoesOutWithoutADocket();
     void answersAfterSignOutOrCancelAreIgnored_data();
     void answersAfterSignOutOrCancelAreIgnored();
+    void typedSignalsFollowTheirEvents();
+    void connectionStateOfAFailedSignIn_data();
+    void connectionStateOfAFailedSignIn();
+    void waitTimeMinutes_data();
+    void waitTimeMinutes();
 };
 
 void TestTabletAppController::firstOrdersAnswerSignsIn()
@@ -623,6 +645,7 @@ void TestTabletAppController::refusalAfterSignInKeepsPolling()
     QCOMPARE(f.pathsSince(from).filter("/orders/menu").size(), 1);
     QCOMPARE(f.count("loginUnsuccessfulEvent"), 3);
     QCOMPARE(f.count("connectionLostEvent"), 0);
+    QCOMPARE(f.controller->connectionState(), TabletAppController::ConnectionState::Refused);
 }
 
 void TestTabletAppController::allOrdersServicedWhenTheLastNewOrderGoes()
@@ -863,6 +886,84 @@ void TestTabletAppController::answersAfterSignOutOrCancelAreIgnored()
     const int requests = f.p.transport.count();
     f.p.scheduler.advance(60000);
     QCOMPARE(f.p.transport.count(), requests);
+}
+
+// QML hears typed signals, each after the C++ listeners of the event it stands for.
+void TestTabletAppController::typedSignalsFollowTheirEvents()
+{
+    Fixture f;
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.signIn();
+    for (const QString &pair : QStringList { "loginSuccessEvent typed:Connected",
+             "newOrderReadyEvent typed:newOrderReady", "waitTimeReceivedEvent typed:waitTimeReceived 15" }) {
+        const QStringList both = pair.split(u' ', Qt::KeepEmptyParts);
+        const qsizetype at = f.events.indexOf(both[0]);
+        QVERIFY2(at >= 0, qPrintable(pair));
+        QCOMPARE(f.events.value(at + 1), both.mid(1).join(u' '));
+    }
+    f.presenter("1001")->sendOrderAccept(5);
+    QCOMPARE(f.events.mid(f.events.indexOf("allOrdersServiced"), 2),
+        (QStringList { "allOrdersServiced", "typed:allOrdersServiced" }));
+
+    f.down = true;
+    for (int tick = 0; tick < 3; ++tick)
+        f.p.scheduler.advance(10000);
+    f.down = false;
+    f.p.scheduler.advance(10000);
+    f.controller->getTodaysOrderSummary();
+    f.p.scheduler.advance(0);
+    f.controller->stopService();
+    QCOMPARE(f.typed(),
+        (QStringList { "typed:SigningIn", "typed:Connected", "typed:newOrderReady",
+            "typed:waitTimeReceived 15", "typed:allOrdersServiced", "typed:ConnectionLost", "typed:Connected",
+            "typed:waitTimeReceived 15", "typed:reportDataReady", "typed:SignedOut" }));
+}
+
+void TestTabletAppController::connectionStateOfAFailedSignIn_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("refused") << false << QStringList { "typed:SigningIn", "typed:Refused" };
+    QTest::newRow("no network") << true << QStringList { "typed:SigningIn", "typed:NoConnection" };
+}
+
+// Each attempt passes through SigningIn, so a second refusal in a row is heard again.
+void TestTabletAppController::connectionStateOfAFailedSignIn()
+{
+    QFETCH(bool, down);
+    QFETCH(QStringList, typed);
+    Fixture f;
+    f.down = down;
+    f.answers[""] = [](ScriptedHttpTransport::Transfer &t) { t.respond(401, ""); };
+    f.signIn();
+    QCOMPARE(f.typed(), typed);
+    f.controller->cancelRequest();
+    f.signIn();
+    QCOMPARE(f.typed(), typed + QStringList { "typed:SignedOut" } + typed);
+}
+
+void TestTabletAppController::waitTimeMinutes_data()
+{
+    QTest::addColumn<QVariant>("waittime");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("whole") << QVariant(25) << 25;
+    QTest::newRow("fraction dropped") << QVariant(12.9) << 12;
+    QTest::newRow("negative kept") << QVariant(-5) << -5;
+    QTest::newRow("beyond 32 bits wraps") << QVariant(4294967321.0) << 25;
+    QTest::newRow("missing") << QVariant() << 0;
+    QTest::newRow("null") << QVariant::fromValue(nullptr) << 0;
+    QTest::newRow("text") << QVariant("25") << 0;
+    QTest::newRow("true") << QVariant(true) << 0;
+}
+
+void TestTabletAppController::waitTimeMinutes()
+{
+    QFETCH(QVariant, waittime);
+    QVariantMap answer;
+    if (waittime.isValid())
+        answer.insert("waittime", waittime);
+    QTEST(TabletAppController::waitTimeMinutes(answer), "minutes");
+    QCOMPARE(TabletAppController::waitTimeMinutes(QVariant("not an object")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTabletAppController)

@@ -156,7 +156,7 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     }
     _uName = userName;
     _pwd = password;
-    _lastWaitTimeAnswer = QVariant();
+    _lastWaitTime.reset();
     _signedInOnce = false;
     _docketsOwed.clear();
     _docketsAwaitingConfirmation.clear();
@@ -200,6 +200,7 @@ void TabletAppController::startService()
     if (!_vendorService)
         return;
     _loggingOut = false;
+    setConnectionState(ConnectionState::SigningIn);
     _vendorService->startService();
 }
 
@@ -210,12 +211,14 @@ void TabletAppController::cancelRequest()
     _loggingOut = true;
     _vendorService->cancelRequest();
     _vendorService->stopService();
+    setConnectionState(ConnectionState::SignedOut);
 }
 
 void TabletAppController::stopService()
 {
     _loggingOut = true;
     setLoggedIn(false);
+    setConnectionState(ConnectionState::SignedOut);
     qCInfo(lcService).noquote() << "Stopping service...";
     if (_vendorService) {
         _vendorService->stopService();
@@ -235,9 +238,57 @@ void TabletAppController::stopService()
     emit pendingActionCountChanged();
 }
 
-QVariant TabletAppController::lastWaitTimeAnswer() const
+QVariant TabletAppController::lastWaitTime() const
 {
-    return _lastWaitTimeAnswer;
+    return _lastWaitTime ? QVariant(*_lastWaitTime) : QVariant();
+}
+
+int TabletAppController::waitTimeMinutes(const QVariant &answer)
+{
+    const QVariant value = answer.toMap().value(QStringLiteral("waittime"));
+    if (!value.isValid() || value.isNull())
+        return 0;
+    const int type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::Bool)
+        return 0;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || number != number)
+        return 0;
+    return int(qint64(number));
+}
+
+void TabletAppController::setConnectionState(ConnectionState state)
+{
+    if (_connectionState == state)
+        return;
+    _connectionState = state;
+    emit connectionStateChanged();
+}
+
+void TabletAppController::eventDelivered(const Event &event)
+{
+    const QString &type = event.type();
+    // Only the first orders answer of a connection signs in: a request that got through
+    // ("connectionSuccessfulEvent") may be a wait-time answer beside a refused orders request.
+    if (type == OrderServiceEvent::LOGIN_SUCCESS_EVENT)
+        setConnectionState(ConnectionState::Connected);
+    else if (type == OrderServiceEvent::CONNECTION_LOST_EVENT)
+        setConnectionState(ConnectionState::ConnectionLost);
+    else if (type == OrderServiceEvent::LOGIN_UNSUCCESSFUL_EVENT)
+        setConnectionState(ConnectionState::Refused);
+    else if (type == OrderServiceEvent::NO_CONNECTION_EVENT && _connectionState == ConnectionState::SigningIn)
+        setConnectionState(ConnectionState::NoConnection); // a failed poll of a lost connection says no more
+    else if (type == OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT)
+        emit newOrderReady();
+    else if (type == OnNewServerDataReadyEvent::ALL_ORDERS_SERVICED)
+        emit allOrdersServiced();
+    else if (type == OnNewServerDataReadyEvent::REPORT_DATA_READY_EVENT)
+        emit reportDataReady();
+    else if (type == OnNewServerDataReadyEvent::WAIT_TIME_RECEIVED_EVENT) {
+        const auto *answer = event.as<OnNewServerDataReadyEvent>();
+        emit waitTimeReceived(answer ? waitTimeMinutes(answer->data.toVariant()) : 0);
+    }
 }
 
 int TabletAppController::pendingActionCount() const
@@ -524,7 +575,7 @@ void TabletAppController::onWaitTimeData(const OrderServiceEvent &event)
     if (error.error != QJsonParseError::NoError)
         return;
     const QJsonValue data = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    _lastWaitTimeAnswer = data.toVariant();
+    _lastWaitTime = waitTimeMinutes(data.toVariant());
     dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::WAIT_TIME_RECEIVED_EVENT, data));
 }
 

@@ -34,8 +34,20 @@ class TabletAppController : public EventDispatcher
     Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY loggedInChanged)
     Q_PROPERTY(VendorSettings *vendorSettings READ vendorSettings CONSTANT)
     Q_PROPERTY(int pendingActionCount READ pendingActionCount NOTIFY pendingActionCountChanged)
+    Q_PROPERTY(ConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
 
 public:
+    // Where the service connection stands, as the sign-in and orders screens show it.
+    enum class ConnectionState {
+        SignedOut,
+        SigningIn,
+        Connected, // "loginSuccessEvent": signed in, or back after a lost connection
+        ConnectionLost, // "connectionLostEvent": retried by itself
+        Refused, // "loginUnsuccessfulEvent": the account was refused
+        NoConnection, // "noConnectionEvent" while signing in: no network
+    };
+    Q_ENUM(ConnectionState)
+
     // The shortest sound period: the settings screen offers whole seconds, and a stored
     // period of 0 (a damaged settings file) would restart the clip without pause.
     static constexpr int MIN_ORDER_SOUND_INTERVAL = 1000;
@@ -51,15 +63,18 @@ public:
     Q_INVOKABLE void getTodaysOrderSummary();
     Q_INVOKABLE void getYesterdasOrderSummary();
     Q_INVOKABLE void getAccruedOrderSummary();
-    // The last wait-time answer of this connection, as "waitTimeReceivedEvent" carried it
-    // (invalid before the first): the orders screen opens after sign-in and would miss an
-    // answer that arrived before it existed.
-    Q_INVOKABLE QVariant lastWaitTimeAnswer() const;
+    // The minutes of this connection's last wait-time answer (invalid before the first): the
+    // orders screen opens after sign-in and would miss an answer that arrived before it existed.
+    Q_INVOKABLE QVariant lastWaitTime() const;
+    // The minutes a wait-time answer sets: 0 (as soon as possible) where it carries no
+    // number; fractions are dropped, values beyond 32 bits wrap.
+    static int waitTimeMinutes(const QVariant &answer);
 
     bool loggedIn() const { return _loggedIn; }
     QString username() const { return _uName; }
     QString password() const { return _pwd; }
     VendorSettings *vendorSettings() const { return _vendorSettings; }
+    ConnectionState connectionState() const { return _connectionState; }
     // Order actions that have not yet reached the service (queued or in flight).
     int pendingActionCount() const;
     // When the last orders answer of this process arrived (UTC; invalid before the first),
@@ -78,8 +93,19 @@ public:
 signals:
     void loggedInChanged();
     void pendingActionCountChanged();
+    void connectionStateChanged();
+    // The typed twins of "newOrderReadyEvent", "allOrdersServiced", "waitTimeReceivedEvent"
+    // and "reportDataReadyEvent", emitted where QML heard those events before.
+    void newOrderReady();
+    void allOrdersServiced();
+    void waitTimeReceived(int minutes);
+    void reportDataReady();
+
+protected:
+    void eventDelivered(const Event &event) override;
 
 private:
+    void setConnectionState(ConnectionState state);
     void listenToService();
     void listenToOrders(OrdersListPresenter *orders);
     void onOrderData(const OrderServiceEvent &event);
@@ -121,7 +147,8 @@ private:
     DocketFailureNotice *_docketFailureNotice = nullptr;
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
-    QVariant _lastWaitTimeAnswer;
+    std::optional<int> _lastWaitTime;
+    ConnectionState _connectionState = ConnectionState::SignedOut;
     QDateTime _lastAnswerTime;
     QString _uName;
     QString _pwd;

@@ -77,6 +77,13 @@ void AppModel::publishOrderDetails(OrderPresenter *presenter, QObject *renderer)
     dispatchEvent(OrderDetailsReadyEvent(presenter, renderer));
 }
 
+void AppModel::eventDelivered(const Event &event)
+{
+    if (const auto *details = event.as<OrderDetailsReadyEvent>();
+        details && event.type() == OrderDetailsReadyEvent::ORDER_DETAILS_READY)
+        emit orderDetailsRequested(details->orderPresenter);
+}
+
 bool AppModel::saveSettings()
 {
     return VendorSettings::save();

@@ -62,6 +62,11 @@ signals:
     void ordersListPresenterChanged();
     void productSummaryPresenterChanged();
     void orderPreviewPresenterChanged();
+    // The typed twin of "orderDetailsReady", for the orders screen.
+    void orderDetailsRequested(OrderPresenter *presenter);
+
+protected:
+    void eventDelivered(const Event &event) override;
 
 private:
     TabletAppController *_appController = nullptr;

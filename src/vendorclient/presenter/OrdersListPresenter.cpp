@@ -375,3 +375,12 @@ void OrdersListPresenter::refreshDisplay()
     // and the display state of an order that crossed a threshold.
     _ordersList->takeOver(_sortedOrderArray);
 }
+
+void OrdersListPresenter::eventDelivered(const Event &event)
+{
+    const QString &type = event.type();
+    if (type == StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT
+        || type == StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT
+        || type == StatusActionRequestEvent::ORDER_EXPIRED_REQUEST_EVENT)
+        emit orderLeftNewOrders();
+}

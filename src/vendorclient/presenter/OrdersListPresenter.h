@@ -102,10 +102,16 @@ public:
     void clear();
 
 signals:
+    // Staff accepted or rejected an order, or it expired: the typed twin of the request
+    // events forwarded from its presenter.
+    void orderLeftNewOrders();
     void selectionChanged();
     void queueChanged();
     void newOrdersChanged();
     void kitchenOrderCountChanged();
+
+protected:
+    void eventDelivered(const Event &event) override;
 
 private:
     struct Subscriptions

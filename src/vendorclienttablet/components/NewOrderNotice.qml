@@ -41,9 +41,8 @@ Rectangle {
     Connections {
         target: AppModel.appController
         enabled: notice.listening
-        function onEventDispatched(type, payload) {
-            if (type === "newOrderReadyEvent")
-                notice.shown = true;
+        function onNewOrderReady() {
+            notice.shown = true;
         }
     }
 

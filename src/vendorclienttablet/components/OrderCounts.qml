@@ -1,4 +1,5 @@
 import QtQuick
+import vendorclienttablet
 import QtQuick.Controls
 
 // How many new orders wait for staff and how many the kitchen is making, in every layout.
@@ -6,7 +7,7 @@ Label {
     id: counts
     objectName: "orderCounts"
 
-    property var presenter: null
+    property OrdersListPresenter presenter: null
     readonly property int newCount: presenter ? presenter.newOrderCount : 0
     readonly property int kitchenCount: presenter ? presenter.kitchenOrderCount : 0
 

@@ -12,8 +12,8 @@ Popup {
     // Only "RemovePopup": the orders screen then removes the pop-up.
     signal popupEvent(string type)
 
-    readonly property var ordersPresenter: AppModel.ordersListPresenter
-    readonly property var controller: AppModel.appController
+    readonly property OrdersListPresenter ordersPresenter: AppModel.ordersListPresenter
+    readonly property TabletAppController controller: AppModel.appController
     readonly property bool isTablet: DeviceInfo.isTablet
     // The layout variant, given by the orders screen.
     property alias variant: variants.state
@@ -224,9 +224,8 @@ Popup {
     }
     Connections {
         target: popup.controller
-        function onEventDispatched(type, payload) {
-            if (type === "newOrderReadyEvent")
-                popup.setNavigation();
+        function onNewOrderReady() {
+            popup.setNavigation();
         }
     }
 

@@ -10,7 +10,7 @@ Item {
     id: list
     objectName: "ordersList"
 
-    property var presenter: null
+    property OrdersListPresenter presenter: null
     // The screen's choice pop-ups, handed to every entry.
     property var choices: null
     // The lost-connection fade paints this list as well as the screen.

@@ -10,7 +10,7 @@ Item {
     id: strip
     objectName: "ordersListMini"
 
-    property var presenter: null
+    property OrdersListPresenter presenter: null
     readonly property bool isTablet: DeviceInfo.isTablet
     readonly property alias itemList: itemList
 

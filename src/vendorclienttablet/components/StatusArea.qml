@@ -11,7 +11,7 @@ Item {
     id: area
     objectName: "statusArea"
 
-    property var notices: AppModel.statusArea
+    property StatusAreaPresenter notices: AppModel.statusArea
     readonly property bool compact: !DeviceInfo.isTablet
     readonly property int rowHeight: compact ? 40 : 44
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/OrderWindowPolicy.h"
+#include "control/OrdersScreenPresenter.h"
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/StateColorModel.h"
@@ -144,4 +145,12 @@ struct OrderWindowPolicyForeign
     Q_GADGET
     QML_FOREIGN(OrderWindowPolicy)
     QML_NAMED_ELEMENT(OrderWindowPolicy)
+};
+
+// One per orders screen: its pop-up, new-order and sign-out rules.
+struct OrdersScreenPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrdersScreenPresenter)
+    QML_NAMED_ELEMENT(OrdersScreenPresenter)
 };

@@ -2,7 +2,6 @@
 
 #include "settings/VendorSettings.h"
 
-#include <QJSValue>
 #include <algorithm>
 #include <limits>
 
@@ -57,23 +56,4 @@ QVariantList StoredSettings::acceptTimeChoices() const
             { QStringLiteral("label"), map.value(QStringLiteral("label")).toString() } });
     }
     return choices;
-}
-
-int StoredSettings::waitTimeFrom(const QVariant &data)
-{
-    QVariant unwrapped = data;
-    if (unwrapped.canConvert<QJSValue>())
-        unwrapped = unwrapped.value<QJSValue>().toVariant();
-    const QVariant value = unwrapped.toMap().value(QStringLiteral("waittime"));
-    if (!value.isValid() || value.isNull())
-        return 0;
-    const int type = value.typeId();
-    if (type == QMetaType::QString || type == QMetaType::Bool)
-        return 0;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || number != number)
-        return 0;
-    // Read as a 32-bit signed integer: fractions are dropped, values beyond 32 bits wrap.
-    return int(qint64(number));
 }

@@ -27,6 +27,4 @@ public:
     // The accept pop-up's choices: the current default, "ASAP", then the presets in
     // ascending order of minutes. The stored presets are put in that order too.
     Q_INVOKABLE QVariantList acceptTimeChoices() const;
-    // A wait time as the service reports it ({"waittime": n}); missing or not a number is 0.
-    Q_INVOKABLE static int waitTimeFrom(const QVariant &data);
 };

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,13 +12,14 @@ Page {
     id: loginView
     objectName: "loginView"
 
-    readonly property var controller: AppModel.appController
-    property var vendorSettings: null
+    readonly property TabletAppController controller: AppModel.appController
+    property VendorSettings vendorSettings: null
     // Whether this screen still follows the controller; it stops once the orders screen opens.
     property bool listening: true
     property bool setupDone: false
     readonly property bool isTablet: DeviceInfo.isTablet
     readonly property bool active: StackView.status === StackView.Active || !StackView.view
+    readonly property bool signingIn: state === "signingIn"
 
     readonly property string msgRefused: qsTr("Login unsuccessful. Please try again.")
     readonly property string msgNoNetwork: qsTr("You need network access to log in.")
@@ -49,7 +51,7 @@ Page {
         }
     }
 
-    function completeSetup() {
+    function completeSetup(): void {
         if (setupDone)
             return;
         setupDone = true;
@@ -62,26 +64,25 @@ Page {
         StoredSettings.save();
     }
 
-    function performLogin() {
+    function performLogin(): void {
         state = "signingIn";
         controller.initService(emailTxt.text, passwordTxt.text);
         controller.startService();
         errorLabel.text = "";
     }
 
-    function cancelLogin() {
+    function cancelLogin(): void {
         controller.cancelRequest();
         state = "idle";
     }
 
-    function onLoginSuccess() {
+    function onLoginSuccess(): void {
         const settings = StoredSettings.fetch();
         settings.userName = emailTxt.text;
         settings.password = passwordTxt.text;
         settings.appVersion = DeviceInfo.appVersion();
         settings.doAutoSignIn = settings.autoSignIn;
         StoredSettings.save();
-        busyIndicator.visible = false;
         listening = false;
         const nav = StackView.view;
         if (!nav)
@@ -89,14 +90,14 @@ Page {
         nav.replace(Qt.resolvedUrl("OrdersView.qml"), {}, StackView.ReplaceTransition);
     }
 
-    function onLoginRefused() {
+    function onLoginRefused(): void {
         state = "refused";
         controller.stopService();
         errorLabel.text = msgRefused;
         loginShake.restart();
     }
 
-    function onNoConnection() {
+    function onNoConnection(): void {
         state = "noNetwork";
         errorLabel.text = msgNoNetwork;
     }
@@ -104,14 +105,18 @@ Page {
     Connections {
         target: loginView.controller
         enabled: loginView.listening
-        function onEventDispatched(type, payload) {
-            if (type === "loginSuccessEvent")
+        function onConnectionStateChanged() {
+            switch (loginView.controller.connectionState) {
+            case TabletAppController.Connected:
                 loginView.onLoginSuccess();
-            else if (type === "loginUnsuccessfulEvent")
+                break;
+            case TabletAppController.Refused:
                 loginView.onLoginRefused();
-            else if (type === "noConnectionEvent")
+                break;
+            case TabletAppController.NoConnection:
                 loginView.onNoConnection();
-        // "serviceErrorEvent" changes nothing here.
+                break;
+            }
         }
     }
 
@@ -124,89 +129,25 @@ Page {
         onActivated: loginView.performLogin()
     }
 
-    // Keyframes every 70 ms: +5, then alternately -10 and +10, and back to rest.
-    SequentialAnimation {
+    ShakeAnimation {
         id: loginShake
         objectName: "loginShake"
+        target: loginView
+        property: "shakeOffset"
+        keyframeInterval: loginView.shakeKeyframeInterval
         onFinished: if (loginView.state === "refused")
             loginView.state = "idle"
-        PauseAnimation {
-            duration: loginView.shakeKeyframeInterval
-        }
-        PropertyAction {
-            target: loginView
-            property: "shakeOffset"
-            value: 5
-        }
-        PauseAnimation {
-            duration: loginView.shakeKeyframeInterval
-        }
-        PropertyAction {
-            target: loginView
-            property: "shakeOffset"
-            value: -5
-        }
-        PauseAnimation {
-            duration: loginView.shakeKeyframeInterval
-        }
-        PropertyAction {
-            target: loginView
-            property: "shakeOffset"
-            value: 5
-        }
-        PauseAnimation {
-            duration: loginView.shakeKeyframeInterval
-        }
-        PropertyAction {
-            target: loginView
-            property: "shakeOffset"
-            value: -5
-        }
-        PauseAnimation {
-            duration: loginView.shakeKeyframeInterval
-        }
-        PropertyAction {
-            target: loginView
-            property: "shakeOffset"
-            value: 5
-        }
-        PauseAnimation {
-            duration: loginView.shakeKeyframeInterval
-        }
-        PropertyAction {
-            target: loginView
-            property: "shakeOffset"
-            value: -5
-        }
-        PauseAnimation {
-            duration: loginView.shakeKeyframeInterval
-        }
-        PropertyAction {
-            target: loginView
-            property: "shakeOffset"
-            value: 0
-        }
     }
 
-    // Header logo.
-    Rectangle {
+    LogoBar {
         id: header
         anchors {
             left: parent.left
             right: parent.right
             top: parent.top
         }
-        height: loginView.isTablet ? 70 : 50
-        color: "#263238"
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            x: 20
-            text: "Corvella <font color='#8BD3A0'>Vendor</font>"
-            textFormat: Text.StyledText
-            color: "#FFFFFF"
-            font.pixelSize: loginView.isTablet ? 30 : 22
-            font.bold: true
-        }
+        height: implicitHeight
+        compact: !loginView.isTablet
     }
 
     Connections {
@@ -235,38 +176,10 @@ Page {
             y: Math.max(20, (parent.height - implicitHeight) / 2 - 20)
             spacing: loginView.isTablet ? 16 : 12
 
-            // Banner picture.
-            Rectangle {
+            LoginBanner {
                 Layout.fillWidth: true
-                Layout.preferredHeight: loginView.isTablet ? 120 : 90
-                radius: 10
-                gradient: Gradient {
-                    GradientStop {
-                        position: 0
-                        color: "#2E9E4F"
-                    }
-                    GradientStop {
-                        position: 1
-                        color: "#1F6F38"
-                    }
-                }
-                Column {
-                    anchors.centerIn: parent
-                    spacing: 4
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("Orders at your counter")
-                        color: "#FFFFFF"
-                        font.pixelSize: loginView.isTablet ? 26 : 20
-                        font.bold: true
-                    }
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("Sign in with your outlet's account")
-                        color: "#E8F5EC"
-                        font.pixelSize: loginView.isTablet ? 18 : 15
-                    }
-                }
+                Layout.preferredHeight: implicitHeight
+                compact: !loginView.isTablet
             }
 
             Label {
@@ -286,6 +199,7 @@ Page {
                 placeholderText: qsTr("you@example.com")
                 // The style's own placeholder grey reads below 4.5:1 on the field.
                 placeholderTextColor: "#5F6B73"
+                enabled: !loginView.signingIn
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 transform: Translate {
                     x: loginView.shakeOffset
@@ -308,6 +222,7 @@ Page {
                 placeholderText: qsTr("Password")
                 placeholderTextColor: "#5F6B73"
                 echoMode: TextInput.Password
+                enabled: !loginView.signingIn
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 transform: Translate {
                     x: loginView.shakeOffset
@@ -334,6 +249,9 @@ Page {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 56
                     text: qsTr("Sign in")
+                    // A refused sign-in waits for its shake to end before the next.
+                    visible: !loginView.signingIn
+                    enabled: loginView.state === "idle" || loginView.state === "noNetwork"
                     font.pixelSize: 20
                     font.bold: true
                     onClicked: loginView.performLogin()
@@ -345,7 +263,7 @@ Page {
                     objectName: "busyIndicator"
                     Layout.preferredWidth: 56
                     Layout.preferredHeight: 56
-                    visible: false
+                    visible: loginView.signingIn
                     running: visible
                 }
                 AccessibleButton {
@@ -353,7 +271,7 @@ Page {
                     objectName: "cancelBtn"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 56
-                    visible: false
+                    visible: loginView.signingIn
                     text: qsTr("Cancel")
                     font.pixelSize: 20
                     onClicked: loginView.cancelLogin()
@@ -374,102 +292,19 @@ Page {
         }
     }
 
+    // The sign-in's steps; the controls follow them by their bindings.
     states: [
         State {
             name: "idle"
-            PropertyChanges {
-                target: loginBtn
-                visible: true
-                enabled: true
-            }
-            PropertyChanges {
-                target: cancelBtn
-                visible: false
-            }
-            PropertyChanges {
-                target: busyIndicator
-                visible: false
-            }
-            PropertyChanges {
-                target: emailTxt
-                enabled: true
-            }
-            PropertyChanges {
-                target: passwordTxt
-                enabled: true
-            }
         },
         State {
             name: "signingIn"
-            PropertyChanges {
-                target: loginBtn
-                visible: false
-                enabled: false
-            }
-            PropertyChanges {
-                target: cancelBtn
-                visible: true
-            }
-            PropertyChanges {
-                target: busyIndicator
-                visible: true
-            }
-            PropertyChanges {
-                target: emailTxt
-                enabled: false
-            }
-            PropertyChanges {
-                target: passwordTxt
-                enabled: false
-            }
         },
         State {
             name: "refused"
-            PropertyChanges {
-                target: loginBtn
-                visible: true
-                enabled: false
-            }
-            PropertyChanges {
-                target: cancelBtn
-                visible: false
-            }
-            PropertyChanges {
-                target: busyIndicator
-                visible: false
-            }
-            PropertyChanges {
-                target: emailTxt
-                enabled: true
-            }
-            PropertyChanges {
-                target: passwordTxt
-                enabled: true
-            }
         },
         State {
             name: "noNetwork"
-            PropertyChanges {
-                target: loginBtn
-                visible: true
-                enabled: true
-            }
-            PropertyChanges {
-                target: cancelBtn
-                visible: false
-            }
-            PropertyChanges {
-                target: busyIndicator
-                visible: false
-            }
-            PropertyChanges {
-                target: emailTxt
-                enabled: true
-            }
-            PropertyChanges {
-                target: passwordTxt
-                enabled: true
-            }
         }
     ]
 }

@@ -8,12 +8,6 @@ Page {
     id: reportsView
     objectName: "reportsView"
 
-    readonly property color selectedTint: "#0584B4"
-    readonly property color unselectedTint: "#3EC0E9"
-    // Words that read at 4.5:1 on either tint (white on the selected blue reaches only 4.2:1);
-    // the chosen one is bold besides.
-    readonly property color selectedLabel: "#000000"
-    readonly property color unselectedLabel: "#1F1F1F"
     // The choice whose report was last asked for; today's is asked for on opening.
     property string selectedChoice: "today"
     property bool busy: false
@@ -31,21 +25,17 @@ Page {
             "accrued": "getAccruedOrderSummary"
         })
 
-    function tintFor(choice) {
-        return choice === selectedChoice ? selectedTint : unselectedTint;
-    }
-
-    function request(choice) {
+    function request(choice: string): void {
         busy = true;
         AppModel.appController[operations[choice]]();
     }
 
-    function choose(choice) {
+    function choose(choice: string): void {
         selectedChoice = choice;
         request(choice);
     }
 
-    function goBack() {
+    function goBack(): void {
         const nav = StackView.view;
         if (nav && nav.depth > 1 && nav.currentItem === reportsView) {
             listening = false;
@@ -54,20 +44,16 @@ Page {
         busy = false;
     }
 
-    function onControllerEvent(type) {
-        if (type === "reportDataReadyEvent") {
-            reportsList.loadData(AppModel.productSummaryPresenter);
-            busy = false;
-        } else if (type === "connectionLostEvent") {
-            goBack();
-        }
-    }
-
     Connections {
         target: AppModel.appController
         enabled: reportsView.listening
-        function onEventDispatched(type, payload) {
-            reportsView.onControllerEvent(type);
+        function onReportDataReady() {
+            reportsList.loadData(AppModel.productSummaryPresenter);
+            reportsView.busy = false;
+        }
+        function onConnectionStateChanged() {
+            if (AppModel.appController.connectionState === TabletAppController.ConnectionLost)
+                reportsView.goBack();
         }
     }
 
@@ -145,49 +131,6 @@ Page {
     // A fingertip's reach: every control takes touches over at least this in each direction.
     readonly property int touchSize: 48
 
-    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there.
-    // qmllint disable unqualified
-    component BackButton: AccessibleButton {
-        text: qsTr("Back")
-        font.pixelSize: 16
-        implicitWidth: Math.max(90, implicitContentWidth + leftPadding + rightPadding)
-        implicitHeight: reportsView.touchSize
-        onClicked: {
-            reportsView.busy = true;
-            reportsView.goBack();
-        }
-    }
-    component ChoiceButton: AccessibleButton {
-        id: choiceButton
-        property string choice
-        property color tint: reportsView.tintFor(choice)
-        readonly property bool chosen: choice === reportsView.selectedChoice
-        font.pixelSize: 16
-        font.bold: chosen
-        onClicked: reportsView.choose(choice)
-        contentItem: Label {
-            text: choiceButton.text
-            font: choiceButton.font
-            color: choiceButton.chosen ? reportsView.selectedLabel : reportsView.unselectedLabel
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            implicitWidth: 120
-            implicitHeight: reportsView.touchSize
-            radius: 6
-            color: choiceButton.tint
-            opacity: choiceButton.down ? 0.8 : 1
-        }
-        FocusRing {
-            target: choiceButton.background
-            radiusOfTarget: 6
-            shown: choiceButton.visualFocus
-        }
-    }
-
-    // qmllint enable unqualified
     component Logo: Label {
         text: "Corvella"
         font.bold: true
@@ -221,8 +164,12 @@ Page {
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
-                BackButton {
+                ReportsBackButton {
                     objectName: "backButton"
+                    onClicked: {
+                        reportsView.busy = true;
+                        reportsView.goBack();
+                    }
                 }
                 Logo {
                     objectName: "logo"
@@ -242,19 +189,25 @@ Page {
                     height: 44
                     width: 44
                 }
-                ChoiceButton {
+                ReportChoiceButton {
                     objectName: "todayBtn"
                     choice: "today"
+                    selectedChoice: reportsView.selectedChoice
+                    onClicked: reportsView.choose(choice)
                     text: qsTr("Today")
                 }
-                ChoiceButton {
+                ReportChoiceButton {
                     objectName: "yesterdayBtn"
                     choice: "yesterday"
+                    selectedChoice: reportsView.selectedChoice
+                    onClicked: reportsView.choose(choice)
                     text: qsTr("Yesterday")
                 }
-                ChoiceButton {
+                ReportChoiceButton {
                     objectName: "accruedBtn"
                     choice: "accrued"
+                    selectedChoice: reportsView.selectedChoice
+                    onClicked: reportsView.choose(choice)
                     text: qsTr("Since last payment")
                 }
             }
@@ -267,67 +220,30 @@ Page {
             height: 104
             visible: false
             active: reportsView.phoneHeaderMade
-            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-            // component, though QML resolves them there.
-            // qmllint disable unqualified
-            sourceComponent: Rectangle {
-                color: "#F4F4F4"
-                Item {
-                    id: firstRow
-                    width: parent.width
-                    height: 50
-                    BackButton {
-                        objectName: "backButton1"
-                        anchors.left: parent.left
-                        anchors.leftMargin: 6
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Logo {
-                        objectName: "logo1"
-                        font.pixelSize: 22
-                        anchors.centerIn: parent
-                    }
-                    BusyIndicator {
-                        objectName: "busyIndicator1"
-                        running: reportsView.busy
-                        visible: reportsView.busy
-                        width: 36
-                        height: 36
-                        anchors.right: parent.right
-                        anchors.rightMargin: 6
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                }
-                Row {
-                    anchors.top: firstRow.bottom
-                    anchors.topMargin: 4
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 4
-                    readonly property int buttonWidth: Math.floor((reportsView.width - 20) / 3)
-                    ChoiceButton {
-                        objectName: "todayBtn1"
-                        choice: "today"
-                        text: qsTr("Today")
-                        width: parent.buttonWidth
-                        font.pixelSize: 13
-                    }
-                    ChoiceButton {
-                        objectName: "yesterdayBtn1"
-                        choice: "yesterday"
-                        text: qsTr("Yesterday")
-                        width: parent.buttonWidth
-                        font.pixelSize: 13
-                    }
-                    ChoiceButton {
-                        objectName: "accruedBtn1"
-                        choice: "accrued"
-                        text: qsTr("Since payment")
-                        width: parent.buttonWidth
-                        font.pixelSize: 13
-                    }
-                }
+            // Made without a binding to this screen, which a component here could not see
+            // unqualified; the bindings and handlers below reach its item.
+            sourceComponent: ReportsPhoneHeader {
             }
-            // qmllint enable unqualified
+        }
+        Binding {
+            target: phoneHeader.item
+            property: "selectedChoice"
+            value: reportsView.selectedChoice
+        }
+        Binding {
+            target: phoneHeader.item
+            property: "busy"
+            value: reportsView.busy
+        }
+        Connections {
+            target: phoneHeader.item as ReportsPhoneHeader
+            function onBackWanted() {
+                reportsView.busy = true;
+                reportsView.goBack();
+            }
+            function onChosen(choice: string) {
+                reportsView.choose(choice);
+            }
         }
     }
 
