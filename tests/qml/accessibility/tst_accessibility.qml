@@ -49,6 +49,10 @@ Item {
             const controls = Accessibility.pressables(window)
             verify(controls > 0, what + ": no control found")
             console.info(what + ": " + controls + " controls checked")
+            // A list still making its delegates (slow under a sanitizer) shows one for a moment
+            // before its order is set: what counts is the screen once it has settled.
+            for (let i = 0; i < 60 && Accessibility.problems(window).length > 0; ++i)
+                wait(50)
             compare(Accessibility.problems(window).join("\n"), "", what)
         }
 
