@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import vendorclienttablet
 
 // Says that new orders wait out of sight (above the list, or before the strip's start); a
-// tap goes to them.
-Button {
+// tap goes to them (a screen reader's press too).
+AccessibleButton {
     id: pill
     objectName: "newOrdersPill"
 

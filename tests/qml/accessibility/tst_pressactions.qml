@@ -242,6 +242,22 @@ Item {
             compare(problems.length, 0, "controls whose press action does not act (listed above)")
         }
 
+        // The pill over a list scrolled away from new orders takes a screen reader's press as
+        // it takes a tap: back to the newest orders.
+        function test_pillTakesThePressAction() {
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
+            const view = signIn()
+            const list = findChild(view, "itemList")
+            list.contentY = list.originY + 3 * list.itemAtIndex(0).height
+            poll(orders().concat([Fx.order("138", "PENDING", 5, {
+                            "customer_name": "Ivy"
+                        })]))
+            const pill = findChild(view, "newOrdersPill")
+            tryVerify(() => pill.visible, 2000, "the pill does not show")
+            compare(Accessibility.pressActs(pill), "")
+            tryCompare(list, "contentY", list.originY)
+        }
+
         // A screen reader says what each text field is for: the login's and the settings'.
         function test_textFieldsAreNamed() {
             openLogin()
