@@ -6,6 +6,7 @@
 #include "MemorySecureStore.h"
 #include "NetworkHttpTransport.h"
 #include "PersistenceService.h"
+#include "ServiceSim.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,9 +18,6 @@ class OrderPresenter;
 class ServiceSim;
 class TabletAppController;
 class VendorSettings;
-
-inline const QString DEMO_USER = QStringLiteral("demo@cafe.example");
-inline const QString DEMO_PASSWORD = QStringLiteral("demo-pass");
 
 // The real network transport, with a count of the polling requests that ended in an I/O
 // failure, so a test can tell after how many failures the client gave the connection up.

@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// The account the simulator serves to every test, as its demo prints it.
+inline const QString DEMO_USER = QStringLiteral("demo@cafe.example");
+inline const QString DEMO_PASSWORD = QStringLiteral("demo-pass");
+
 // The stand-in ordering service as a separate process, the way the client meets the real one:
 // over HTTPS on loopback, trusted through the CA it makes in its own state folder. Quiet by
 // default (no timed, initial or past orders, no expiry), so each test makes the orders it

@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString DEMO_USER = QStringLiteral("demo@cafe.example");
-const QString DEMO_PASSWORD = QStringLiteral("demo-pass");
 // The faults stay on at least this long, and until the connection is given up.
 constexpr qint64 HOSTILE_MS = 45000;
 constexpr qint64 MEMORY_BOUND_KB = 300 * 1024;

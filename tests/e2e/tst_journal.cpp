@@ -4,6 +4,7 @@
 // itself (the application itself, or its core again), every action reaches the service
 // exactly once and every accepted order has exactly one docket.
 
+#include "LineProcess.h"
 #include "ServiceSim.h"
 
 #include "service/ActionJournal.h"
@@ -18,51 +19,28 @@
 
 namespace {
 
-const QString DEMO_USER = QStringLiteral("demo@cafe.example");
-const QString DEMO_PASSWORD = QStringLiteral("demo-pass");
 // One poll period is 10 s; a wait allows for three of them on a busy machine.
 constexpr int POLL_WAIT_MS = 30000;
 
 // One run of the client process on a settings folder that outlives it.
-class ClientRun
+class ClientRun : public LineProcess
 {
 public:
     ClientRun(
         const ServiceSim &sim, const QString &configDir, const QString &docketDir, const QStringList &extra)
     {
-        QStringList arguments { "--config-dir", configDir, "--api-host", sim.apiHost(), "--ca-file",
+        const QStringList arguments { "--config-dir", configDir, "--api-host", sim.apiHost(), "--ca-file",
             sim.caFile(), "--docket-dir", docketDir };
-        _process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&_process, &QProcess::readyReadStandardOutput, [this] {
-            _pending += _process.readAllStandardOutput();
-            qsizetype end;
-            while ((end = _pending.indexOf('\n')) >= 0) {
-                _lines << QString::fromUtf8(_pending.left(end));
-                _pending.remove(0, end + 1);
-            }
-        });
-        _process.start(QStringLiteral(JOURNAL_CLIENT_EXECUTABLE), arguments + extra);
-    }
-    ~ClientRun()
-    {
-        if (_process.state() != QProcess::NotRunning) {
-            _process.kill();
-            _process.waitForFinished(10000);
-        }
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << "client output:" << _lines.join(" | ") << "\nclient log:"
-                              << QString::fromUtf8(_process.readAllStandardError()).right(6000);
+        start(QStringLiteral(JOURNAL_CLIENT_EXECUTABLE), arguments + extra);
     }
 
     void send(const QJsonObject &command)
     {
-        _process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        process().write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
     }
-    // Whether a line of output since `from` equals `line`.
-    bool said(const QString &line, qsizetype from = 0) const { return _lines.indexOf(line, from) >= 0; }
     bool sawOrders(const QStringList &ids) const
     {
-        for (const QString &line : _lines) {
+        for (const QString &line : lines()) {
             if (!line.startsWith("orders "))
                 continue;
             const QStringList listed = line.mid(7).split(',');
@@ -71,23 +49,6 @@ public:
         }
         return false;
     }
-    qsizetype lineCount() const { return _lines.size(); }
-    // The lines since `from` that begin with `prefix`.
-    QStringList linesStartingWith(const QString &prefix, qsizetype from = 0) const
-    {
-        QStringList found;
-        for (qsizetype i = from; i < _lines.size(); ++i) {
-            if (_lines[i].startsWith(prefix))
-                found << _lines[i];
-        }
-        return found;
-    }
-    QProcess &process() { return _process; }
-
-private:
-    QProcess _process;
-    QStringList _lines;
-    QByteArray _pending;
 };
 
 // The point-of-sale integration: it takes the docket files away as it prints them, so a

@@ -4,6 +4,7 @@
 // stand-ins of both services watch it; and it lets go at sign-out, at exit, and, when it is
 // killed, the buses let go for it.
 
+#include "LineProcess.h"
 #include "ServiceSim.h"
 
 #include "PersistenceService.h"
@@ -23,49 +24,7 @@
 
 namespace {
 
-const QString DEMO_USER = QStringLiteral("demo@cafe.example");
-const QString DEMO_PASSWORD = QStringLiteral("demo-pass");
 constexpr int WAIT_MS = 30000;
-
-// A program whose standard output is read line by line.
-class LineProcess
-{
-public:
-    explicit LineProcess(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-    {
-        _process.setProcessEnvironment(environment);
-        QObject::connect(&_process, &QProcess::readyReadStandardOutput, [this] {
-            _pending += _process.readAllStandardOutput();
-            qsizetype end;
-            while ((end = _pending.indexOf('\n')) >= 0) {
-                _lines << QString::fromUtf8(_pending.left(end));
-                _pending.remove(0, end + 1);
-            }
-        });
-    }
-    ~LineProcess()
-    {
-        if (_process.state() != QProcess::NotRunning) {
-            _process.kill();
-            _process.waitForFinished(10000);
-        }
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << _process.program() << "said:" << _lines.join(" | ") << "\n"
-                              << QString::fromUtf8(_process.readAllStandardError()).right(4000);
-    }
-    void start(const QString &program, const QStringList &arguments) { _process.start(program, arguments); }
-    QStringList linesStartingWith(const QString &prefix) const
-    {
-        return _lines.filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
-    }
-    bool said(const QString &line) const { return _lines.contains(line); }
-    QProcess &process() { return _process; }
-
-private:
-    QProcess _process;
-    QStringList _lines;
-    QByteArray _pending;
-};
 
 // A bus daemon of its own, printing its address.
 class PrivateBus
