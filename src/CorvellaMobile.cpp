@@ -188,7 +188,7 @@ int CorvellaMobile::run(int argc, char *argv[])
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vendorclienttablet/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/com/corvella/vendor/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     QObject::connect(&channel, &InstanceChannel::showRequested, &app, [&engine] { bringForward(engine); });

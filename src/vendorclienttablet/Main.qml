@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import vendorclienttablet
+import com.corvella.vendor
 
 // The application window and its navigator; every start begins on the login screen.
 ApplicationWindow {

@@ -12,7 +12,7 @@ cmake_minimum_required(VERSION 3.21)
 # -DWORK_DIR (a folder for the files that import the implementation modules).
 
 # Without a path: our own modules (linked in) and the styles of other platforms.
-set(_elsewhere vendorclienttablet vendorclientdashboard
+set(_elsewhere com.corvella.vendor vendorclientdashboard
     QtQuick.Controls.Windows QtQuick.Controls.macOS QtQuick.Controls.iOS)
 
 # Appends the modules of one scanner run to _modules (name;path pairs as "name=path").

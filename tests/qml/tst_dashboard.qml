@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderFixtures.js" as Fx
 
 // The dashboard screen with a real web engine: the stand-in service's page, and HTTPS
@@ -37,7 +37,7 @@ Item {
                 stack.pop(null, StackView.Immediate)
         }
         function open() {
-            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/DashboardView.qml"), {}, StackView.Immediate)
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/com/corvella/vendor/view/DashboardView.qml"), {}, StackView.Immediate)
             return view
         }
         function browserInWindow() {

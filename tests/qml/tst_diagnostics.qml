@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 
 // The support pop-up's diagnostics: what it shows, the copy for support and the archive.
 Item {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderFixtures.js" as Fx
 
 // The desktop window worked by the keyboard alone: Tab reaches every control in reading

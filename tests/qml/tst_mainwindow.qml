@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderFixtures.js" as Fx
 
 // Closing the application window while order actions have not reached the service would

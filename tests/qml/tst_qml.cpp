@@ -8,7 +8,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
-Q_IMPORT_QML_PLUGIN(vendorclienttabletPlugin)
+Q_IMPORT_QML_PLUGIN(com_corvella_vendorPlugin)
 
 class Setup : public QObject
 {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 
 // The reasons the reject pop-up offers: the stored ones in their order, and on a fresh
 // install (none stored) the settings screen's three defaults, so an order can be rejected

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderFixtures.js" as Fx
 
 // The reports screen with the real controller and report presenter; the report requests
@@ -42,7 +42,7 @@ Item {
 
         function init() {
             TestDriver.clearOrders()
-            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/com/corvella/vendor/view/ReportsView.qml"), {}, StackView.Immediate)
         }
         function cleanup() {
             TestDriver.setDevice("LNX 6.4.2", 1280, 800)
@@ -127,7 +127,7 @@ Item {
         function test_new_order_waiting_on_opening() {
             stack.pop(null, StackView.Immediate)
             TestDriver.feedOrders(TestDriver.ordersPayload([Fx.order("so-1", "PENDING", 0)]))
-            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/com/corvella/vendor/view/ReportsView.qml"), {}, StackView.Immediate)
             verify(control("topBar").visible)
             compare(control("noticeBtn").width, view.width)
             mouseClick(control("noticeBtn"))
@@ -154,7 +154,7 @@ Item {
             stack.push(kept, {}, StackView.Immediate)
             mouseClick(findChild(kept, "backButton"))
             compare(stack.depth, 1)
-            stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/SettingsView.qml"), {}, StackView.Immediate)
+            stack.push(Qt.resolvedUrl("qrc:/qt/qml/com/corvella/vendor/view/SettingsView.qml"), {}, StackView.Immediate)
             TestDriver.announce("connectionLostEvent")
             compare(stack.depth, 2)
             verify(!findChild(kept, "busyIndicator").visible)
@@ -162,7 +162,7 @@ Item {
 
         function test_back_as_only_screen() {
             stack.pop(null, StackView.Immediate)
-            const alone = stack.replace(null, Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+            const alone = stack.replace(null, Qt.resolvedUrl("qrc:/qt/qml/com/corvella/vendor/view/ReportsView.qml"), {}, StackView.Immediate)
             verify(findChild(alone, "busyIndicator").visible)
             mouseClick(findChild(alone, "backButton"))
             compare(stack.depth, 1)
@@ -251,7 +251,7 @@ Item {
             root.width = data.w
             root.height = data.h
             TestDriver.feedOrders(TestDriver.ordersPayload([Fx.order("so-2", "PENDING", 0)]))
-            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/ReportsView.qml"), {}, StackView.Immediate)
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/com/corvella/vendor/view/ReportsView.qml"), {}, StackView.Immediate)
             compare(view.state, data.state)
             compare(control("reportsList").state, data.state)
             mouseClick(control("accruedBtn" + data.prefix))

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderFixtures.js" as Fx
 
 // Pictures of the screens for people to look at: the login screen, the orders screen with

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderFixtures.js" as Fx
 
 // The settings screen over the shared, stored settings record.
@@ -46,7 +46,7 @@ Item {
         function openScreen() {
             while (stack.depth > 1)
                 stack.pop(null, StackView.Immediate)
-            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/vendorclienttablet/view/SettingsView.qml"), {}, StackView.Immediate)
+            view = stack.push(Qt.resolvedUrl("qrc:/qt/qml/com/corvella/vendor/view/SettingsView.qml"), {}, StackView.Immediate)
             verify(view)
             // The wrapped choices take their places when the frame is laid out; only then
             // are they where a tap would find them.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import vendorclienttablet
+import com.corvella.vendor
 
 // The order action buttons and the close buttons: corner radius and border chosen once from
 // the drawn height, the layers of each state, half opacity when disabled, the touch area.

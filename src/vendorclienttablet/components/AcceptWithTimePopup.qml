@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The choice of a preparation time when an order is accepted: the current default first,
 // then "ASAP", then the preset times from shortest to longest. A tap chooses and tells the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import vendorclienttablet
+import com.corvella.vendor
 
 // A button that acts on an order (accept, reject, cash received, ready). It is drawn at
 // `visualWidth` by `visualHeight`, but takes touches over at least 48 by 48 so that a small

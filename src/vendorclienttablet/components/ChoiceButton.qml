@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 import QtQuick.Layouts
 
 // One choice of a choice pop-up: a full-width button, easy to hit with a finger.

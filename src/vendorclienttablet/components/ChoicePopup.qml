@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The frame of the accept and reject choice pop-ups: modal, centred over the application,
 // a title, a list of big choices and a close button. Its events go to the opener, which

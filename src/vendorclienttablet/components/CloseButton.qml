@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import vendorclienttablet
+import com.corvella.vendor
 
 // The round close button of the pop-ups: 40 by 40 on tablets, 15 by 15 on phones, always
 // with a touch area of at least 48 by 48.

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import vendorclienttablet
+import com.corvella.vendor
 
 // Holds the orders screen's one details pop-up: opens it for an order, never a second over
 // an open one, and closes it when it asks to go or staff sign out.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
-import vendorclienttablet
+import com.corvella.vendor
 
 // The support pop-up's diagnostics: what support asks for on the telephone, a button that
 // copies it with the last log lines, and one that saves it with the log files as one

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // A list that staff edit on the settings screen: a field and its Add button, Delete (and,
 // for a list whose order counts, Up and Down) for the selected row, and the rows to pick

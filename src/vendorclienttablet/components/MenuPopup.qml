@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The orders screen's menu: the ways out of the orders screen. Every entry closes the menu
 // before it acts, so no menu stays over the screen an entry opens.

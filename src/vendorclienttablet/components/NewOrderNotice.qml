@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The notice, on a screen pushed over the orders screen, that a new order waits: shown when
 // one arrives while the screen is up, or when one already waits as it opens. A tap on it

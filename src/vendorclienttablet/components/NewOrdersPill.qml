@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // Says that new orders wait out of sight (above the list, or before the strip's start); a
 // tap goes to them (a screen reader's press too).

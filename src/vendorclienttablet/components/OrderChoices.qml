@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderActions.js" as OrderActions
 
 // The choice pop-ups of the orders screen: accept with a time, reject with a reason. A list

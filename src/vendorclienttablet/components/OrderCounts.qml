@@ -1,5 +1,5 @@
 import QtQuick
-import vendorclienttablet
+import com.corvella.vendor
 import QtQuick.Controls
 
 // How many new orders wait for staff and how many the kitchen is making, in every layout.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The details of the selected order inside the details pop-up: number, customer, age,
 // status, the product rows and the buttons that fit the order's state, in its colours.

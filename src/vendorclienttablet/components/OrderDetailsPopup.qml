@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The details of one order at a time, with a way through the queue by buttons and swipes.
 // After any successful action it moves on to the order that has waited longest.

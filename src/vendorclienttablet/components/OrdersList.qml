@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderActions.js" as OrderActions
 
 // The queue of orders as the orders screen shows it, the most recently received first.

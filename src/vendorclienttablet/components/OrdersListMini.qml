@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 import "OrderActions.js" as OrderActions
 
 // The queue as a strip of small tiles, the most recently received on the left, for a

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The orders screen's top bar: the logo and the ways to the other screens, as buttons on a
 // tablet and behind a menu on a phone. While the connection is lost only signing out and

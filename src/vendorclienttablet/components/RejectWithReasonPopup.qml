@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The choice of a reason when an order is rejected, from the outlet's stored reasons in
 // their stored order. A tap chooses and tells the opener at once.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // One of the reports screen's three summaries to pick, tinted darker while it is the one shown.
 AccessibleButton {

@@ -1,5 +1,5 @@
 import QtQuick
-import vendorclienttablet
+import com.corvella.vendor
 
 // The reports screen's way back to the orders screen.
 AccessibleButton {

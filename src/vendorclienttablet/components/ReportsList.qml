@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The column headings and the rows of the report presenter. Shows nothing until a
 // presenter is given; from then on later reports replace the rows in place.

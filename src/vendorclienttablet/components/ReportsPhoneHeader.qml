@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The reports screen's header on a phone: the way back, the name and the busy sign on one
 // row, the three summaries below.

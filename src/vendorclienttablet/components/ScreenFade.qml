@@ -1,5 +1,5 @@
 import QtQuick
-import vendorclienttablet
+import com.corvella.vendor
 
 // The orders screen's background, which fades into a colour when the connection is lost
 // or found: ten steps of 50 ms, on the scheduler's timer so tests can step through it.

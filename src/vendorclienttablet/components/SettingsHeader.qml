@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The light bar at the top of the settings screen: the way back and the name.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // One row of a settings list to pick from: a radio button to assistive technology. Tab
 // stops at the list's current row, Up and Down move it, Space or Enter picks it as a tap does.

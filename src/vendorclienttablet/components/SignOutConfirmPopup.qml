@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // Asks before a sign-out that would lose something: it names the new orders and cash
 // top-ups left waiting and the order actions that have not reached Corvella.

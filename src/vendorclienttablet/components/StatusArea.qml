@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // What staff must know while they work, one line per notice, at the top of the orders
 // screen in every layout. Any source posts its notices to the status area presenter by key;

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The service's support contacts and the application's version, and on request the
 // diagnostics that support asks for. The opener sets the variant to the device kind; on

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // A navigation button of the orders screen's dark top bar.
 AccessibleButton {

@@ -1,5 +1,5 @@
 import QtQuick
-import vendorclienttablet
+import com.corvella.vendor
 
 // A button that takes touches over a fingertip's reach, and is as wide as its caption needs
 // so the text fields beside it keep their room.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The outlet's wait time: label and slider side by side on tablets, the label above the
 // slider on phones. Only a slider let go by staff reports a change.

@@ -1,5 +1,5 @@
 import QtQuick
-import vendorclienttablet
+import com.corvella.vendor
 
 // The tile of the compact order strip: number, item count, customer and age in a column
 // centred on the order's background, with nothing to press.

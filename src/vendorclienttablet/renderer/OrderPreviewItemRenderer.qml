@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // One entry of the orders list: number, customer, products, note, age and status in the
 // colours of the order's display state, with the buttons that act on the order right here.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // An order as a tile: number, item count, customer and age on the order's background
 // gradient, which fades in when the order's age alerts fire. While the order is new the tile

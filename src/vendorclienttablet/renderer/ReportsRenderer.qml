@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // One report row: description, quantity and amount. Rows whose description names a total
 // stand out bold and darker than the product rows.

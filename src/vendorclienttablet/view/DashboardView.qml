@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import QtWebEngine
-import vendorclienttablet
+import com.corvella.vendor
 import vendorclientdashboard
 
 // The vendor's dashboard page from the public web site. The browser is drawn over the

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 import "../components/Keyboard.js" as Keyboard
 
 // The first screen: the outlet's account, the sign-in with its progress and result, and the

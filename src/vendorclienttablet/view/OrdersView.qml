@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 
 // The main screen: the queue of orders, the outlet's wait time, the connection state and the
 // ways to the other screens. When the details open, when signing out asks first and where

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // One of the vendor's three sales summaries at a time, picked in the header. A new order
 // arriving meanwhile is announced by a notice that leads back to the orders screen.

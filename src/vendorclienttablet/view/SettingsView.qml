@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import vendorclienttablet
+import com.corvella.vendor
 import "../components/Keyboard.js" as Keyboard
 
 // Edits the shared settings record in place: the controller, the orders screen and the

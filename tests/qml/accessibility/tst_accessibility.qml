@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "../OrderFixtures.js" as Fx
 
 // What assistive technology finds on every screen, where the accessibility tree is real

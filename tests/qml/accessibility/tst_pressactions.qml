@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import CorvellaTest
-import vendorclienttablet
+import com.corvella.vendor
 import "../OrderFixtures.js" as Fx
 
 // What a screen reader or a switch device does with what it names: every control's press
