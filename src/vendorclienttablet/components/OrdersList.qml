@@ -123,71 +123,15 @@ Item {
             AppModel.publishOrderDetails(orderPresenter, null);
     }
 
-    // The list's keys: the arrows of the view and those of the current entry (keyPressed).
-    readonly property var keys: [Qt.Key_Up, Qt.Key_Down, Qt.Key_Return, Qt.Key_Enter, Qt.Key_A, Qt.Key_R]
-    function isListKey(key, modifiers) {
-        return !(modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) && keys.indexOf(key) >= 0;
+    // The list's keys: the arrows of the view and those of the current entry.
+    ListKeys {
+        id: listKeys
+        view: itemList
+        anchor: anchor
+        onEntryChosen: orderPresenter => list.entryClicked(orderPresenter)
     }
-
-    function inSight(item) {
-        return item && item.y >= itemList.contentY - 0.5 && item.y + item.height <= itemList.contentY + itemList.height + 0.5;
-    }
-    // The first row that shows whole; the one at the top when none does (a row taller than
-    // the list).
-    function firstRowInSight() {
-        const top = anchor.leadingIndex();
-        if (top < 0)
-            return itemList.count > 0 ? 0 : -1;
-        return !inSight(itemList.itemAtIndex(top)) && inSight(itemList.itemAtIndex(top + 1)) ? top + 1 : top;
-    }
-    // The keyboard's ring goes to an order staff can see: the first key after the list
-    // scrolled away from the ring only brings it back into sight, so no key acts on an order
-    // off screen.
-    function ringFirstRowInSight() {
-        itemList.currentIndex = firstRowInSight();
-    }
-
-    // A list key that reached the screen while the list did not have the keyboard: it only
-    // brings the keyboard to the first order in sight (its ring shows), so it acts on nothing
-    // that staff could not see chosen. True when the key was used.
-    function takeKeyboard(key, modifiers) {
-        if (!isListKey(key, modifiers) || itemList.count === 0)
-            return false;
-        ringFirstRowInSight();
-        itemList.forceActiveFocus(Qt.TabFocusReason);
-        return true;
-    }
-
-    // Up and Down move the ring and bring its order into view; the view moves for nothing
-    // else. The keys of the current entry are the same in every language. True when the key
-    // was used.
-    function keyPressed(key, modifiers) {
-        if (!isListKey(key, modifiers) || itemList.count === 0)
-            return false;
-        const entry = itemList.currentItem;
-        if (!entry || !entry.presenter || !inSight(entry)) {
-            ringFirstRowInSight();
-            return true;
-        }
-        switch (key) {
-        case Qt.Key_Up:
-        case Qt.Key_Down:
-            {
-                const next = itemList.currentIndex + (key === Qt.Key_Up ? -1 : 1);
-                itemList.currentIndex = Math.max(0, Math.min(itemList.count - 1, next));
-                itemList.positionViewAtIndex(itemList.currentIndex, ListView.Contain);
-                return true;
-            }
-        case Qt.Key_Return:
-        case Qt.Key_Enter:
-            entryClicked(entry.presenter);
-            return true;
-        case Qt.Key_A:
-            return entry.acceptKey();
-        case Qt.Key_R:
-            return entry.rejectKey();
-        }
-        return false;
+    function takeKeyboard(key: int, modifiers: int): bool {
+        return listKeys.takeKeyboard(key, modifiers);
     }
 
     Rectangle {
@@ -288,7 +232,7 @@ Item {
             clip: true
             model: list.presenter ? list.presenter.ordersList : null
             boundsBehavior: Flickable.StopAtBounds
-            // The ring follows the keys (keyPressed), never the view's own idea of its
+            // The ring follows the keys (ListKeys), never the view's own idea of its
             // current item: that pans after an entry that orders pushed down.
             highlightFollowsCurrentItem: false
             onContentYChanged: list.countNewOrdersAbove()
@@ -305,10 +249,10 @@ Item {
             onCountChanged: if (currentIndex < 0 && count > 0)
                 currentIndex = 0
             // Tab into the list rings an order in sight, as the first key does.
-            onActiveFocusChanged: if (activeFocus && !list.inSight(currentItem))
-                list.ringFirstRowInSight()
+            onActiveFocusChanged: if (activeFocus && !listKeys.inSight(currentItem))
+                listKeys.ringFirstRowInSight()
             Keys.onPressed: event => {
-                if (list.keyPressed(event.key, event.modifiers))
+                if (listKeys.keyPressed(event.key, event.modifiers))
                     event.accepted = true;
             }
             // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
