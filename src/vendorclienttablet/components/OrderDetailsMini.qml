@@ -9,11 +9,11 @@ Page {
     id: details
     objectName: "orderDetailsMini"
 
-    readonly property var ordersPresenter: AppModel.ordersListPresenter
-    property var presenter: null
+    readonly property OrdersListPresenter ordersPresenter: AppModel.ordersListPresenter
+    property OrderPresenter presenter: null
     property bool isTablet: DeviceInfo.isTablet
     // The orders screen's choice pop-ups (OrderChoices): they outlive this view.
-    property var choices: null
+    property OrderChoices choices: null
     // An action on the order waits for its final answer: no other can be taken meanwhile.
     readonly property bool busy: presenter ? presenter.busy : false
     readonly property var offered: presenter ? presenter.actions : []

@@ -26,7 +26,7 @@ Popup {
     // The orders screen's choice pop-ups. While one is open over this pop-up, it keeps the
     // order it shows: a selection moved elsewhere and the move-on after an answer wait until
     // the choice is closed.
-    property var choices: null
+    property OrderChoices choices: null
     readonly property bool held: choices ? choices.open : false
     property bool selectionMovedWhileHeld: false
     property bool moveOnWhileHeld: false

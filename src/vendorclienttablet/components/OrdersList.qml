@@ -12,7 +12,7 @@ Item {
 
     property OrdersListPresenter presenter: null
     // The screen's choice pop-ups, handed to every entry.
-    property var choices: null
+    property OrderChoices choices: null
     // The lost-connection fade paints this list as well as the screen.
     property color bgColor: "#FFFFFF"
     property real bgOpacity: 1

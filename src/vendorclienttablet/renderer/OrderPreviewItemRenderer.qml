@@ -12,11 +12,11 @@ Item {
 
     // The displayed order; the list hands it over once, and the entry stays with it for as
     // long as the order is in the list.
-    property var presenter: null
-    readonly property var orderPresenter: presenter
+    property OrderPresenter presenter: null
+    readonly property OrderPresenter orderPresenter: presenter
     readonly property bool isTabletMode: DeviceInfo.isTablet
     // The screen's choice pop-ups (OrderChoices), which accept and reject ask through.
-    property var choices: null
+    property OrderChoices choices: null
     // The busy display: an action on the order waits for the service's final answer, and
     // no other action can be taken on it until then.
     readonly property bool processing: presenter ? presenter.isProcessingAction : false

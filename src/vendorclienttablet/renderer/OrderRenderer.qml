@@ -12,8 +12,8 @@ Item {
     objectName: "orderTile_" + (presenter ? presenter.so_id : "")
 
     // The displayed order; the list hands it over, and again whenever it refreshes.
-    property var presenter: null
-    readonly property var orderPresenter: presenter
+    property OrderPresenter presenter: null
+    readonly property OrderPresenter orderPresenter: presenter
     readonly property bool isTabletMode: DeviceInfo.isTablet
     // The compact form: four labels in a centred column, nothing to press.
     property bool compact: false
