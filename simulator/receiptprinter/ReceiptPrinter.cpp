@@ -25,7 +25,8 @@ ReceiptPrinter::ReceiptPrinter(const Options &options, QObject *parent)
     QDir().mkpath(m_options.outDir);
     // Numbering goes on after the jobs already in the folder, so a second run keeps the first's.
     static const QRegularExpression jobFile(QStringLiteral("^job-(\\d+)\\.txt$"));
-    for (const QString &name : QDir(m_options.outDir).entryList({ QStringLiteral("job-*.txt") }, QDir::Files)) {
+    for (const QString &name :
+        QDir(m_options.outDir).entryList({ QStringLiteral("job-*.txt") }, QDir::Files)) {
         const auto match = jobFile.match(name);
         if (match.hasMatch())
             m_lastJob = qMax(m_lastJob, match.captured(1).toInt());
@@ -69,10 +70,13 @@ void ReceiptPrinter::takeConnection()
 bool ReceiptPrinter::readDevice(const QString &path, QString *error)
 {
     m_devicePath = path;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) {
-            *error = QStringLiteral("cannot make the FIFO %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("cannot make the FIFO %1: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
     } else if (!S_ISFIFO(info.st_mode)) {
@@ -88,7 +92,8 @@ bool ReceiptPrinter::openDevice(QString *error)
     // writer closes, the end of the file ends the job and a fresh open waits for the next.
     m_device = ::open(QFile::encodeName(m_devicePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_device < 0) {
-        *error = QStringLiteral("cannot open %1: %2").arg(m_devicePath, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("cannot open %1: %2")
+                     .arg(m_devicePath, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     m_deviceNotifier = new QSocketNotifier(m_device, QSocketNotifier::Read, this);
@@ -140,7 +145,8 @@ void ReceiptPrinter::jobEnded(const ReceiptJob &job)
         return;
     }
     const int number = ++m_lastJob;
-    const QString base = QDir(m_options.outDir).filePath(QStringLiteral("job-%1").arg(number, 3, 10, QChar('0')));
+    const QString base
+        = QDir(m_options.outDir).filePath(QStringLiteral("job-%1").arg(number, 3, 10, QChar('0')));
     const QString text = m_renderer.text(job);
     QSaveFile textFile(base + ".txt");
     if (!textFile.open(QIODevice::WriteOnly) || textFile.write(text.toUtf8()) < 0 || !textFile.commit())

@@ -28,8 +28,10 @@ int main(int argc, char *argv[])
     p.addHelpOption();
     p.addVersionOption();
     const QCommandLineOption port("port", "Listen on 127.0.0.1 at this TCP port (0: a free one).", "n");
-    const QCommandLineOption device("device", "Read jobs from this FIFO (made when it is not there).", "file");
-    const QCommandLineOption outDir("out-dir", "Folder for the jobs' files (default: ./receipts).", "dir", "receipts");
+    const QCommandLineOption device(
+        "device", "Read jobs from this FIFO (made when it is not there).", "file");
+    const QCommandLineOption outDir(
+        "out-dir", "Folder for the jobs' files (default: ./receipts).", "dir", "receipts");
     const QCommandLineOption width("width", "Paper width in mm: 58 (32 characters) or 80 (48).", "mm", "80");
     const QCommandLineOption offline("offline", "Play a printer that is offline: print nothing.");
     const QCommandLineOption paperOut("paper-out", "Play a printer out of paper: print nothing.");
