@@ -119,123 +119,139 @@ ReceiptJob EscPosReader::finish()
 
 qsizetype EscPosReader::step(QByteArrayView p)
 {
-    const auto at = [&p](qsizetype i) { return quint8(p[i]); };
     switch (p[0]) {
     case LF:
         endLine();
         return 1;
     case ESC:
-        if (p.size() < 2)
-            return 0;
-        switch (p[1]) {
-        case '@':
-            if (!m_line.isEmpty())
-                refuse(QStringLiteral("ESC @ dropped text that had no line feed"));
-            reset();
-            return 2;
-        case 't':
-        case '!':
-        case 'a':
-        case 'd':
-            break;
-        default:
-            unsupported(p.first(2));
-            return 2;
-        }
-        if (p.size() < 3)
-            return 0;
-        switch (p[1]) {
-        case 't':
-            if (at(2) != PC858)
-                refuse("unsupported code page " + codePageName(at(2)) + ": " + commandName(p.first(3)));
-            break;
-        case '!':
-            if (at(2) & 0x01)
-                refuse("unsupported print mode font B: " + commandName(p.first(3)));
-            if (at(2) & 0x80)
-                refuse("unsupported print mode underline: " + commandName(p.first(3)));
-            m_style = at(2) & (ReceiptStyle::Bold | ReceiptStyle::DoubleHeight | ReceiptStyle::DoubleWidth);
-            break;
-        case 'a':
-            if (at(2) > 2)
-                refuse("unsupported alignment " + commandName(p.first(3)));
-            else
-                m_alignment = at(2);
-            break;
-        case 'd':
-            // Prints what the line holds and feeds n lines, as n line feeds would.
-            for (int i = 0; i < qMax(int(at(2)), m_line.isEmpty() ? 0 : 1); ++i)
-                endLine();
-            break;
-        }
-        return 3;
+        return escCommand(p);
     case GS:
-        if (p.size() < 2)
-            return 0;
-        if (p[1] != 'V') {
-            unsupported(p.first(2));
-            return 2;
-        }
-        if (p.size() < 3)
-            return 0;
-        switch (at(2)) {
-        case 0:
-        case 1:
-        case 48:
-        case 49:
-            break;
-        case 65:
-        case 66:
-            if (p.size() < 4)
-                return 0;
-            if (at(2) == 65) {
-                unsupported(p.first(4));
-                return 4;
-            }
-            break;
-        default:
-            unsupported(p.first(3));
-            return 3;
-        }
-        {
-            if (!m_line.isEmpty())
-                endLine();
-            ReceiptLine cut;
-            cut.kind = ReceiptLine::Cut;
-            cut.feedDots = at(2) == 66 ? at(3) : 0;
-            m_job.lines.append(cut);
-            ++m_job.cuts;
-            if (m_splitAtCut)
-                m_finished.append(std::exchange(m_job, {}));
-            return at(2) == 66 ? 4 : 3;
-        }
+        return gsCommand(p);
     case DLE:
-        if (p.size() < 2)
-            return 0;
-        if (p[1] != EOT) {
-            unsupported(p.first(2));
-            return 2;
-        }
-        if (p.size() < 3)
-            return 0;
-        switch (at(2)) {
-        case 1:
-            m_answers.append(char(m_condition.offline || m_condition.paperOut ? 0x1A : STATUS_OK));
-            break;
-        case 2:
-            m_answers.append(char(m_condition.paperOut ? 0x32 : STATUS_OK));
-            break;
-        case 4:
-            m_answers.append(char(m_condition.paperOut ? 0x72 : STATUS_OK));
-            break;
-        default:
-            unsupported(p.first(3));
-        }
-        return 3;
+        return dleCommand(p);
     default:
         unsupported(p.first(1));
         return 1;
     }
+}
+
+qsizetype EscPosReader::escCommand(QByteArrayView p)
+{
+    if (p.size() < 2)
+        return 0;
+    switch (p[1]) {
+    case '@':
+        if (!m_line.isEmpty())
+            refuse(QStringLiteral("ESC @ dropped text that had no line feed"));
+        reset();
+        return 2;
+    case 't':
+    case '!':
+    case 'a':
+    case 'd':
+        break;
+    default:
+        unsupported(p.first(2));
+        return 2;
+    }
+    if (p.size() < 3)
+        return 0;
+    const auto n = quint8(p[2]);
+    switch (p[1]) {
+    case 't':
+        if (n != PC858)
+            refuse("unsupported code page " + codePageName(n) + ": " + commandName(p.first(3)));
+        break;
+    case '!':
+        if (n & 0x01)
+            refuse("unsupported print mode font B: " + commandName(p.first(3)));
+        if (n & 0x80)
+            refuse("unsupported print mode underline: " + commandName(p.first(3)));
+        m_style = n & (ReceiptStyle::Bold | ReceiptStyle::DoubleHeight | ReceiptStyle::DoubleWidth);
+        break;
+    case 'a':
+        if (n > 2)
+            refuse("unsupported alignment " + commandName(p.first(3)));
+        else
+            m_alignment = n;
+        break;
+    case 'd':
+        // Prints what the line holds and feeds n lines, as n line feeds would.
+        for (int i = 0; i < qMax(int(n), m_line.isEmpty() ? 0 : 1); ++i)
+            endLine();
+        break;
+    }
+    return 3;
+}
+
+qsizetype EscPosReader::gsCommand(QByteArrayView p)
+{
+    if (p.size() < 2)
+        return 0;
+    if (p[1] != 'V') {
+        unsupported(p.first(2));
+        return 2;
+    }
+    if (p.size() < 3)
+        return 0;
+    const auto m = quint8(p[2]);
+    int feedDots = 0;
+    switch (m) {
+    case 0:
+    case 1:
+    case 48:
+    case 49:
+        break;
+    case 65: // feed and full cut: refused, its n with it
+    case 66:
+        if (p.size() < 4)
+            return 0;
+        if (m == 65) {
+            unsupported(p.first(4));
+            return 4;
+        }
+        feedDots = quint8(p[3]);
+        break;
+    default:
+        unsupported(p.first(3));
+        return 3;
+    }
+    if (!m_line.isEmpty())
+        endLine();
+    ReceiptLine cut;
+    cut.kind = ReceiptLine::Cut;
+    cut.feedDots = feedDots;
+    m_job.lines.append(cut);
+    ++m_job.cuts;
+    if (m_splitAtCut)
+        m_finished.append(std::exchange(m_job, {}));
+    return m == 66 ? 4 : 3;
+}
+
+qsizetype EscPosReader::dleCommand(QByteArrayView p)
+{
+    if (p.size() < 2)
+        return 0;
+    if (p[1] != EOT) {
+        unsupported(p.first(2));
+        return 2;
+    }
+    if (p.size() < 3)
+        return 0;
+    switch (p[2]) {
+    case 1:
+        m_answers.append(char(m_condition.offline || m_condition.paperOut ? 0x1A : STATUS_OK));
+        break;
+    case 2:
+        m_answers.append(char(m_condition.paperOut ? 0x32 : STATUS_OK));
+        break;
+    case 4:
+        m_answers.append(char(m_condition.paperOut ? 0x72 : STATUS_OK));
+        break;
+    default:
+        unsupported(p.first(3));
+    }
+    return 3;
 }
 
 void EscPosReader::text(QByteArrayView bytes)

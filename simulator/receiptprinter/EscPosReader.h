@@ -33,6 +33,9 @@ public:
 private:
     // How many bytes the command at the front of p takes; 0 when it is not all there yet.
     qsizetype step(QByteArrayView p);
+    qsizetype escCommand(QByteArrayView p);
+    qsizetype gsCommand(QByteArrayView p);
+    qsizetype dleCommand(QByteArrayView p);
     void text(QByteArrayView bytes);
     void endLine();
     void refuse(const QString &problem);

@@ -22,6 +22,8 @@ ReceiptPrinter::ReceiptPrinter(const Options &options, QObject *parent)
     , m_err(stderr)
     , m_deviceReader(options.condition, true)
 {
+    m_writerPoll.setInterval(100);
+    connect(&m_writerPoll, &QTimer::timeout, this, &ReceiptPrinter::readDeviceBytes);
     QDir().mkpath(m_options.outDir);
     // Numbering goes on after the jobs already in the folder, so a second run keeps the first's.
     static const QRegularExpression jobFile(QStringLiteral("^job-(\\d+)\\.txt$"));
@@ -89,46 +91,67 @@ bool ReceiptPrinter::readDevice(const QString &path, QString *error)
 bool ReceiptPrinter::openDevice(QString *error)
 {
     // Without a writer a non-blocking open succeeds and the notifier waits for one; when the
-    // writer closes, the end of the file ends the job and a fresh open waits for the next.
-    m_device = ::open(QFile::encodeName(m_devicePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (m_device < 0) {
+    // writer closes, the end of the file ends the job.
+    const int fresh = ::open(QFile::encodeName(m_devicePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fresh < 0) {
         *error = QStringLiteral("cannot open %1: %2")
                      .arg(m_devicePath, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    // The next descriptor is open before the last one closes, so a writer that comes in
+    // between still finds a reader and nothing it writes is lost.
+    closeDevice();
+    m_device = fresh;
     m_deviceNotifier = new QSocketNotifier(m_device, QSocketNotifier::Read, this);
     connect(m_deviceNotifier, &QSocketNotifier::activated, this, &ReceiptPrinter::readDeviceBytes);
     return true;
 }
 
-void ReceiptPrinter::readDeviceBytes()
+// 0 at the writer's close, -1 when there is nothing to read now.
+qint64 ReceiptPrinter::readDeviceOnce()
 {
     char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(m_device, buffer, sizeof buffer);
-        if (got > 0) {
-            // A FIFO has no way back: status answers go nowhere.
-            m_deviceReader.read(QByteArrayView(buffer, got));
-            for (const ReceiptJob &job : m_deviceReader.takeFinishedJobs())
-                jobEnded(job);
-            continue;
-        }
-        if (got < 0 && (errno == EAGAIN || errno == EINTR))
-            return;
-        break;
+    ssize_t got = 0;
+    do
+        got = ::read(m_device, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        // A FIFO has no way back: status answers go nowhere.
+        m_deviceReader.read(QByteArrayView(buffer, got));
+        for (const ReceiptJob &job : m_deviceReader.takeFinishedJobs())
+            jobEnded(job);
     }
+    return got;
+}
+
+void ReceiptPrinter::readDeviceBytes()
+{
+    qint64 got = 0;
+    while ((got = readDeviceOnce()) > 0) { }
+    if (got < 0)
+        return;
+    m_writerPoll.stop();
     jobEnded(m_deviceReader.finish());
-    closeDevice();
     QString error;
     if (!openDevice(&error)) {
         m_err << "corvella-receipt-printer: " << error << Qt::endl;
         QCoreApplication::exit(1);
+        return;
     }
+    // A writer that came in while the last descriptor was open is not one the fresh
+    // descriptor sees close (Linux wakes a FIFO's reader only for writers that came after
+    // it): while one is there, it is looked at until it goes.
+    if (readDeviceOnce() != 0)
+        m_writerPoll.start();
 }
 
 void ReceiptPrinter::closeDevice()
 {
-    delete m_deviceNotifier;
+    // It may be the notifier whose signal is being handled.
+    if (m_deviceNotifier) {
+        m_deviceNotifier->setEnabled(false);
+        m_deviceNotifier->deleteLater();
+    }
     m_deviceNotifier = nullptr;
     if (m_device >= 0)
         ::close(m_device);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTextStream>
+#include <QTimer>
 
 class QSocketNotifier;
 
@@ -36,6 +37,7 @@ public:
 private:
     void takeConnection();
     bool openDevice(QString *error);
+    qint64 readDeviceOnce();
     void readDeviceBytes();
     void closeDevice();
     void jobEnded(const ReceiptJob &job);
@@ -51,4 +53,5 @@ private:
     int m_device = -1;
     QSocketNotifier *m_deviceNotifier = nullptr;
     EscPosReader m_deviceReader;
+    QTimer m_writerPoll;
 };

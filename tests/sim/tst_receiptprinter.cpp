@@ -123,7 +123,8 @@ QByteArray sendJob(quint16 port, const QList<QByteArray> &pieces, qsizetype answ
         socket.write(piece);
         socket.waitForBytesWritten(10000);
     }
-    while (got.size() < answers && socket.waitForReadyRead(10000))
+    // Waiting to write may have read the answers already.
+    for (got += socket.readAll(); got.size() < answers && socket.waitForReadyRead(10000);)
         got += socket.readAll();
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState)
@@ -156,7 +157,8 @@ private slots:
         QFETCH(int, mm);
         QFETCH(int, dots);
         QTemporaryDir dir;
-        PrinterRun printer({ "--port", "0", "--width", QString::number(mm), "--out-dir", dir.path() });
+        PrinterRun printer(
+            { "--port", "0", "--width", QString::number(mm), "--out-dir", dir.path(), "--echo" });
         const quint16 port = printer.port();
         QVERIFY(port != 0);
         // The client asks whether the printer is ready before it sends the docket.
@@ -166,6 +168,7 @@ private slots:
         const QString line = printer.nextLine("printed job ");
         QVERIFY2(
             QRegularExpression("^printed job 1: \\d+ lines, cut$").match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(printer.nextLine("Kunde: "), "Kunde: Jürgen Müller"); // the demo shows it so
         const QString text = readText(dir.filePath("job-001.txt"));
         QVERIFY2(text.contains("[tall bold]") && text.contains("Bestellung 40101"), qPrintable(text));
         QVERIFY(text.contains("[tall bold] Allergie: Nüsse, Sesam!\n"));
