@@ -13,7 +13,7 @@ BUILD="${BUILD_DIR:-$ROOT/build-deb}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$BUILD" -j "${BUILD_JOBS:-$(nproc)}" --target corvella-vendor corvella-vendor-config \
-  corvella-docket-preview corvella-service-sim corvella-docket-print corvella-package-docs
+  corvella-docket-preview corvella-service-sim corvella-docket-print corvella-receipt-printer corvella-package-docs
 (cd "$BUILD" && cpack -G DEB)
 lintian --fail-on error,warning "$BUILD"/*.deb "$BUILD"/*.ddeb
 ls "$BUILD"/*.deb "$BUILD"/*.ddeb

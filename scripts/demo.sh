@@ -11,6 +11,9 @@
 #   ORDER_INTERVAL    seconds between new orders (default 20)
 #   CONTROL_PORT      also serve the simulator's control endpoint on this loopback port (add
 #                     orders, take the service down and up: see simulator/README.md)
+#   PRINTER_PORT      also start the stand-in receipt printer on this loopback port (0: a
+#                     free one); its jobs are printed here beside the dockets, and kept as
+#                     text and pictures in the demo folder's receipts/
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
@@ -27,12 +30,14 @@ say "Checking the packages the demo needs..."
 
 say "Building into $BUILD..."
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELLA_BUILD_SIMULATOR=ON >/dev/null
-# Only the three programs the demo runs; the tests are left to scripts/run-tests.sh.
-cmake --build "$BUILD" -j "$(nproc)" --target corvella-vendor corvella-service-sim corvella-docket-print
+# Only the programs the demo runs; the tests are left to scripts/run-tests.sh.
+cmake --build "$BUILD" -j "$(nproc)" --target corvella-vendor corvella-service-sim corvella-docket-print \
+  corvella-receipt-printer
 
 CLIENT="$BUILD/src/corvella-vendor"
 SIM="$BUILD/simulator/corvella-service-sim"
 PRINTER="$BUILD/simulator/docketprint/corvella-docket-print"
+RECEIPT_PRINTER="$BUILD/simulator/receiptprinter/corvella-receipt-printer"
 mkdir -p "$DEMO/service" "$DEMO/dockets" "$DEMO/config"
 SIM_LOG="$DEMO/service.log"
 CLIENT_LOG="$DEMO/client.log"
@@ -77,6 +82,36 @@ say "Starting the docket printer on $DEMO/dockets..."
 "$PRINTER" --dir "$DEMO/dockets" > >(sed -u 's/^/[printer] /') 2>&1 &
 pids+=($!)
 
+printer_option=()
+if [ -n "${PRINTER_PORT:-}" ]; then
+  say "Starting the receipt printer..."
+  RECEIPT_LOG="$DEMO/receipt-printer.log"
+  : >"$RECEIPT_LOG"
+  "$RECEIPT_PRINTER" --port "$PRINTER_PORT" --out-dir "$DEMO/receipts" --echo >"$RECEIPT_LOG" 2>&1 &
+  pids+=($!)
+  RECEIPT_PID=$!
+  receipt_at=""
+  for _ in $(seq 1 100); do
+    receipt_at="$(grep -m1 -o 'tcp://127\.0\.0\.1:[0-9]*' "$RECEIPT_LOG" || true)"
+    if [ -n "$receipt_at" ] || ! kill -0 "$RECEIPT_PID" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if [ -z "$receipt_at" ]; then
+    cat "$RECEIPT_LOG" >&2
+    echo "demo: the receipt printer did not start (see above)." >&2
+    exit 1
+  fi
+  tail -n +1 -f --pid="$RECEIPT_PID" "$RECEIPT_LOG" > >(sed -u 's/^/[receipt] /') &
+  pids+=($!)
+  # A client that prints to a receipt printer says so in its options.
+  client_help="$(QT_QPA_PLATFORM=offscreen "$CLIENT" --help 2>/dev/null || true)"
+  if grep -q -- '--printer' <<<"$client_help"; then
+    printer_option=(--printer "$receipt_at")
+  else
+    echo "demo: this client has no --printer option yet; the receipt printer waits at $receipt_at."
+  fi
+fi
+
 # Without a screen the client still runs, on a virtual one.
 launcher=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -108,7 +143,8 @@ cat <<EOF
   The ordering service runs at $URL (a new order every $ORDER_INTERVAL s).
   Sign in with:   e-mail    demo@cafe.example
                   password  demo-pass
-  Accept an order and its docket is printed here, marked [printer].
+  Accept an order and its docket is printed here, marked [printer]${PRINTER_PORT:+,
+  and on the receipt printer, marked [receipt] (its pictures: $DEMO/receipts)}.
   The client's own log goes to $CLIENT_LOG.
   Close the client window to stop the demo.
 
@@ -116,8 +152,9 @@ EOF
 
 set +e
 "${session[@]}" "${launcher[@]}" "$CLIENT" --api-host "127.0.0.1:$PORT" --ca-file "$CA_FILE" --web-base "$URL" \
-  --config-dir "$DEMO/config" --pos-mode 1 --pos-output-dir "$DEMO/dockets" "$@" >"$CLIENT_LOG" 2>&1
+  --config-dir "$DEMO/config" --pos-mode 1 --pos-output-dir "$DEMO/dockets" "${printer_option[@]}" "$@" \
+  >"$CLIENT_LOG" 2>&1
 status=$?
 set -e
-say "The client closed (status $status); stopping the simulator and the printer."
+say "The client closed (status $status); stopping the simulator and the printers."
 exit "$status"

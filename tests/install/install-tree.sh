@@ -21,7 +21,7 @@ for f in qmldir libvendorclientdashboard.so; do
 done
 
 for cmd in corvella-vendor corvella-vendor-config corvella-docket-preview corvella-vendor-autostart \
-    corvella-service-sim corvella-docket-print; do
+    corvella-service-sim corvella-docket-print corvella-receipt-printer; do
   [ -x "$root/bin/$cmd" ] || fail "bin/$cmd is not installed"
   "$root/bin/$cmd" --help >/dev/null || fail "$cmd --help failed"
   [ "$("$root/bin/$cmd" --version)" = "$cmd $version" ] || fail "$cmd --version is not '$cmd $version'"
