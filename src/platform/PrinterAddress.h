@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -19,3 +20,4 @@ struct PrinterAddress
     // The address, or nothing with `why` saying what the text should look like.
     static std::optional<PrinterAddress> parse(const QString &text, QString *why = nullptr);
 };
+Q_DECLARE_METATYPE(PrinterAddress)
