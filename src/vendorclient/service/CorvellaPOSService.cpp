@@ -161,6 +161,14 @@ std::optional<QString> CorvellaPOSService::writeReceiptFromTemplate(const OrderM
     return writeFile(docketFileName(order.so_id), DocketLayout::toXml(*docket));
 }
 
+std::optional<DocketLayout::Docket> CorvellaPOSService::layOutForPaper(const OrderModel &order, int paper)
+{
+    VendorSettings *settings = VendorSettings::shared();
+    loadReceiptTemplate(settings ? settings->posIntegrationReceiptTemplateFilename() : QString());
+    return _layout.layOut(
+        _templateXML, order, formatOrderDate(_now()), DocketLayout::Paper { paper, paper / 2 });
+}
+
 std::optional<QString> CorvellaPOSService::writeFile(const QString &fileName, const QByteArray &content) const
 {
     // No folder set, or one relative to wherever the process happens to run: no docket.

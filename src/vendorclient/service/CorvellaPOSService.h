@@ -48,6 +48,10 @@ public:
     // "receipt_<so_id>.xml"
     static QString docketFileName(const QString &soId);
 
+    // The template of the settings laid out for `order` on paper of `paper` characters,
+    // the order number in double width; nothing when it is too long to print.
+    std::optional<DocketLayout::Docket> layOutForPaper(const OrderModel &order, int paper);
+
     // The layout's steps, under the names template authors know from the docket writer.
     DocketItems processTemplateLine(const DocketTemplateElement &element) const
     {

@@ -29,6 +29,7 @@ Page {
         rejectModes.selected = String(settings.popupOnRejectOrderMode);
         // Staff see the mode that is in force, so never "none" while dockets are written.
         posModes.selected = String(settings.posIntegrationMode);
+        printerSection.open();
         settings.presetWaitTimes = SettingsEditor.sortedPresets(settings.presetWaitTimes);
         settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons);
         state = DeviceInfo.currentDevice;
@@ -250,6 +251,13 @@ Page {
                             settingsView.settings.posIntegrationMode = Number(value);
                             StoredSettings.save();
                         }
+                    }
+
+                    PrinterSection {
+                        id: printerSection
+                        width: parent.width
+                        settings: settingsView.settings
+                        printQueue: AppModel.appController ? AppModel.appController.printQueue : null
                     }
 
                     SettingsCaption {
