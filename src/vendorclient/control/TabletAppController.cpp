@@ -464,7 +464,7 @@ void TabletAppController::settleUnrecordedDocket(const QString &orderId, bool ac
 
 std::optional<QString> TabletAppController::deliverDocket(const OrderModelPtr &order)
 {
-    const std::optional<QString> docket = _posService->onAcceptOrder(order);
+    std::optional<QString> docket = _posService->onAcceptOrder(order);
     if (_vendorSettings->printerAddress().isEmpty())
         return docket;
     const int paper = VendorSettings::printerCharacters(_vendorSettings->printerPaperWidth());

@@ -18,7 +18,7 @@ Page {
     readonly property bool busy: presenter ? presenter.busy : false
     readonly property var offered: presenter ? presenter.actions : []
     // An accepted order's docket can be sent again to the folder and the printer.
-    readonly property bool reprintable: presenter !== null && (presenter.displayState === "accepted" || presenter.displayState === "ready")
+    readonly property bool reprintable: presenter !== null && presenter.displayState === "accepted"
     // The settings read when the view was set up decide its presses; a change of settings
     // applies to the next details view.
     readonly property OrderActionPolicy policy: OrderActionPolicy {

@@ -253,13 +253,6 @@ Page {
                         }
                     }
 
-                    PrinterSection {
-                        id: printerSection
-                        width: parent.width
-                        settings: settingsView.settings
-                        printQueue: AppModel.appController ? AppModel.appController.printQueue : null
-                    }
-
                     SettingsCaption {
                         id: readyCaption
                         objectName: "readyButtonCaption"
@@ -345,6 +338,13 @@ Page {
                         rowName: "reason"
                         onAddWanted: text => settingsView.addReason(text)
                         onEdited: rows => settingsView.settings.rejectReasons = rows
+                    }
+
+                    PrinterSection {
+                        id: printerSection
+                        width: parent.width
+                        settings: settingsView.settings
+                        printQueue: AppModel.appController ? AppModel.appController.printQueue : null
                     }
                 }
             }
