@@ -63,7 +63,8 @@ public:
                 connect(socket, &QTcpSocket::disconnected, socket, [this, socket, job, take] {
                     take();
                     static const QRegularExpression number(QStringLiteral("Order No\\.: (\\d+)"));
-                    if (job->endsWith(QByteArrayLiteral("\x1b" "d\x04\x1dV\x42\x00")))
+                    if (job->endsWith(QByteArrayLiteral("\x1b"
+                                                        "d\x04\x1dV\x42\x00")))
                         printed << number.match(QString::fromLatin1(*job)).captured(1);
                     delete job;
                     socket->deleteLater();

@@ -20,9 +20,8 @@ public:
             QTcpSocket *socket = server.nextPendingConnection();
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket, printerStatus, paperStatus] {
                 QByteArray data = socket->readAll();
-                for (const auto &[query, answer] :
-                    { std::pair { QByteArray("\x10\x04\x01"), printerStatus },
-                        std::pair { QByteArray("\x10\x04\x04"), paperStatus } }) {
+                for (const auto &[query, answer] : { std::pair { QByteArray("\x10\x04\x01"), printerStatus },
+                         std::pair { QByteArray("\x10\x04\x04"), paperStatus } }) {
                     if (data.startsWith(query)) {
                         data.remove(0, query.size());
                         socket->write(&answer, 1);
@@ -35,7 +34,8 @@ public:
     }
     PrinterAddress address() const
     {
-        return PrinterAddress { PrinterAddress::Kind::Tcp, QStringLiteral("127.0.0.1"), server.serverPort(), {} };
+        return PrinterAddress { PrinterAddress::Kind::Tcp, QStringLiteral("127.0.0.1"), server.serverPort(),
+            {} };
     }
     QTcpServer server;
     QByteArray received;
@@ -83,8 +83,9 @@ void TestPrinterPort::addresses()
         QVERIFY(!why.isEmpty());
         return;
     }
-    QCOMPARE(address->kind == PrinterAddress::Kind::Device ? address->devicePath
-                                                           : address->host + ':' + QString::number(address->port),
+    QCOMPARE(address->kind == PrinterAddress::Kind::Device
+            ? address->devicePath
+            : address->host + ':' + QString::number(address->port),
         where);
 }
 
