@@ -239,7 +239,7 @@
 <context>
     <name>NewOrdersPill</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+24"/>
+        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+25"/>
         <source>◀ %n new order(s)</source>
         <translation>
             <numerusform>◀ %n neue Bestellung</numerusform>
@@ -266,7 +266,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+175"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+177"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -329,6 +329,16 @@
         <translation>Bargeld für Bestellung %1 erhalten</translation>
     </message>
     <message>
+        <location line="+10"/>
+        <source>Reprint</source>
+        <translation>Nachdrucken</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Print the docket of order %1 again</source>
+        <translation>Bon der Bestellung %1 erneut drucken</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>No order selected.</source>
         <translation>Keine Bestellung ausgewählt.</translation>
@@ -373,7 +383,7 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-238"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-249"/>
         <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+212"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
@@ -728,6 +738,100 @@
     </message>
 </context>
 <context>
+    <name>PrintQueue</name>
+    <message>
+        <location filename="../src/vendorclient/service/PrintQueue.cpp" line="+95"/>
+        <source>Docket for order %1 not printed: it waited more than 2 hours</source>
+        <translation>Bon der Bestellung %1 nicht gedruckt: er wartete länger als 2 Stunden</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The printer took the test page.</source>
+        <translation>Der Drucker hat die Testseite angenommen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The printer did not take the test page: %1</source>
+        <translation>Der Drucker hat die Testseite nicht angenommen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+30"/>
+        <source>Printer offline: %n dockets waiting</source>
+        <translation>
+            <numerusform>Drucker offline: %n Bon wartet</numerusform>
+            <numerusform>Drucker offline: %n Bons warten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>No printer is set.</source>
+        <translation>Kein Drucker eingestellt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Test print</source>
+        <translation>Testdruck</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Corvella vendor client</source>
+        <translation>Corvella-Händler-Client</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The printer did not take the test page within 5 seconds.</source>
+        <translation>Der Drucker hat die Testseite nicht innerhalb von 5 Sekunden angenommen.</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSection</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/PrinterSection.qml" line="+44"/>
+        <source>Receipt printer</source>
+        <translation>Bondrucker</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>tcp://192.168.1.50 or file:///dev/usb/lp0 (empty: none)</source>
+        <translation>tcp://192.168.1.50 oder file:///dev/usb/lp0 (leer: keiner)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Receipt printer address</source>
+        <translation>Adresse des Bondruckers</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Paper width</source>
+        <translation>Papierbreite</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>58 mm</source>
+        <translation>58 mm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>80 mm</source>
+        <translation>80 mm</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Copies of each docket</source>
+        <translation>Exemplare je Bon</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Test print</source>
+        <translation>Testdruck</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Printing…</source>
+        <translation>Wird gedruckt …</translation>
+    </message>
+</context>
+<context>
     <name>RejectWithReasonPopup</name>
     <message>
         <location filename="../src/vendorclienttablet/components/RejectWithReasonPopup.qml" line="+31"/>
@@ -841,7 +945,7 @@
 <context>
     <name>SettingsEditor</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/SettingsEditor.cpp" line="+75"/>
+        <location filename="../src/vendorclienttablet/helpers/SettingsEditor.cpp" line="+76"/>
         <source>Out of stock</source>
         <translation>Nicht vorrätig</translation>
     </message>
@@ -854,6 +958,11 @@
         <location line="+1"/>
         <source>Breakfast has finished for the day</source>
         <translation>Frühstück ist für heute vorbei</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Not a printer address: write tcp://HOST[:PORT] for a network printer or file:///dev/usb/lp0 for a USB one.</source>
+        <translation>Keine Druckeradresse: tcp://HOST[:PORT] für einen Netzwerkdrucker oder file:///dev/usb/lp0 für einen USB-Drucker eingeben.</translation>
     </message>
 </context>
 <context>
@@ -872,7 +981,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+133"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
@@ -952,7 +1061,7 @@
         <translation>NUPOS</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+19"/>
         <source>Show a ready button on accepted orders</source>
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
@@ -1198,7 +1307,7 @@
 <context>
     <name>TabletAppController</name>
     <message>
-        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+41"/>
+        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+44"/>
         <source>accepted</source>
         <translation>angenommen</translation>
     </message>
@@ -1258,12 +1367,12 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>Actions are not protected against a restart: the action journal cannot be written.</source>
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+427"/>
+        <location line="+451"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>

@@ -15,7 +15,7 @@
 <context>
     <name>NewOrdersPill</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+24"/>
+        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+25"/>
         <source>◀ %n new order(s)</source>
         <translation>
             <numerusform>◀ %n new order</numerusform>
@@ -34,7 +34,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+175"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+177"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n item)</numerusform>
@@ -79,6 +79,17 @@
         <translation>
             <numerusform>%n item</numerusform>
             <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PrintQueue</name>
+    <message numerus="yes">
+        <location filename="../src/vendorclient/service/PrintQueue.cpp" line="+163"/>
+        <source>Printer offline: %n dockets waiting</source>
+        <translation>
+            <numerusform>Printer offline: %n docket waiting</numerusform>
+            <numerusform>Printer offline: %n dockets waiting</numerusform>
         </translation>
     </message>
 </context>

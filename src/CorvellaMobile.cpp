@@ -37,7 +37,7 @@ const char *const PROGRAM = "corvella-vendor";
 bool storeFieldOptions(const CommandLine &options)
 {
     if (!options.posMode && !options.posOutputDir && !options.posTemplate && !options.autoSignIn
-        && !options.fullscreen)
+        && !options.printerAddress && !options.fullscreen)
         return true;
     VendorSettings *settings = VendorSettings::loadOrCreate();
     if (options.posMode)
@@ -46,6 +46,8 @@ bool storeFieldOptions(const CommandLine &options)
         settings->setPosIntegrationOutputDir(*options.posOutputDir);
     if (options.posTemplate)
         settings->setPosIntegrationReceiptTemplateFilename(*options.posTemplate);
+    if (options.printerAddress)
+        settings->setPrinterAddress(*options.printerAddress);
     if (options.autoSignIn)
         settings->setAutoSignIn(*options.autoSignIn);
     if (options.fullscreen)

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "PrinterAddress.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
 #include "Translation.h"
@@ -103,6 +104,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         "pos-template", "Store the docket template file name (in Documents).", "file");
     const QCommandLineOption autoSignIn(
         "auto-sign-in", "Store whether to sign in automatically (true/false).", "bool");
+    const QCommandLineOption printer("printer",
+        "Store the receipt printer (tcp://HOST[:PORT] or file:///dev/usb/lp0; empty for none).", "address");
     const QCommandLineOption fullscreen("fullscreen",
         "Store that the window fills the screen, with no way out but the menu's Exit (a kiosk).");
     const QCommandLineOption lang("lang",
@@ -110,7 +113,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             .arg(Translation::languages().join(QStringLiteral(", "))),
         "code");
     parser.addOptions({ apiHost, caFile, webBase, configDir, posMode, posOutputDir, posTemplate, autoSignIn,
-        fullscreen, lang });
+        printer, fullscreen, lang });
 
     QStringList ours = withoutQtOptions(arguments);
     if (ours.isEmpty())
@@ -155,6 +158,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         const QString folder = parser.value(posOutputDir);
         result.posOutputDir
             = folder.isEmpty() ? folder : QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    }
+    if (parser.isSet(printer)) {
+        const QString address = parser.value(printer);
+        QString why;
+        if (!address.isEmpty() && !PrinterAddress::parse(address, &why))
+            return usageError(QStringLiteral("--printer wants %1, not '%2'").arg(why, address));
+        result.printerAddress = address;
     }
     if (parser.isSet(posTemplate))
         result.posTemplate = parser.value(posTemplate);

@@ -34,6 +34,8 @@ struct CommandLine
     std::optional<QString> posOutputDir;
     std::optional<QString> posTemplate;
     std::optional<bool> autoSignIn;
+    // --printer: checked to be a printer's address, or empty for none.
+    std::optional<QString> printerAddress;
     // --fullscreen: stored, so that a kiosk keeps it; corvella-vendor-config undoes it.
     bool fullscreen = false;
 

@@ -17,6 +17,9 @@
 // after each orders answer "polled alert <on|off> <id>=<status>[/busy],...", and "notice
 // <text>" when the notice of an action the service refused shows a new text.
 //
+// --printer ADDRESS sets the receipt printer; "print-waiting <n>" then says how many of its
+// jobs wait whenever that changes.
+//
 // --die-after-commit-of ID kills the process with SIGKILL the moment the journal has
 // committed an action of order ID, before the controller goes on (to the docket).
 
@@ -33,6 +36,7 @@
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/StatusAreaPresenter.h"
 #include "service/ActionJournal.h"
+#include "service/PrintQueue.h"
 #include "settings/VendorSettings.h"
 
 #include <QCommandLineParser>
@@ -125,7 +129,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption password("password", "with this password", "TEXT");
     const QCommandLineOption docketDir("docket-dir", "write dockets here (mode 1)", "DIR");
     const QCommandLineOption dieAfter("die-after-commit-of", "kill point", "ID");
-    parser.addOptions({ configDir, apiHost, caFile, user, password, docketDir, dieAfter });
+    const QCommandLineOption printer("printer", "receipt printer", "ADDRESS");
+    parser.addOptions({ configDir, apiHost, caFile, user, password, docketDir, dieAfter, printer });
     parser.process(app);
 
     SettingsPersistenceService persistence(parser.value(configDir));
@@ -153,11 +158,17 @@ int main(int argc, char *argv[])
         settings->setPosIntegrationMode(1);
         settings->setPosIntegrationOutputDir(parser.value(docketDir));
     }
+    if (parser.isSet(printer))
+        settings->setPrinterAddress(parser.value(printer));
     settings->setAutoSignIn(true);
     VendorSettings::save();
 
     TabletAppController *controller = AppModel::getInstance()->appController();
     OrdersListPresenter *orders = AppModel::getInstance()->ordersListPresenter();
+    PrintQueue *printQueue = controller->printQueue();
+    say("print-waiting " + QString::number(printQueue->waiting()));
+    QObject::connect(printQueue, &PrintQueue::waitingChanged, printQueue,
+        [printQueue] { say("print-waiting " + QString::number(printQueue->waiting())); });
     QString signedInUser;
     QString signedInPassword;
     std::function<void()> confirmStoredPassword = [&] {

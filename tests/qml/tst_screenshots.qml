@@ -195,5 +195,34 @@ Item {
             TestDriver.advance(600)
             shoot("orders-connection-lost-" + data.tag)
         }
-    }
+    
+        // A reprint that finds the printer unplugged waits, and the status area says so
+        // until the printer takes it.
+        function test_printerOffline() {
+            const folder = TestDriver.scratchFolder("printer")
+            const s = TestDriver.settings()
+            s.printerAddress = "file://" + folder + "/unplugged/lp0"
+            TestDriver.saveSettings()
+            const view = openOrders()
+            const presenter = AppModel.ordersListPresenter.getPresenterForOrderId("1002")
+            verify(view.openDetailsPopup(presenter))
+            tryCompare(view.detailsPopup, "opened", true)
+            const reprint = findChild(view.detailsPopup.contentItem, "reprintBtn")
+            verify(reprint && reprint.visible)
+            mouseClick(reprint)
+            view.detailsPopup.close()
+            tryCompare(view, "detailsPopup", null)
+            const noticeText = () => {
+                const notice = findChild(view, "notice_printer")
+                return notice ? findChild(notice, "noticeText").text : ""
+            }
+            tryVerify(() => noticeText() === "Printer offline: 1 docket waiting", 10000, noticeText())
+            shoot("orders-printer-offline")
+
+            s.printerAddress = "file://" + folder + "/lp0"
+            TestDriver.advance(10000)
+            tryVerify(() => findChild(view, "notice_printer") === null, 10000)
+            compare(AppModel.appController.printQueue.waiting, 0)
+        }
+}
 }

@@ -294,5 +294,54 @@ Item {
             verify(form.grabToImage(function(result) { result.saveToFile(TestDriver.screenshotDir() + "/" + data.name + "-form.png") }))
             wait(100)
         }
-    }
+    
+        function test_printerAddress_data() {
+            return [
+                { tag: "network printer", text: "tcp://192.168.1.40", stored: "tcp://192.168.1.40", problem: false },
+                { tag: "USB printer", text: "file:///dev/usb/lp0", stored: "file:///dev/usb/lp0", problem: false },
+                { tag: "no printer", text: "", stored: "", problem: false },
+                { tag: "a web address", text: "http://printer.lan", stored: "tcp://kept.lan", problem: true }
+            ]
+        }
+        function test_printerAddress(data) {
+            settings.printerAddress = "tcp://kept.lan"
+            openScreen()
+            const field = control("printerAddressField")
+            compare(field.text, "tcp://kept.lan")
+            typeInto(field, data.text)
+            keyClick(Qt.Key_Return)
+            compare(settings.printerAddress, data.stored)
+            compare(control("printerAddressProblem").visible, data.problem)
+            if (!data.problem)
+                compare(TestDriver.storedSettings().printerAddress || "", data.stored)
+            settings.printerAddress = ""
+        }
+
+        function test_printerChoicesAreStored() {
+            settings.printerAddress = "tcp://127.0.0.1:9"
+            openScreen()
+            click(findChild(control("printerPaperWidths"), "choice_58"))
+            compare(settings.printerPaperWidth, 58)
+            compare(TestDriver.storedSettings().printerPaperWidth, 58)
+            settings.printerPaperWidth = 80
+            settings.printerAddress = ""
+        }
+
+        // The page goes to a port nobody listens on: the section says the printer did not take it.
+        function test_testPrintSaysWhatBecameOfThePage() {
+            const closed = TestDriver.deadBase().replace(/^https?:/, "tcp:")
+            settings.printerAddress = closed
+            openScreen()
+            const button = control("testPrintButton")
+            verify(button.enabled)
+            click(button)
+            tryVerify(() => control("testPrintResult").text.indexOf("did not take the test page") >= 0, 10000)
+            reveal(control("printerSection"))
+            waitForRendering(view)
+            let saved = false
+            root.Window.window.contentItem.grabToImage(result => saved = result.saveToFile(TestDriver.screenshotDir() + "/settings-printer-section.png"))
+            tryVerify(() => saved, 5000)
+            settings.printerAddress = ""
+        }
+}
 }

@@ -63,7 +63,7 @@ void TestCommandLine::optionsReachTheRun()
     const CommandLine c = parse({ "--api-host", "127.0.0.1:8443", "--ca-file", certs->caFile, "--web-base",
         "https://web.test.example/", "--config-dir", "/tmp/profile", "--pos-mode", "1", "--pos-output-dir",
         "/tmp/dockets", "--pos-template", "docket.xml", "--auto-sign-in", "false", "--lang", "de",
-        "--fullscreen" });
+        "--fullscreen", "--printer", "tcp://10.0.0.7" });
     QCOMPARE(c.outcome, CommandLine::Outcome::Run);
     QCOMPARE(RuntimeConfig::rootUrl(), QString("https://127.0.0.1:8443/1.0"));
     // Read here, trusted once the application object exists.
@@ -78,6 +78,7 @@ void TestCommandLine::optionsReachTheRun()
     QCOMPARE(c.posTemplate, std::optional<QString>("docket.xml"));
     QCOMPARE(c.autoSignIn, std::optional<bool>(false));
     QCOMPARE(c.fullscreen, true);
+    QCOMPARE(c.printerAddress, std::optional<QString>("tcp://10.0.0.7"));
     QCOMPARE(c.language, QString("de"));
 }
 
@@ -98,7 +99,8 @@ void TestCommandLine::defaultsPointAtThePlaceholderService()
     QCOMPARE(RuntimeConfig::rootUrl(), QString("https://api.corvella.example/1.0"));
     QVERIFY(RuntimeConfig::apiHost().endsWith(".example"));
     QVERIFY(c.configDir.isEmpty());
-    QVERIFY(!c.posMode && !c.posOutputDir && !c.posTemplate && !c.autoSignIn && !c.fullscreen);
+    QVERIFY(!c.posMode && !c.posOutputDir && !c.posTemplate && !c.autoSignIn && !c.fullscreen
+        && !c.printerAddress);
     QVERIFY(c.language.isEmpty());
 }
 
@@ -122,6 +124,10 @@ void TestCommandLine::mistakesEndTheRunAndChangeNothing_data()
         << QStringList { "--ca-file", _fifo } << "cannot read " + _fifo + ": it is not a regular file";
     QTest::newRow("pos mode out of range") << QStringList { "--pos-mode", "3" } << "pos-mode";
     QTest::newRow("auto sign-in not a boolean") << QStringList { "--auto-sign-in", "yes" } << "auto-sign-in";
+    QTest::newRow("printer of no known kind")
+        << QStringList { "--printer", "lpt1" } << "--printer wants tcp://HOST[:PORT] or file:///dev/usb/lp0";
+    QTest::newRow("printer with a path") << QStringList { "--printer", "tcp://h.lan/queue" } << "--printer";
+    QTest::newRow("printer device folder") << QStringList { "--printer", "file:///dev/usb/" } << "--printer";
     QTest::newRow("language without a translation")
         << QStringList { "--lang", "fr" } << "--lang wants one of de, en";
     QTest::newRow("language as a path") << QStringList { "--lang", "../de" } << "--lang";

@@ -78,7 +78,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
             names << line.section(u'=', 0, 0);
     }
     QCOMPARE(names, SettingsProvisioning::fieldNames());
-    QCOMPARE(names.size(), 21);
+    QCOMPARE(names.size(), 26);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));
     QVERIFY2(!QFile::exists(dir.filePath("corvella-vendor.ini")), "looking stores nothing");
@@ -112,6 +112,11 @@ void TestVendorConfig::everyFieldRoundTrips_data()
     row("rejectReasons", R"(["Sold out","Closing, sorry"])");
     row("keepScreenOn", "false");
     row("fullscreen", "true");
+    row("printerAddress", "tcp://printer.cafe.lan:9101");
+    row("printerPaperWidth", "58");
+    row("printerCopies", "2");
+    row("printerCut", "false");
+    row("printerCodePage", "16");
 }
 
 void TestVendorConfig::everyFieldRoundTrips()
@@ -148,6 +153,13 @@ void TestVendorConfig::mistakesChangeNothing_data()
                                                << "presetWaitTimes wants";
     QTest::newRow("reasons not texts") << "rejectReasons=[1,2]"
                                        << "rejectReasons wants";
+    QTest::newRow("printer address of another kind")
+        << "printerAddress=http://printer.lan"
+        << "printerAddress wants nothing (no printer) or tcp://HOST";
+    QTest::newRow("paper of another width") << "printerPaperWidth=72"
+                                            << "printerPaperWidth wants 58 or 80";
+    QTest::newRow("too many copies") << "printerCopies=4"
+                                     << "printerCopies wants a whole number from 1 to 3";
     QTest::newRow("password by argument") << "password=hunter2"
                                           << "use --password-stdin";
     QTest::newRow("read-only flag") << "loaded=false"

@@ -40,6 +40,11 @@ void fillEveryField(VendorSettings *s)
     s->setRejectReasons({ "Out of stock", "Closing soon", "Too busy" });
     s->setKeepScreenOn(false);
     s->setFullscreen(true);
+    s->setPrinterAddress("tcp://192.168.1.40:9101");
+    s->setPrinterPaperWidth(58);
+    s->setPrinterCopies(3);
+    s->setPrinterCut(false);
+    s->setPrinterCodePage(16);
 }
 
 void compareEveryField(VendorSettings *s)
@@ -68,6 +73,11 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->rejectReasons(), (QStringList { "Out of stock", "Closing soon", "Too busy" }));
     QCOMPARE(s->keepScreenOn(), false);
     QCOMPARE(s->fullscreen(), true);
+    QCOMPARE(s->printerAddress(), QString("tcp://192.168.1.40:9101"));
+    QCOMPARE(s->printerPaperWidth(), 58);
+    QCOMPARE(s->printerCopies(), 3);
+    QCOMPARE(s->printerCut(), false);
+    QCOMPARE(s->printerCodePage(), 16);
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
@@ -117,6 +127,14 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QCOMPARE(s->showReadyButton(), true);
     QCOMPARE(s->keepScreenOn(), true);
     QCOMPARE(s->fullscreen(), false);
+    QVERIFY(s->printerAddress().isEmpty());
+    QCOMPARE(s->printerPaperWidth(), 80);
+    QCOMPARE(s->printerCopies(), 1);
+    QCOMPARE(s->printerCut(), true);
+    QCOMPARE(s->printerCodePage(), 19);
+    // Without a printer the stored record is the one clients before printing wrote.
+    for (const QString &key : p.persistence.storedFields("vendorSettings")->keys())
+        QVERIFY2(!key.startsWith("printer"), qPrintable(key));
     // Seeded on a fresh install, in the stored form, and stored with the record.
     const QVariantList presets { QVariantMap { { "value", 5 }, { "label", "5 minutes" } },
         QVariantMap { { "value", 10 }, { "label", "10 minutes" } },

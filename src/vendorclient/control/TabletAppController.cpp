@@ -1,6 +1,7 @@
 #include "TabletAppController.h"
 
 #include "Logging.h"
+#include "PrinterPort.h"
 #include "ScreenKeeper.h"
 #include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
@@ -22,6 +23,8 @@
 #include "service/ActionJournal.h"
 #include "service/CorvellaPOSService.h"
 #include "service/CorvellaVendorService.h"
+#include "service/EscPosEncoder.h"
+#include "service/PrintQueue.h"
 #include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
@@ -80,6 +83,9 @@ TabletAppController::TabletAppController(AppModel *appModel)
         _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
     _screenKeeper = new ScreenKeeper(_appModel->statusArea(), _vendorSettings, this);
     watchJournal();
+    _printQueue = new PrintQueue(
+        new ThreadedPrinterPort(this), ActionJournal::instance(), _appModel->statusArea(), this);
+    _printQueue->restore();
 }
 
 // Staff must know when a crash would lose what they tapped.
@@ -118,7 +124,7 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
                 if (entry == 0 && _vendorService->usesJournal()) {
                     _docketsAwaitingConfirmation.insert(request->orderId);
                 } else {
-                    const std::optional<QString> docket = _posService->onAcceptOrder(order);
+                    const std::optional<QString> docket = deliverDocket(order);
                     _vendorService->noteDocketWritten(request->orderId, entry, docket.value_or(QString()));
                 }
             }
@@ -440,7 +446,7 @@ void TabletAppController::writeOwedDockets()
             ++it;
             continue;
         }
-        const std::optional<QString> docket = _posService->onAcceptOrder(order);
+        const std::optional<QString> docket = deliverDocket(order);
         _vendorService->noteDocketWritten(it.key(), it.value(), docket.value_or(QString()));
         it = _docketsOwed.erase(it);
     }
@@ -453,7 +459,31 @@ void TabletAppController::settleUnrecordedDocket(const QString &orderId, bool ac
     if (!_docketsAwaitingConfirmation.remove(orderId) || !accepted || !_posService)
         return;
     if (const OrderModelPtr order = _orders->getOrderForOrderId(orderId))
-        _posService->onAcceptOrder(order);
+        deliverDocket(order);
+}
+
+std::optional<QString> TabletAppController::deliverDocket(const OrderModelPtr &order)
+{
+    std::optional<QString> docket = _posService->onAcceptOrder(order);
+    if (_vendorSettings->printerAddress().isEmpty())
+        return docket;
+    const int paper = VendorSettings::printerCharacters(_vendorSettings->printerPaperWidth());
+    if (const std::optional<DocketLayout::Docket> laidOut = _posService->layOutForPaper(*order, paper)) {
+        _printQueue->enqueue(order->so_id,
+            EscPosEncoder::encode(
+                *laidOut, { _vendorSettings->printerCodePage(), _vendorSettings->printerCut() }),
+            _vendorSettings->printerCopies());
+    }
+    return docket;
+}
+
+void TabletAppController::reprintDocket(const QString &orderId)
+{
+    const OrderModelPtr order = _orders->getOrderForOrderId(orderId);
+    if (!order || !_posService)
+        return;
+    qCInfo(lcDocket).noquote() << "Reprinting the docket of order" << orderId;
+    deliverDocket(order);
 }
 
 void TabletAppController::startSound()

@@ -11,6 +11,8 @@
 
 class AppModel;
 class CorvellaPOSService;
+class OrderModel;
+class PrintQueue;
 class DocketFailureNotice;
 class CorvellaVendorService;
 class OrderPresenter;
@@ -24,6 +26,7 @@ class Timer;
 class VendorSettings;
 
 Q_MOC_INCLUDE("settings/VendorSettings.h")
+Q_MOC_INCLUDE("service/PrintQueue.h")
 
 // Ties the service connection to the orders, dockets and reports: turns orders answers
 // into queue updates, staff actions into service calls, announces new orders with a
@@ -35,6 +38,7 @@ class TabletAppController : public EventDispatcher
     Q_PROPERTY(VendorSettings *vendorSettings READ vendorSettings CONSTANT)
     Q_PROPERTY(int pendingActionCount READ pendingActionCount NOTIFY pendingActionCountChanged)
     Q_PROPERTY(ConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
+    Q_PROPERTY(PrintQueue *printQueue READ printQueue CONSTANT)
 
 public:
     // Where the service connection stands, as the sign-in and orders screens show it.
@@ -66,6 +70,10 @@ public:
     // The minutes of this connection's last wait-time answer (invalid before the first): the
     // orders screen opens after sign-in and would miss an answer that arrived before it existed.
     Q_INVOKABLE QVariant lastWaitTime() const;
+    // Sends an accepted order again to every output that is set: the docket folder in the
+    // point-of-sale mode 1, the receipt printer when there is one.
+    Q_INVOKABLE void reprintDocket(const QString &orderId);
+    PrintQueue *printQueue() const { return _printQueue; }
     // The minutes a wait-time answer sets: 0 (as soon as possible) where it carries no
     // number; fractions are dropped, values beyond 32 bits wrap.
     static int waitTimeMinutes(const QVariant &answer);
@@ -132,6 +140,8 @@ private:
     void retake(OrderPresenter *presenter, const QString &action, const std::optional<qint32> &minutes,
         const std::optional<QString> &reason);
     void writeOwedDockets();
+    // Every output of an accepted order: the docket file and the receipt printer.
+    std::optional<QString> deliverDocket(const std::shared_ptr<OrderModel> &order);
     void settleUnrecordedDocket(const QString &orderId, bool accepted);
     void watchJournal();
 
@@ -145,6 +155,7 @@ private:
     std::unique_ptr<CorvellaVendorService> _vendorService;
     std::unique_ptr<CorvellaPOSService> _posService;
     DocketFailureNotice *_docketFailureNotice = nullptr;
+    PrintQueue *_printQueue = nullptr;
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
     std::optional<int> _lastWaitTime;

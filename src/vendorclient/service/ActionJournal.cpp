@@ -108,6 +108,9 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                                     "action TEXT NOT NULL, minutes INTEGER, reason TEXT, "
                                     "taken_at INTEGER NOT NULL, docket_written INTEGER NOT NULL, "
                                     "docket TEXT)");
+            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS print_jobs ("
+                                    "id INTEGER PRIMARY KEY AUTOINCREMENT, order_id TEXT NOT NULL, "
+                                    "created_at INTEGER NOT NULL, bytes BLOB NOT NULL)");
             if (version < SCHEMA_VERSION)
                 setup << QStringLiteral("PRAGMA user_version=%1").arg(SCHEMA_VERSION);
             for (const QString &sql : setup) {
@@ -117,7 +120,7 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                     break;
                 }
             }
-            if (ok && version == 1)
+            if (ok && version > 0 && version < SCHEMA_VERSION)
                 qCInfo(lcService).noquote() << "Action journal upgraded to version" << SCHEMA_VERSION;
             if (ok && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
                 && q.value(0).toString() != QLatin1String("ok")) {
@@ -302,4 +305,40 @@ QList<JournalEntry> ActionJournal::restore(
         qCInfo(lcService).noquote() << "Restored" << kept.size() << "journaled actions of" << userName
                                     << "for" << serviceAddress;
     return kept;
+}
+
+qint64 ActionJournal::recordPrintJob(const PrintJob &job)
+{
+    QSqlQuery q(QSqlDatabase::database(_connectionName, false));
+    const bool ok
+        = exec(q, QStringLiteral("INSERT INTO print_jobs (order_id, created_at, bytes) VALUES (?, ?, ?)"),
+            { job.orderId, job.createdAt.toMSecsSinceEpoch(), job.bytes },
+            QStringLiteral("cannot record a print job"));
+    return ok ? q.lastInsertId().toLongLong() : 0;
+}
+
+void ActionJournal::removePrintJob(qint64 id)
+{
+    if (id > 0)
+        exec(QStringLiteral("DELETE FROM print_jobs WHERE id = ?"), { id },
+            QStringLiteral("cannot remove a print job"));
+}
+
+QList<PrintJob> ActionJournal::printJobs()
+{
+    QList<PrintJob> jobs;
+    QSqlQuery q(QSqlDatabase::database(_connectionName, false));
+    q.setForwardOnly(true);
+    const QString what = QStringLiteral("cannot be read");
+    if (!exec(q, QStringLiteral("SELECT id, order_id, created_at, bytes FROM print_jobs ORDER BY id"), {},
+            what))
+        return jobs;
+    while (q.next())
+        jobs << PrintJob { q.value(0).toLongLong(), q.value(1).toString(),
+            QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), Qt::UTC), q.value(3).toByteArray() };
+    if (q.lastError().isValid()) {
+        fail(what, q.lastError().text());
+        return {};
+    }
+    return jobs;
 }

@@ -28,6 +28,17 @@ struct JournalEntry
     bool operator==(const JournalEntry &other) const = default;
 };
 
+// One job for the receipt printer: the bytes of one copy of an order's docket.
+struct PrintJob
+{
+    qint64 id = 0; // given by the journal
+    QString orderId;
+    QDateTime createdAt; // UTC
+    QByteArray bytes;
+
+    bool operator==(const PrintJob &other) const = default;
+};
+
 // The staff's order actions on disk until the service has them, so that no tap is lost to
 // a crash, a reboot or a flat battery. An SQLite database in the settings folder, held
 // with an exclusive lock for the life of the process; each action is committed durably
@@ -45,7 +56,8 @@ public:
     static inline const QString FILE_NAME = QStringLiteral("corvella-vendor-journal.sqlite");
     // 2: each accept keeps the name of its docket file. A journal of version 1 is upgraded
     // in place when it is opened.
-    static constexpr int SCHEMA_VERSION = 2;
+    // 3: the receipt printer's jobs, in a table of their own, until the printer took them.
+    static constexpr int SCHEMA_VERSION = 3;
     // Older entries are dropped at restore: an order that old is long decided.
     static constexpr qint64 MAX_ENTRY_AGE_MS = qint64(24) * 60 * 60 * 1000;
 
@@ -77,6 +89,13 @@ public:
     void removeAccount(const QString &userName, const QString &serviceAddress);
     // Every entry, oldest first; for tests and diagnostics.
     QList<JournalEntry> entries();
+
+    // A receipt printer's job, committed before it is sent; its id, or 0 when the journal
+    // is not protected.
+    qint64 recordPrintJob(const PrintJob &job);
+    void removePrintJob(qint64 id);
+    // Every job not yet taken by the printer, oldest first.
+    QList<PrintJob> printJobs();
 
     // The journal the application opened in its settings folder; nullptr when there is none
     // (then actions live in memory only, as in unit tests that install none).

@@ -1,5 +1,6 @@
 #include "SettingsProvisioning.h"
 
+#include "PrinterAddress.h"
 #include "VendorSettings.h"
 
 #include <QJsonArray>
@@ -31,6 +32,10 @@ std::optional<Range> rangeOf(const QString &field)
         return Range { 1000, 3600000 };
     if (field == QLatin1String("globalWaitTimeMins"))
         return Range { 0, 1440 };
+    if (field == QLatin1String("printerCopies"))
+        return Range { 1, VendorSettings::PRINTER_MAX_COPIES };
+    if (field == QLatin1String("printerCodePage"))
+        return Range { 0, 255 };
     return std::nullopt;
 }
 
@@ -94,6 +99,12 @@ std::optional<QVariant> parse(const QMetaProperty &property, const QString &text
             return QVariant(text == QLatin1String("true"));
         return std::nullopt;
     case QMetaType::Int: {
+        if (field == QLatin1String("printerPaperWidth")) {
+            *wants = QStringLiteral("58 or 80");
+            if (text == QLatin1String("58") || text == QLatin1String("80"))
+                return QVariant(text.toInt());
+            return std::nullopt;
+        }
         const std::optional<Range> range = rangeOf(field);
         *wants = range ? QStringLiteral("a whole number from %1 to %2").arg(range->min).arg(range->max)
                        : QStringLiteral("a whole number");
@@ -113,6 +124,11 @@ std::optional<QVariant> parse(const QMetaProperty &property, const QString &text
             return QVariant(*list);
         return std::nullopt;
     default:
+        if (field == QLatin1String("printerAddress") && !text.isEmpty()
+            && !PrinterAddress::parse(text, wants)) {
+            *wants = QStringLiteral("nothing (no printer) or ") + *wants;
+            return std::nullopt;
+        }
         return QVariant(text);
     }
 }

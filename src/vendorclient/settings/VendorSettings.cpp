@@ -126,6 +126,11 @@ VS_SETTER(const QVariantList &, setPresetWaitTimes, presetWaitTimes, presetWaitT
 VS_SETTER(const QStringList &, setRejectReasons, rejectReasons, rejectReasonsChanged)
 VS_SETTER(bool, setKeepScreenOn, keepScreenOn, keepScreenOnChanged)
 VS_SETTER(bool, setFullscreen, fullscreen, fullscreenChanged)
+VS_SETTER(const QString &, setPrinterAddress, printerAddress, printerAddressChanged)
+VS_SETTER(int, setPrinterPaperWidth, printerPaperWidth, printerPaperWidthChanged)
+VS_SETTER(int, setPrinterCopies, printerCopies, printerCopiesChanged)
+VS_SETTER(bool, setPrinterCut, printerCut, printerCutChanged)
+VS_SETTER(int, setPrinterCodePage, printerCodePage, printerCodePageChanged)
 #undef VS_SETTER
 
 void VendorSettings::setUserName(const QString &value)
@@ -154,7 +159,7 @@ void VendorSettings::setLoaded(bool loaded)
 QVariantMap VendorSettings::toStored() const
 {
     // Every field but the password, which only the secure store holds.
-    return {
+    QVariantMap stored {
         { "userName", _userName },
         { "appVersion", _appVersion },
         { "orderSoundInterval", _orderSoundInterval },
@@ -176,6 +181,18 @@ QVariantMap VendorSettings::toStored() const
         { "keepScreenOn", _keepScreenOn },
         { "fullscreen", _fullscreen },
     };
+    // The printer's fields only once they differ from what a record without them means, so
+    // that a client without a printer writes the same file as before there were any.
+    const auto unlessDefault = [&](const char *key, const QVariant &value, const QVariant &fallback) {
+        if (value != fallback)
+            stored.insert(QString::fromLatin1(key), value);
+    };
+    unlessDefault("printerAddress", _printerAddress, QString());
+    unlessDefault("printerPaperWidth", _printerPaperWidth, PRINTER_PAPER_80);
+    unlessDefault("printerCopies", _printerCopies, 1);
+    unlessDefault("printerCut", _printerCut, true);
+    unlessDefault("printerCodePage", _printerCodePage, PRINTER_CODE_PAGE_PC858);
+    return stored;
 }
 
 void VendorSettings::fromStored(const QVariantMap &s)
@@ -209,6 +226,11 @@ void VendorSettings::fromStored(const QVariantMap &s)
         text("posIntegrationReceiptTemplateFilename", _posIntegrationReceiptTemplateFilename));
     setKeepScreenOn(flag("keepScreenOn", _keepScreenOn));
     setFullscreen(flag("fullscreen", _fullscreen));
+    setPrinterAddress(text("printerAddress", _printerAddress));
+    setPrinterPaperWidth(integer("printerPaperWidth", _printerPaperWidth));
+    setPrinterCopies(integer("printerCopies", _printerCopies));
+    setPrinterCut(flag("printerCut", _printerCut));
+    setPrinterCodePage(integer("printerCodePage", _printerCodePage));
 
     QVariantList presets;
     for (const QVariant &item : listFromJson(s.value("presetWaitTimes"))) {

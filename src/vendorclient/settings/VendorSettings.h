@@ -47,6 +47,14 @@ class VendorSettings : public EventDispatcher, public Persistable
         QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
     Q_PROPERTY(bool keepScreenOn READ keepScreenOn WRITE setKeepScreenOn NOTIFY keepScreenOnChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
+    Q_PROPERTY(
+        QString printerAddress READ printerAddress WRITE setPrinterAddress NOTIFY printerAddressChanged)
+    Q_PROPERTY(int printerPaperWidth READ printerPaperWidth WRITE setPrinterPaperWidth NOTIFY
+            printerPaperWidthChanged)
+    Q_PROPERTY(int printerCopies READ printerCopies WRITE setPrinterCopies NOTIFY printerCopiesChanged)
+    Q_PROPERTY(bool printerCut READ printerCut WRITE setPrinterCut NOTIFY printerCutChanged)
+    Q_PROPERTY(
+        int printerCodePage READ printerCodePage WRITE setPrinterCodePage NOTIFY printerCodePageChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
@@ -54,6 +62,13 @@ public:
     static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_NONE = 0;
     static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_IMPOS = 1;
     static constexpr int VENDOR_SETTINGS_POS_INTEGRATION_MODE_NUPOS = 2;
+    // The receipt printer's paper, in millimetres, and the characters of font A across it.
+    static constexpr int PRINTER_PAPER_58 = 58;
+    static constexpr int PRINTER_PAPER_80 = 80;
+    static constexpr int PRINTER_MAX_COPIES = 3;
+    // The code page number most printers give PC858 (Latin-1 with the euro sign).
+    static constexpr int PRINTER_CODE_PAGE_PC858 = 19;
+    static int printerCharacters(int paperWidth) { return paperWidth == PRINTER_PAPER_58 ? 32 : 48; }
     // The preset wait times, in minutes, of a record made on a fresh install.
     static constexpr std::array FIRST_PRESET_WAIT_TIMES { 5, 10, 15, 20, 30 };
 
@@ -121,6 +136,18 @@ public:
     // The window fills the screen (a kiosk at the counter) and is never minimised.
     bool fullscreen() const { return _fullscreen; }
     void setFullscreen(bool value);
+    // The receipt printer that prints every accepted order, beside the docket folder; empty
+    // for none (PrinterAddress says what it may be).
+    QString printerAddress() const { return _printerAddress; }
+    void setPrinterAddress(const QString &value);
+    int printerPaperWidth() const { return _printerPaperWidth; }
+    void setPrinterPaperWidth(int value);
+    int printerCopies() const { return _printerCopies; }
+    void setPrinterCopies(int value);
+    bool printerCut() const { return _printerCut; }
+    void setPrinterCut(bool value);
+    int printerCodePage() const { return _printerCodePage; }
+    void setPrinterCodePage(int value);
 
     // False while the password is still being read from the secure store.
     bool isLoaded() const { return _loaded; }
@@ -154,6 +181,11 @@ signals:
     void rejectReasonsChanged();
     void keepScreenOnChanged();
     void fullscreenChanged();
+    void printerAddressChanged();
+    void printerPaperWidthChanged();
+    void printerCopiesChanged();
+    void printerCutChanged();
+    void printerCodePageChanged();
     void loadedChanged();
     void storageFailingChanged();
 
@@ -183,6 +215,11 @@ private:
     QStringList _rejectReasons;
     bool _keepScreenOn = true;
     bool _fullscreen = false;
+    QString _printerAddress;
+    int _printerPaperWidth = PRINTER_PAPER_80;
+    int _printerCopies = 1;
+    bool _printerCut = true;
+    int _printerCodePage = PRINTER_CODE_PAGE_PC858;
 
     bool _loaded = true;
     bool _secretDirty = false; // the password or its account changed since the last write

@@ -17,6 +17,8 @@ Page {
     // An action on the order waits for its final answer: no other can be taken meanwhile.
     readonly property bool busy: presenter ? presenter.busy : false
     readonly property var offered: presenter ? presenter.actions : []
+    // An accepted order's docket can be sent again to the folder and the printer.
+    readonly property bool reprintable: presenter !== null && presenter.displayState === "accepted"
     // The settings read when the view was set up decide its presses; a change of settings
     // applies to the next details view.
     readonly property OrderActionPolicy policy: OrderActionPolicy {
@@ -220,7 +222,7 @@ Page {
             objectName: "buttonGrp"
             Layout.fillWidth: true
             Layout.preferredHeight: visible ? (details.isTablet ? 65 : 48) : 0
-            visible: details.presenter ? details.presenter.actionRowShown : false
+            visible: details.presenter ? details.presenter.actionRowShown || details.reprintable : false
             spacing: 10
             Item {
                 Layout.fillWidth: true
@@ -280,6 +282,17 @@ Page {
                 visualWidth: details.isTablet ? 200 : 150
                 visualHeight: details.isTablet ? 65 : 40
                 onClicked: details.press("topup")
+            }
+            ActionButton {
+                id: reprintBtn
+                objectName: "reprintBtn"
+                visible: details.reprintable
+                text: qsTr("Reprint")
+                Accessible.name: qsTr("Print the docket of order %1 again").arg(details.presenter ? details.presenter.orderId_display : "")
+                styleName: details.isTablet ? "blueButton" : "blueButtonPhone"
+                visualWidth: details.isTablet ? 140 : 100
+                visualHeight: details.isTablet ? 65 : 40
+                onClicked: AppModel.appController.reprintDocket(details.presenter.so_id)
             }
             Item {
                 id: buttonSpacer

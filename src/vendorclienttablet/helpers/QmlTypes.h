@@ -13,6 +13,7 @@
 #include "presenter/ProductSummaryListPresenter.h"
 #include "presenter/ProductSummaryPresenter.h"
 #include "presenter/StatusAreaPresenter.h"
+#include "service/PrintQueue.h"
 #include "settings/VendorSettings.h"
 
 #include <QQmlEngine>
@@ -105,6 +106,14 @@ struct VendorSettingsForeign
     QML_FOREIGN(VendorSettings)
     QML_NAMED_ELEMENT(VendorSettings)
     QML_UNCREATABLE("Read the settings through StoredSettings.fetch().")
+};
+
+struct PrintQueueForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PrintQueue)
+    QML_NAMED_ELEMENT(PrintQueue)
+    QML_UNCREATABLE("The print queue belongs to the controller.")
 };
 
 struct StatusAreaPresenterForeign

@@ -1,5 +1,6 @@
 #include "SettingsEditor.h"
 
+#include "PrinterAddress.h"
 #include "model/LeadingNumber.h"
 #include "settings/VendorSettings.h"
 
@@ -74,4 +75,12 @@ QStringList SettingsEditor::defaultReasons() const
     // Seeded into the stored settings in the language in use then, and sent as stored.
     return { tr("Out of stock"), tr("Sold out of food item, please re-order"),
         tr("Breakfast has finished for the day") };
+}
+
+QString SettingsEditor::printerAddressProblem(const QString &text) const
+{
+    if (text.trimmed().isEmpty() || PrinterAddress::parse(text))
+        return QString();
+    return tr("Not a printer address: write tcp://HOST[:PORT] for a network printer or "
+              "file:///dev/usb/lp0 for a USB one.");
 }

@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE QString secondsText(int milliseconds) const;
     // A choice's text (whole seconds) as milliseconds to store.
     Q_INVOKABLE int millisecondsFor(const QString &secondsText) const;
+    // What is wrong with a printer address as typed, or the empty text (also for no printer).
+    Q_INVOKABLE QString printerAddressProblem(const QString &text) const;
 
     QStringList soundIntervalChoices() const;
     QStringList defaultReasons() const;

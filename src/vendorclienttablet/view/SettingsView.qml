@@ -29,6 +29,7 @@ Page {
         rejectModes.selected = String(settings.popupOnRejectOrderMode);
         // Staff see the mode that is in force, so never "none" while dockets are written.
         posModes.selected = String(settings.posIntegrationMode);
+        printerSection.open();
         settings.presetWaitTimes = SettingsEditor.sortedPresets(settings.presetWaitTimes);
         settings.rejectReasons = SettingsEditor.withDefaultReasons(settings.rejectReasons);
         state = DeviceInfo.currentDevice;
@@ -337,6 +338,13 @@ Page {
                         rowName: "reason"
                         onAddWanted: text => settingsView.addReason(text)
                         onEdited: rows => settingsView.settings.rejectReasons = rows
+                    }
+
+                    PrinterSection {
+                        id: printerSection
+                        width: parent.width
+                        settings: settingsView.settings
+                        printQueue: AppModel.appController ? AppModel.appController.printQueue : null
                     }
                 }
             }
