@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The receipt printer of the settings screen: where it is, its paper and the copies of each
 // docket, and a test page that says whether the printer took it. An address is stored only
