@@ -1,11 +1,13 @@
 // Paper for every accept: the client's core (a process of its own, with the real settings
-// file, keyring, journal and printer thread) prints over raw TCP to a receipt printer on
-// loopback that is off, then on; and a kill while a job is on its way prints it after the
-// restart, at most once more.
+// file, keyring, journal and printer thread) prints over raw TCP to the stand-in receipt
+// printer on loopback, which is off, then on; and a kill while a job is on its way (a sink
+// here that takes the connection and never reads) prints it after the restart, at most once
+// more.
 
 #include "LineProcess.h"
 #include "ServiceSim.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -32,6 +34,34 @@ public:
     {
         process().write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
     }
+};
+
+// The stand-in receipt printer, switched on at a port: each job it printed is a text file
+// in its folder, and a line on its output.
+class StandInPrinter : public LineProcess
+{
+public:
+    void switchOn(quint16 port)
+    {
+        start(QStringLiteral(RECEIPT_PRINTER_EXECUTABLE),
+            { "--port", QString::number(port), "--out-dir", _folder.path(), "--width", "58" });
+    }
+    int jobsPrinted() const { return int(linesStartingWith(QStringLiteral("printed job ")).size()); }
+    // The order number on each job, in the order they printed.
+    QStringList orderNumbers() const
+    {
+        static const QRegularExpression number(QStringLiteral("Order No\\.: (\\d+)"));
+        QStringList numbers;
+        for (int i = 1; i <= jobsPrinted(); ++i) {
+            QFile job(_folder.filePath(QStringLiteral("job-%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+            if (job.open(QIODevice::ReadOnly))
+                numbers << number.match(QString::fromUtf8(job.readAll())).captured(1);
+        }
+        return numbers;
+    }
+
+private:
+    QTemporaryDir _folder;
 };
 
 // An ESC/POS printer on a loopback port: it answers the status queries as a printer with
@@ -118,8 +148,7 @@ void PrintingEndToEnd::docketsTakenWhileThePrinterIsOffPrintOnceInOrder()
     QStringList ids;
     for (int i = 0; i < 3; ++i)
         ids << sim.addOrder({ { "topup", false } });
-    ReceiptSink printer;
-    const quint16 port = printer.reservePort();
+    const quint16 port = ReceiptSink().reservePort();
     QTemporaryDir configDir;
     ClientRun client(sim, configDir.path(), port);
     QTRY_VERIFY_WITH_TIMEOUT(client.said("signed-in"), POLL_WAIT_MS);
@@ -131,11 +160,14 @@ void PrintingEndToEnd::docketsTakenWhileThePrinterIsOffPrintOnceInOrder()
         client.send({ { "do", "accept" }, { "id", id }, { "minutes", 5 } });
     QTRY_VERIFY_WITH_TIMEOUT(client.said("print-waiting 3"), POLL_WAIT_MS);
 
-    QVERIFY(printer.switchOn(port));
+    StandInPrinter printer;
+    printer.switchOn(port);
     const qsizetype from = client.lineCount();
     QTRY_VERIFY_WITH_TIMEOUT(client.said("print-waiting 0", from), POLL_WAIT_MS);
-    QTRY_COMPARE(printer.printed.size(), 3);
-    QCOMPARE(printer.printed, (QStringList { numberOf(ids[0]), numberOf(ids[1]), numberOf(ids[2]) }));
+    QTRY_COMPARE(printer.jobsPrinted(), 3);
+    QCOMPARE(printer.orderNumbers(), (QStringList { numberOf(ids[0]), numberOf(ids[1]), numberOf(ids[2]) }));
+    QVERIFY2(printer.linesStartingWith("printed job ").filter("problem").isEmpty(),
+        qPrintable(printer.lines().join(" | ")));
     client.send({ { "do", "quit" } });
     QVERIFY(client.process().waitForFinished(10000));
 }
