@@ -108,6 +108,11 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                                     "action TEXT NOT NULL, minutes INTEGER, reason TEXT, "
                                     "taken_at INTEGER NOT NULL, docket_written INTEGER NOT NULL, "
                                     "docket TEXT)");
+            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS accept_times ("
+                                    "user_name TEXT NOT NULL, service_address TEXT NOT NULL, "
+                                    "order_id TEXT NOT NULL, accepted_at INTEGER NOT NULL, "
+                                    "minutes INTEGER, approximate INTEGER NOT NULL, "
+                                    "PRIMARY KEY (user_name, service_address, order_id))");
             if (version < SCHEMA_VERSION)
                 setup << QStringLiteral("PRAGMA user_version=%1").arg(SCHEMA_VERSION);
             for (const QString &sql : setup) {
@@ -117,7 +122,7 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                     break;
                 }
             }
-            if (ok && version == 1)
+            if (ok && version > 0 && version < SCHEMA_VERSION)
                 qCInfo(lcService).noquote() << "Action journal upgraded to version" << SCHEMA_VERSION;
             if (ok && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
                 && q.value(0).toString() != QLatin1String("ok")) {
@@ -280,6 +285,11 @@ QList<JournalEntry> ActionJournal::select(const QString &where, const QVariantLi
 QList<JournalEntry> ActionJournal::entries()
 {
     return select(QString(), {});
+}
+
+QSqlDatabase ActionJournal::database() const
+{
+    return _protected ? QSqlDatabase::database(_connectionName, false) : QSqlDatabase();
 }
 
 QList<JournalEntry> ActionJournal::restore(

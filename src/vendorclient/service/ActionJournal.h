@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // One staff action as the journal keeps it: enough to send the same request again after a
@@ -45,7 +46,8 @@ public:
     static inline const QString FILE_NAME = QStringLiteral("corvella-vendor-journal.sqlite");
     // 2: each accept keeps the name of its docket file. A journal of version 1 is upgraded
     // in place when it is opened.
-    static constexpr int SCHEMA_VERSION = 2;
+    // 3: the table accept_times (AcceptTimeStore) beside the actions.
+    static constexpr int SCHEMA_VERSION = 3;
     // Older entries are dropped at restore: an order that old is long decided.
     static constexpr qint64 MAX_ENTRY_AGE_MS = qint64(24) * 60 * 60 * 1000;
 
@@ -77,6 +79,9 @@ public:
     void removeAccount(const QString &userName, const QString &serviceAddress);
     // Every entry, oldest first; for tests and diagnostics.
     QList<JournalEntry> entries();
+    // The journal's own connection, for the tables kept beside the actions; invalid while
+    // the journal is not protected.
+    QSqlDatabase database() const;
 
     // The journal the application opened in its settings folder; nullptr when there is none
     // (then actions live in memory only, as in unit tests that install none).
