@@ -239,7 +239,7 @@
 <context>
     <name>NewOrdersPill</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+24"/>
+        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+25"/>
         <source>◀ %n new order(s)</source>
         <translation>
             <numerusform>◀ %n neue Bestellung</numerusform>
@@ -266,7 +266,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+175"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+181"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -274,7 +274,7 @@
         </translation>
     </message>
     <message>
-        <location line="-65"/>
+        <location line="-71"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -289,7 +289,7 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+114"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -373,8 +373,8 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-238"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+212"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-244"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+222"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
@@ -409,7 +409,37 @@
         <translation>Bargeld erhalten – wartet auf Senden</translation>
     </message>
     <message>
-        <location line="+320"/>
+        <location line="+292"/>
+        <source>Accepted just now</source>
+        <translation>Gerade angenommen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Accepted %1 min ago</source>
+        <translation>Vor %1 Min. angenommen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Late ~%1 min</source>
+        <translation>~%1 Min. zu spät</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Late %1 min</source>
+        <translation>%1 Min. zu spät</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ready by ~%1 · %2 min</source>
+        <translation>Fertig bis ~%1 · %2 Min.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ready by %1 · %2 min</source>
+        <translation>Fertig bis %1 · %2 Min.</translation>
+    </message>
+    <message>
+        <location line="+148"/>
         <source>PENDING</source>
         <translation>OFFEN</translation>
     </message>
@@ -525,7 +555,7 @@
         <translation>abgelaufen</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Allergy: %1</source>
         <translation>Allergie: %1</translation>
     </message>
@@ -533,12 +563,12 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+153"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+149"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
     <message>
-        <location line="+138"/>
+        <location line="+143"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -589,7 +619,7 @@
         </translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+88"/>
         <source>accept</source>
         <translation>annehmen</translation>
     </message>
@@ -1263,7 +1293,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+427"/>
+        <location line="+430"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>

@@ -74,7 +74,8 @@ struct Fixture
             for (auto it = orders.cbegin(); it != orders.cend(); ++it)
                 list << QJsonObject { { "so_id", it.key() }, { "customer_name", "Sam" },
                     { "status", it->status }, { "age", 5 }, { "eta", it->eta },
-                    { "items", QJsonArray { QJsonObject { { "soi_id", "1" }, { "product", "Flat white" } } } } };
+                    { "items",
+                        QJsonArray { QJsonObject { { "soi_id", "1" }, { "product", "Flat white" } } } } };
             return t.respond(200,
                 QJsonDocument(QJsonObject { { "vendor_id", "57" }, { "is_open", "true" }, { "order", list } })
                     .toJson(QJsonDocument::Compact));
@@ -179,8 +180,9 @@ void TestPromisedTime::countdownAcrossThePromisedTime_data()
     const QDateTime at1241 = ZERO.addSecs(15 * 60);
     const QList<Step> fifteen { { at(0), "Ready by 12:41 · 15 min", Shade::Plain },
         { at(9), "Ready by 12:41 · 6 min", Shade::Plain }, { at(12), "Ready by 12:41 · 3 min", Shade::Plain },
-        { at(13), "Ready by 12:41 · 2 min", Shade::Soon }, { at(14, 55), "Ready by 12:41 · 1 min", Shade::Soon },
-        { at(15, 0), "Late 1 min", Shade::Late }, { at(17), "Late 3 min", Shade::Late } };
+        { at(13), "Ready by 12:41 · 2 min", Shade::Soon },
+        { at(14, 55), "Ready by 12:41 · 1 min", Shade::Soon }, { at(15, 0), "Late 1 min", Shade::Late },
+        { at(17), "Late 3 min", Shade::Late } };
     QTest::newRow("15 min accept") << "accept" << 15 << at1241 << fifteen;
 
     const QList<Step> since { { at(0), "Accepted just now", Shade::Plain },
@@ -190,20 +192,20 @@ void TestPromisedTime::countdownAcrossThePromisedTime_data()
 
     const QList<Step> approximate { { at(0), "Ready by ~12:36 · 10 min", Shade::Plain },
         { at(8), "Ready by ~12:36 · 2 min", Shade::Soon }, { at(11), "Late ~2 min", Shade::Late } };
-    QTest::newRow("accepted elsewhere with eta")
-        << "elsewhere" << 10 << ZERO.addSecs(10 * 60) << approximate;
+    QTest::newRow("accepted elsewhere with eta") << "elsewhere" << 10 << ZERO.addSecs(10 * 60) << approximate;
     QTest::newRow("first seen accepted with eta")
         << "seenAccepted" << 10 << ZERO.addSecs(10 * 60) << approximate;
-    QTest::newRow("accepted elsewhere without eta") << "elsewhere" << -1 << QDateTime()
-                                                    << QList<Step> { { at(0), "Accepted just now", Shade::Plain },
-                                                           { at(5), "Accepted 5 min ago", Shade::Plain } };
+    QTest::newRow("accepted elsewhere without eta")
+        << "elsewhere" << -1 << QDateTime()
+        << QList<Step> { { at(0), "Accepted just now", Shade::Plain },
+               { at(5), "Accepted 5 min ago", Shade::Plain } };
 
     // After the restart at 6 min the service reports the order accepted, with the minutes it
     // was given: the kept accept wins, exact, from the moment staff took it.
-    QTest::newRow("restart in the middle") << "restart" << 15 << at1241
-                                           << QList<Step> { { at(6), "Ready by 12:41 · 9 min", Shade::Plain },
-                                                  { at(13), "Ready by 12:41 · 2 min", Shade::Soon },
-                                                  { at(15, 30), "Late 1 min", Shade::Late } };
+    QTest::newRow("restart in the middle")
+        << "restart" << 15 << at1241
+        << QList<Step> { { at(6), "Ready by 12:41 · 9 min", Shade::Plain },
+               { at(13), "Ready by 12:41 · 2 min", Shade::Soon }, { at(15, 30), "Late 1 min", Shade::Late } };
 }
 
 void TestPromisedTime::countdownAcrossThePromisedTime()
@@ -320,25 +322,25 @@ void TestPromisedTime::journalOfTheCurrentVersionIsUpgradedWithItsWaitingActions
 
     // The client comes back 4 minutes after the accept.
     {
-    Fixture f(folder.path(), ZERO.addSecs(4 * 60));
-    QVERIFY2(f.journal.isProtected(), qPrintable(f.journal.failure()));
-    const QList<JournalEntry> waiting = f.journal.entries();
-    QCOMPARE(waiting.size(), 2);
-    QCOMPARE(waiting.at(0).docket, QStringLiteral("receipt_1001.xml"));
-    QCOMPARE(waiting.at(0).minutes, std::optional<qint32>(15));
-    QCOMPARE(waiting.at(1).action, OrderActionRequest::READY);
+        Fixture f(folder.path(), ZERO.addSecs(4 * 60));
+        QVERIFY2(f.journal.isProtected(), qPrintable(f.journal.failure()));
+        const QList<JournalEntry> waiting = f.journal.entries();
+        QCOMPARE(waiting.size(), 2);
+        QCOMPARE(waiting.at(0).docket, QStringLiteral("receipt_1001.xml"));
+        QCOMPARE(waiting.at(0).minutes, std::optional<qint32>(15));
+        QCOMPARE(waiting.at(1).action, OrderActionRequest::READY);
 
-    f.orders["1001"] = ServiceOrder();
-    f.orders["1002"] = { QStringLiteral("ACCEPTED"), 10 };
-    f.signIn();
-    f.p.scheduler.advance(600);
-    OrderPresenter *p = f.presenter("1001");
-    QCOMPARE(p->status(), QStringLiteral("ACCEPTED"));
-    QCOMPARE(p->promisedReadyAt(), ZERO.addSecs(15 * 60));
-    QCOMPARE(p->promiseText(), QStringLiteral("Ready by 12:41 · 11 min"));
-    QVERIFY(!p->acceptTime()->approximate);
-    QCOMPARE(AcceptTimeStore(&f.journal, USER, HOST).find("1001"),
-        std::optional<AcceptTime>(AcceptTime { ZERO, 15, false }));
+        f.orders["1001"] = ServiceOrder();
+        f.orders["1002"] = { QStringLiteral("ACCEPTED"), 10 };
+        f.signIn();
+        f.p.scheduler.advance(600);
+        OrderPresenter *p = f.presenter("1001");
+        QCOMPARE(p->status(), QStringLiteral("ACCEPTED"));
+        QCOMPARE(p->promisedReadyAt(), ZERO.addSecs(15 * 60));
+        QCOMPARE(p->promiseText(), QStringLiteral("Ready by 12:41 · 11 min"));
+        QVERIFY(!p->acceptTime()->approximate);
+        QCOMPARE(AcceptTimeStore(&f.journal, USER, HOST).find("1001"),
+            std::optional<AcceptTime>(AcceptTime { ZERO, 15, false }));
     }
     QCOMPARE(journalFileVersion(folder.path()), ActionJournal::SCHEMA_VERSION);
 }
@@ -357,7 +359,8 @@ void TestPromisedTime::acceptTimesKeepTheFirstMomentPerAccount()
     QVERIFY(!otherService.find("1001"));
     // Staff's new accept after a refusal replaces it; no time stays no time.
     mine.keep("1001", { ZERO.addSecs(120), std::nullopt, false });
-    QCOMPARE(mine.find("1001"), std::optional<AcceptTime>(AcceptTime { ZERO.addSecs(120), std::nullopt, false }));
+    QCOMPARE(
+        mine.find("1001"), std::optional<AcceptTime>(AcceptTime { ZERO.addSecs(120), std::nullopt, false }));
     journal.close();
 
     ActionJournal reopened;

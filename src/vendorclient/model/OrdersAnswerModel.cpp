@@ -24,10 +24,12 @@ qint16 etaMinutes(const Value &value)
 {
     if (value.kind != Value::Kind::Number && value.kind != Value::Kind::String)
         return OrderModel::NO_ETA;
-    const std::optional<int> minutes = LeadingNumber::clampedInt(JsonText::toText(value));
-    if (!minutes || *minutes < 0 || *minutes > OrderModel::MAX_ETA)
+    const double minutes
+        = value.kind == Value::Kind::Number ? value.number : LeadingNumber::real(value.string);
+    // NaN fails both comparisons.
+    if (!(minutes >= 0 && minutes < OrderModel::MAX_ETA + 1))
         return OrderModel::NO_ETA;
-    return qint16(*minutes);
+    return qint16(minutes);
 }
 
 // A boolean as the service's loose clients wrote it: non-booleans count by truthiness.

@@ -12,7 +12,8 @@ namespace {
 AcceptTimeStore *g_current = nullptr;
 }
 
-AcceptTimeStore::AcceptTimeStore(ActionJournal *journal, const QString &userName, const QString &serviceAddress)
+AcceptTimeStore::AcceptTimeStore(
+    ActionJournal *journal, const QString &userName, const QString &serviceAddress)
     : _journal(journal)
     , _userName(userName)
     , _serviceAddress(serviceAddress)
