@@ -917,12 +917,15 @@ QString OrderPresenter::accessibleSummary()
         { &STATE_REJECTED, QT_TR_NOOP("rejected") },
         { &STATE_REJECTED_TIMEOUT, QT_TR_NOOP("timed out") },
     } };
-    for (const auto &[name, word] : words) {
-        if (name == &state)
-            parts.append(tr(word));
-    }
-    if (promiseShown())
+    // An accepted order's promise says it is accepted, and more.
+    if (promiseShown()) {
         parts.append(promiseText());
+    } else {
+        for (const auto &[name, word] : words) {
+            if (name == &state)
+                parts.append(tr(word));
+        }
+    }
     // The entry is read as one item: its note, and above all an allergy, must be in it.
     const QString shownNote = note();
     if (!shownNote.isEmpty())
