@@ -293,9 +293,11 @@ void TestPromisedTime::refusedAcceptPromisesNothing()
     OrderPresenter *p = f.presenter("1001");
     p->sendOrderAccept(15);
     QVERIFY(p->promisedReadyAt().isValid());
+    QSignalSpy changes(p, &OrderPresenter::promiseChanged);
     f.runTo(1000);
     QVERIFY(!p->isProcessingAction());
     QVERIFY(!p->promisedReadyAt().isValid());
+    QCOMPARE(changes.size(), 1);
     QVERIFY(!AcceptTimeStore(&f.journal, USER, HOST).find("1001"));
     f.runTo(MINUTE - 5000);
     f.orders["1001"] = { QStringLiteral("ACCEPTED"), 5 };

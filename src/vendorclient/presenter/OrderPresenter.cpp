@@ -522,6 +522,7 @@ void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &respons
         _hasAcceptTime = false;
         if (AcceptTimeStore *store = AcceptTimeStore::current())
             store->forget(_order->so_id);
+        emit promiseChanged();
     }
     if (response.status == ActionResponseModel::STATUS_SUCCESS) {
         resetBackground();
