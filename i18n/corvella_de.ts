@@ -266,7 +266,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+177"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+183"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -274,7 +274,7 @@
         </translation>
     </message>
     <message>
-        <location line="-65"/>
+        <location line="-71"/>
         <source>Order %1</source>
         <translation>Bestellung %1</translation>
     </message>
@@ -289,7 +289,7 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+114"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -383,8 +383,8 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-249"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+212"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-255"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+222"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
@@ -419,7 +419,37 @@
         <translation>Bargeld erhalten – wartet auf Senden</translation>
     </message>
     <message>
-        <location line="+320"/>
+        <location line="+293"/>
+        <source>Accepted just now</source>
+        <translation>Gerade angenommen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Accepted %1 min ago</source>
+        <translation>Vor %1 Min. angenommen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Late ~%1 min</source>
+        <translation>~%1 Min. zu spät</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Late %1 min</source>
+        <translation>%1 Min. zu spät</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ready by ~%1 · %2 min</source>
+        <translation>Fertig bis ~%1 · %2 Min.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ready by %1 · %2 min</source>
+        <translation>Fertig bis %1 · %2 Min.</translation>
+    </message>
+    <message>
+        <location line="+148"/>
         <source>PENDING</source>
         <translation>OFFEN</translation>
     </message>
@@ -535,7 +565,7 @@
         <translation>abgelaufen</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>Allergy: %1</source>
         <translation>Allergie: %1</translation>
     </message>
@@ -543,12 +573,12 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+153"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+149"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
     <message>
-        <location line="+138"/>
+        <location line="+143"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -599,7 +629,7 @@
         </translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+88"/>
         <source>accept</source>
         <translation>annehmen</translation>
     </message>
@@ -632,7 +662,7 @@
 <context>
     <name>OrdersList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+221"/>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+165"/>
         <source>Order</source>
         <translation>Bestellung</translation>
     </message>
@@ -1061,7 +1091,7 @@
         <translation>NUPOS</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+12"/>
         <source>Show a ready button on accepted orders</source>
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
@@ -1372,7 +1402,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+451"/>
+        <location line="+454"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>

@@ -34,7 +34,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+177"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+183"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n item)</numerusform>
@@ -45,7 +45,7 @@
 <context>
     <name>OrderPresenter</name>
     <message numerus="yes">
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+763"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+897"/>
         <source>%n second(s)</source>
         <translation>
             <numerusform>%n second</numerusform>

@@ -10,6 +10,7 @@
 #include "RuntimeInfo.h"
 #include "SoundPlayer.h"
 #include "Translation.h"
+#include "service/AcceptTimeStore.h"
 #include "service/ActionJournal.h"
 #include "settings/VendorSettings.h"
 
@@ -180,6 +181,7 @@ int CorvellaMobile::run(int argc, char *argv[])
     ActionJournal journal;
     journal.open(folder);
     ActionJournal::setInstance(&journal);
+    AcceptTimeStore::dropExpired(&journal, QDateTime::currentDateTimeUtc());
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;

@@ -116,3 +116,8 @@ qint64 Clock::now()
 {
     return Scheduler::instance()->now();
 }
+
+QDateTime Clock::wallNow()
+{
+    return Scheduler::instance()->wallNow();
+}

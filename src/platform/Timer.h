@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
 class Scheduler;
@@ -59,6 +60,8 @@ public:
 
     // Milliseconds since the application started (or since a virtual scheduler began).
     virtual qint64 now() const = 0;
+    // The wall clock, in UTC.
+    virtual QDateTime wallNow() const = 0;
     virtual Timer *createTimer(qint64 delay, int repeatCount = 0, QObject *parent = nullptr) = 0;
 
     static Scheduler *instance();
@@ -72,5 +75,6 @@ class RealScheduler : public Scheduler
 public:
     RealScheduler();
     qint64 now() const override;
+    QDateTime wallNow() const override { return QDateTime::currentDateTimeUtc(); }
     Timer *createTimer(qint64 delay, int repeatCount, QObject *parent) override;
 };

@@ -123,6 +123,11 @@ qint64 TestDriver::now() const
     return _scheduler.now();
 }
 
+void TestDriver::setWallTime(const QString &iso)
+{
+    _scheduler.setWallNow(QDateTime::fromString(iso, Qt::ISODate));
+}
+
 namespace {
 QByteArray headerOf(const HttpRequestSpec &request, const QByteArray &name)
 {

@@ -44,6 +44,8 @@ public:
 
     Q_INVOKABLE void advance(int ms);
     Q_INVOKABLE qint64 now() const;
+    // The wall clock reads `iso` (UTC) now, and moves on with the virtual time.
+    Q_INVOKABLE void setWallTime(const QString &iso);
 
     // Every request started since the last reset: {method, path, url, body}.
     Q_INVOKABLE QVariantList requests() const;

@@ -110,6 +110,18 @@ void TestOrderModel::convertsMembers_data()
     QTest::newRow("is_ready one") << "is_ready" << QJsonValue(1) << "is_ready" << QVariant(true);
     QTest::newRow("is_ready null") << "is_ready" << QJsonValue() << "is_ready" << QVariant(false);
     QTest::newRow("is_ready missing") << "" << QJsonValue() << "is_ready" << QVariant(false);
+    // The service's minutes for an accept: a day at most, NO_ETA (-1) otherwise.
+    QTest::newRow("eta number") << "eta" << QJsonValue(12) << "eta" << QVariant(12);
+    QTest::newRow("eta text fraction") << "eta" << QJsonValue("12.7") << "eta" << QVariant(12);
+    QTest::newRow("eta zero") << "eta" << QJsonValue(0) << "eta" << QVariant(0);
+    QTest::newRow("eta a day") << "eta" << QJsonValue(1440) << "eta" << QVariant(1440);
+    QTest::newRow("eta past a day") << "eta" << QJsonValue(1441) << "eta" << QVariant(-1);
+    QTest::newRow("eta none as -1") << "eta" << QJsonValue(-1) << "eta" << QVariant(-1);
+    QTest::newRow("eta huge") << "eta" << QJsonValue(1e300) << "eta" << QVariant(-1);
+    QTest::newRow("eta not a number") << "eta" << QJsonValue("soon") << "eta" << QVariant(-1);
+    QTest::newRow("eta boolean") << "eta" << QJsonValue(true) << "eta" << QVariant(-1);
+    QTest::newRow("eta null") << "eta" << QJsonValue() << "eta" << QVariant(-1);
+    QTest::newRow("eta missing") << "" << QJsonValue() << "eta" << QVariant(-1);
     QTest::newRow("total number") << "order_total" << QJsonValue(12.5) << "orderTotalString"
                                   << QVariant("12.5");
     QTest::newRow("total missing") << "" << QJsonValue() << "orderTotalString" << QVariant(QString());
@@ -137,6 +149,7 @@ void TestOrderModel::convertsMembers()
         { "status", order->status() },
         { "age", order->age },
         { "is_ready", order->is_ready },
+        { "eta", int(order->eta) },
         { "orderTotalString", order->orderTotalString },
     };
     const QVariant actual = fields.value(field);

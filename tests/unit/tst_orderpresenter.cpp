@@ -1023,9 +1023,13 @@ void TestOrderPresenter::accessibleSummary_data()
     QTest::newRow("urgent, minutes and seconds") << "PENDING" << 95 << "Ann"
                                                  << ""
                                                  << "Order 042, Ann, waiting 1 minute 35, urgent";
+    // An accepted order says its promise instead: first seen accepted, without minutes.
     QTest::newRow("whole minutes, no name") << "ACCEPTED" << 120 << ""
                                             << ""
-                                            << "Order 042, waiting 2 minutes, accepted";
+                                            << "Order 042, waiting 2 minutes, Accepted just now";
+    QTest::newRow("unknown status reads accepted") << "DELIVERING" << 120 << ""
+                                                   << ""
+                                                   << "Order 042, waiting 2 minutes, accepted";
     QTest::newRow("hours") << "REJECTED-TIMEOUT" << 3 * 3600 + 60 << "Ann"
                            << ""
                            << "Order 042, Ann, waiting 3 hours 1 minute, timed out";

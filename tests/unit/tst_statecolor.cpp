@@ -65,7 +65,8 @@ void TestStateColor::textReadsOnBothStops_data()
     QTest::newRow("amber text") << m->alertText() << m->alertBg();
     QTest::newRow("red text") << m->urgentText() << m->urgentBg();
     QTest::newRow("default text") << m->defaultText() << m->topupBg();
-    for (const QColor &status : { m->acceptedText(), m->rejectedText(), m->rejectedTimeoutText() })
+    for (const QColor &status : { m->acceptedText(), m->rejectedText(), m->rejectedTimeoutText(),
+             m->promiseSoonText(), m->promiseLateText() })
         QTest::newRow(qPrintable("status " + status.name())) << status << m->defaultBg();
 }
 

@@ -413,9 +413,12 @@ void TabletAppController::retake(OrderPresenter *presenter, const QString &actio
     if (!presenter->takes(action))
         return;
     _replaying = true;
-    if (action == OrderActionRequest::ACCEPT)
+    if (action == OrderActionRequest::ACCEPT) {
         presenter->sendOrderAccept(minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
-    else if (action == OrderActionRequest::REJECT)
+        // Its promised time counts from the moment staff took it, not from the replay.
+        if (const std::optional<AcceptTime> taken = _vendorService->acceptTimeOf(presenter->so_id()))
+            presenter->setAcceptTime(*taken);
+    } else if (action == OrderActionRequest::REJECT)
         presenter->sendOrderReject(reason.value_or(QString()));
     else if (action == OrderActionRequest::READY)
         presenter->sendOrderReady();

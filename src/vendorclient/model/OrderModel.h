@@ -61,6 +61,13 @@ public:
     int age = 0;
     // Beside `age`, in the padding its 32 bits leave: records stay all day, by the thousand.
     bool is_ready = false;
+    // The preparation minutes the service reports for an accepted order ("eta", a member the
+    // service need not send), from 0 to MAX_ETA; NO_ETA when absent, not a number or out of
+    // that range. In the same padding.
+    qint16 eta = NO_ETA;
+    static constexpr qint16 NO_ETA = -1;
+    // A day: more is no preparation time but a typing slip.
+    static constexpr qint16 MAX_ETA = 1440;
     // Monotonic milliseconds at which the order counts as received, set by the queue. 64 bits:
     // 32 would wrap after 24.8 days of uptime and turn every age negative.
     qint64 recv_timestamp_millis = 0;

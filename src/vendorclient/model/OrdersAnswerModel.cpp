@@ -18,6 +18,20 @@ int leadingInteger(const Value &value)
     return LeadingNumber::clampedInt(JsonText::toText(value)).value_or(0);
 }
 
+// Minutes from 0 to a day, from a number or a numeric text ("12.5" gives 12); anything else
+// is no time at all.
+qint16 etaMinutes(const Value &value)
+{
+    if (value.kind != Value::Kind::Number && value.kind != Value::Kind::String)
+        return OrderModel::NO_ETA;
+    const double minutes
+        = value.kind == Value::Kind::Number ? value.number : LeadingNumber::real(value.string);
+    // NaN fails both comparisons.
+    if (!(minutes >= 0 && minutes < OrderModel::MAX_ETA + 1))
+        return OrderModel::NO_ETA;
+    return qint16(minutes);
+}
+
 // A boolean as the service's loose clients wrote it: non-booleans count by truthiness.
 bool truthy(const Value &value)
 {
@@ -174,6 +188,8 @@ void applyOrderMember(OrderModel &order, const K &key, const V &value, TextPool 
         order.is_ready = truthy(value.scalar());
     else if (keyIs(key, "submitted"))
         order.date_submitted = parseSubmitted(value.scalar());
+    else if (keyIs(key, "eta"))
+        order.eta = etaMinutes(value.scalar());
 }
 
 template <class V> OrderModelPtr readOrder(const V &object, TextPool &texts)

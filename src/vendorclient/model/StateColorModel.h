@@ -38,6 +38,8 @@ class StateColorModel : public QObject
     Q_PROPERTY(QColor acceptedText READ acceptedText CONSTANT)
     Q_PROPERTY(QColor rejectedText READ rejectedText CONSTANT)
     Q_PROPERTY(QColor rejectedTimeoutText READ rejectedTimeoutText CONSTANT)
+    Q_PROPERTY(QColor promiseSoonText READ promiseSoonText CONSTANT)
+    Q_PROPERTY(QColor promiseLateText READ promiseLateText CONSTANT)
 public:
     static inline const QString SECOND_INSTANCE_ERROR
         = QStringLiteral("Please call StateColorModel.getInstance() instead of new.");
@@ -83,6 +85,10 @@ public:
     QColor acceptedText() const { return _acceptedText; }
     QColor rejectedText() const { return _rejectedText; }
     QColor rejectedTimeoutText() const { return _rejectedTimeoutText; }
+    // An accepted order's promised time, on the list's own background: two minutes or less
+    // left (a dark amber), and past it (red).
+    QColor promiseSoonText() const { return _promiseSoonText; }
+    QColor promiseLateText() const { return _promiseLateText; }
 
     static QVariantList toVariantList(const QList<QColor> &colors);
 
@@ -109,4 +115,6 @@ private:
     const QColor _acceptedText { 0x18732F };
     const QColor _rejectedText { 0xA84444 };
     const QColor _rejectedTimeoutText { 0x9A3F8A };
+    const QColor _promiseSoonText { 0x8A5300 };
+    const QColor _promiseLateText { 0xB3261E };
 };

@@ -10,9 +10,11 @@
 #include "event/TimerAlertEvent.h"
 #include "model/AllergyNote.h"
 #include "model/StateColorModel.h"
+#include "service/AcceptTimeStore.h"
 #include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
+#include <QLocale>
 #include <QMetaMethod>
 
 #include <limits>
@@ -26,6 +28,8 @@ OrderPresenter::OrderPresenter(OrderModelPtr order, QObject *parent)
     _dateSubmitted = _order->date_submitted;
     _previousBgColors = StateColorModel::getInstance()->defaultBg();
     setBackgroundFromAge(_order->age);
+    if (_order->statusKind() == OrderStatusEnum::Kind::Accepted && !_order->is_ready)
+        takeAcceptTimeAsSeen();
 }
 
 void OrderPresenter::setSo_id(const QString &value)
@@ -108,11 +112,17 @@ void OrderPresenter::setStatus(const QString &value)
         return;
     const QString &before = currentDisplayState();
     const QString oldStatus = _order->status();
+    const bool promiseWasShown = promiseShown();
     _order->setStatus(value);
     if (!OrderStatusEnum::isPending(value)) {
         setProcessing(false);
         resetBackground();
     }
+    // Accepted elsewhere (another tablet, or before this client started).
+    if (!_hasAcceptTime && _order->statusKind() == OrderStatusEnum::Kind::Accepted && !_order->is_ready)
+        takeAcceptTimeAsSeen();
+    if (promiseWasShown != promiseShown())
+        refreshPromise(true);
     if (oldStatus != value)
         dispatchEvent(StatusChangedEvent(oldStatus, value, this));
     emit statusChanged();
@@ -456,6 +466,8 @@ void OrderPresenter::requestAction(
     _pendingAction = action;
     _pendingMinutes = value;
     setProcessing(true);
+    if (action == ACTION_ACCEPT)
+        setAcceptTime({ Clock::wallNow(), value > 0 ? std::optional<int>(value) : std::nullopt, false });
     if (_newStatus != target) {
         _newStatus = target;
         emit newStatusChanged();
@@ -504,6 +516,14 @@ void OrderPresenter::sendActionResponseNotice(const ActionResponseModel &respons
     const QString target = action.isEmpty() ? _newStatus : statusAfter(action);
     if (holding)
         setProcessing(false);
+    // A refused accept promised nothing: the order waits for staff again.
+    if (holding && answered == ACTION_ACCEPT && response.status != ActionResponseModel::STATUS_SUCCESS
+        && isNewOrder()) {
+        _hasAcceptTime = false;
+        if (AcceptTimeStore *store = AcceptTimeStore::current())
+            store->forget(_order->so_id);
+        emit promiseChanged();
+    }
     if (response.status == ActionResponseModel::STATUS_SUCCESS) {
         resetBackground();
         // An order the service already shows past the action (marked ready elsewhere while
@@ -576,8 +596,122 @@ void OrderPresenter::updateAge()
             emit alertRaised(Alert::URGENT);
         }
     }
+    if (_hasAcceptTime)
+        refreshPromise(false);
     if (isListenedTo(TIMER_EVENT))
         dispatchEvent(Event(TIMER_EVENT));
+}
+
+std::optional<AcceptTime> OrderPresenter::acceptTime() const
+{
+    if (!_hasAcceptTime)
+        return std::nullopt;
+    return AcceptTime { QDateTime::fromMSecsSinceEpoch(_acceptedAtMs, Qt::UTC),
+        _promiseMinutes > 0 ? std::optional<int>(_promiseMinutes) : std::nullopt, _promiseApproximate };
+}
+
+void OrderPresenter::setAcceptTime(const AcceptTime &time)
+{
+    if (!time.acceptedAt.isValid())
+        return;
+    _hasAcceptTime = true;
+    _acceptedAtMs = time.acceptedAt.toMSecsSinceEpoch();
+    // Counted on the monotonic clock from here on, like the order's age: a wall clock set
+    // right while the order is made does not move its countdown.
+    _acceptedMono = Clock::now() - time.acceptedAt.msecsTo(Clock::wallNow());
+    _promiseMinutes
+        = time.promisesTime() ? qint16(qMin(*time.minutes, int(OrderModel::MAX_ETA))) : NO_MINUTES;
+    _promiseApproximate = time.approximate;
+    refreshPromise(true);
+}
+
+void OrderPresenter::takeAcceptTimeAsSeen()
+{
+    AcceptTimeStore *store = AcceptTimeStore::current();
+    std::optional<AcceptTime> kept = store ? store->find(_order->so_id) : std::nullopt;
+    if (!kept) {
+        kept = AcceptTime { Clock::wallNow(),
+            _order->eta > 0 ? std::optional<int>(_order->eta) : std::nullopt, true };
+        if (store)
+            store->keepIfMissing(_order->so_id, *kept);
+    }
+    setAcceptTime(*kept);
+}
+
+QDateTime OrderPresenter::promisedReadyAt() const
+{
+    if (!_hasAcceptTime || _promiseMinutes <= 0)
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(_acceptedAtMs + qint64(_promiseMinutes) * 60000, Qt::UTC);
+}
+
+bool OrderPresenter::promiseShown() const
+{
+    return _hasAcceptTime && _order->statusKind() == OrderStatusEnum::Kind::Accepted && !_order->is_ready;
+}
+
+qint64 OrderPresenter::promiseElapsedMs() const
+{
+    return qMax<qint64>(0, Clock::now() - _acceptedMono);
+}
+
+int OrderPresenter::promiseMark() const
+{
+    constexpr qint64 minute = 60000;
+    const qint64 elapsed = promiseElapsedMs();
+    if (_promiseMinutes <= 0)
+        return int(qMin<qint64>(elapsed / minute, qint64(std::numeric_limits<int>::max())));
+    const qint64 left = qint64(_promiseMinutes) * minute - elapsed;
+    if (left > 0)
+        return int((left + minute - 1) / minute);
+    // Late from the promised moment on, by whole minutes begun.
+    return -int(qBound<qint64>(1, (-left + minute - 1) / minute, qint64(std::numeric_limits<int>::max())));
+}
+
+void OrderPresenter::refreshPromise(bool force)
+{
+    if (!force && !promiseShown())
+        return;
+    const int mark = promiseMark();
+    if (!force && mark == _promiseMark)
+        return;
+    _promiseMark = mark;
+    emit promiseChanged();
+    emit summaryChanged();
+}
+
+namespace {
+
+// The time of day on the tablet's clock, as the language in use writes it: 24-hour unless
+// the locale's own short form has AM and PM.
+QString clockText(const QDateTime &at)
+{
+    const QLocale locale;
+    const bool twelveHour = locale.timeFormat(QLocale::ShortFormat).contains(u'a', Qt::CaseInsensitive);
+    return locale.toString(
+        at.toLocalTime().time(), twelveHour ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+QString OrderPresenter::promiseText() const
+{
+    if (!promiseShown())
+        return QString();
+    if (_promiseMinutes <= 0)
+        return _promiseMark == 0 ? tr("Accepted just now") : tr("Accepted %1 min ago").arg(_promiseMark);
+    if (_promiseMark < 0)
+        return (_promiseApproximate ? tr("Late ~%1 min") : tr("Late %1 min")).arg(-_promiseMark);
+    return (_promiseApproximate ? tr("Ready by ~%1 · %2 min") : tr("Ready by %1 · %2 min"))
+        .arg(clockText(promisedReadyAt()), QString::number(_promiseMark));
+}
+
+QColor OrderPresenter::promiseColor() const
+{
+    const StateColorModel *colors = StateColorModel::getInstance();
+    if (_promiseMinutes <= 0 || _promiseMark > PROMISE_SOON_MINUTES)
+        return colors->defaultText();
+    return _promiseMark < 0 ? colors->promiseLateText() : colors->promiseSoonText();
 }
 
 void OrderPresenter::sendConnectSuccessNotice(const Event &event)
@@ -784,9 +918,14 @@ QString OrderPresenter::accessibleSummary()
         { &STATE_REJECTED, QT_TR_NOOP("rejected") },
         { &STATE_REJECTED_TIMEOUT, QT_TR_NOOP("timed out") },
     } };
-    for (const auto &[name, word] : words) {
-        if (name == &state)
-            parts.append(tr(word));
+    // An accepted order's promise says it is accepted, and more.
+    if (promiseShown()) {
+        parts.append(promiseText());
+    } else {
+        for (const auto &[name, word] : words) {
+            if (name == &state)
+                parts.append(tr(word));
+        }
     }
     // The entry is read as one item: its note, and above all an allergy, must be in it.
     const QString shownNote = note();

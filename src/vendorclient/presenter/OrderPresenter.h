@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventDispatcher.h"
+#include "model/AcceptTime.h"
 #include "model/ActionResponseModel.h"
 #include "model/OrderModel.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <optional>
 
 class OrderPresenter;
 
@@ -91,6 +93,14 @@ class OrderPresenter : public EventDispatcher
     Q_PROPERTY(QString shortStatusText READ shortStatusText NOTIFY statusChanged)
     Q_PROPERTY(QVariantList gradientStops READ gradientStops NOTIFY bgColorsChanged)
     Q_PROPERTY(QString accessibleSummary READ accessibleSummary NOTIFY summaryChanged)
+    // The promise line of an accepted order: "Ready by 12:41 · 6 min", amber from 2 minutes
+    // left, red "Late 3 min" past the time; "Accepted 4 min ago" for an accept without a time.
+    // It follows the display tick (updateAge) but is announced only when its minute changes,
+    // or when the order starts or stops showing it.
+    Q_PROPERTY(bool promiseShown READ promiseShown NOTIFY promiseChanged)
+    Q_PROPERTY(QString promiseText READ promiseText NOTIFY promiseChanged)
+    Q_PROPERTY(QColor promiseColor READ promiseColor NOTIFY promiseChanged)
+    Q_PROPERTY(QDateTime promisedReadyAt READ promisedReadyAt NOTIFY promiseChanged)
 public:
     enum BackgroundState { defaultState, alertState, urgentState, topupState };
     Q_ENUM(BackgroundState)
@@ -112,6 +122,8 @@ public:
             return AgeStage::Attention;
         return AgeStage::Fresh;
     }
+    // From this many minutes left, a promised time shows amber.
+    static constexpr int PROMISE_SOON_MINUTES = 2;
     // Period of the queue's display refresh between polls.
     static constexpr int DISPLAY_UPDATE_INTERVAL = 5000;
 
@@ -238,6 +250,19 @@ public:
     // "1 minute 20", "45 seconds", "2 hours 5 minutes": an age read out rather than shown.
     static QString spokenAge(int seconds);
 
+    // The accept the promise line counts from. Staff's own accept sets it (sendOrderAccept);
+    // an order first seen accepted, or that the service reports accepted, takes what the
+    // account's AcceptTimeStore kept, or else the moment seen with the service's `eta`
+    // (approximate), which is then kept.
+    std::optional<AcceptTime> acceptTime() const;
+    void setAcceptTime(const AcceptTime &time);
+    // When the order was promised ready (UTC): the accept's moment plus its minutes; invalid
+    // without a promised time (no accept known, or one without minutes).
+    QDateTime promisedReadyAt() const;
+    bool promiseShown() const;
+    QString promiseText() const;
+    QColor promiseColor() const;
+
     // The display state name; also stores the record's age as `orderAge`.
     Q_INVOKABLE QString getOrderStatus();
     Q_INVOKABLE bool isNewOrder() const;
@@ -313,6 +338,7 @@ signals:
     void viewChanged();
     void offlineChanged();
     void summaryChanged();
+    void promiseChanged();
     // What the order views hear, as the events "orderActionResponseEvent" (the service's
     // final answer, `status` "SUCCESS" or not), "orderAttentionEvent" and "orderUrgentEvent"
     // (`kind` "attention" or "urgent") and "orderExpiredEvent", which still go to the C++
@@ -348,6 +374,14 @@ private:
     void announceDisplayState(const QString &before);
     // The display state, as getOrderStatus() gives it (one of the STATE_ constants).
     const QString &currentDisplayState();
+    // Where the promise line stands, as a number that changes exactly when its text or colour
+    // does: minutes left (from 1), minus the minutes late, or the minutes since the accept.
+    int promiseMark() const;
+    qint64 promiseElapsedMs() const;
+    // Announces the promise line when its mark moved (or `force`).
+    void refreshPromise(bool force);
+    // An order seen accepted without an accept of staff's on this client.
+    void takeAcceptTimeAsSeen();
 
     const OrderModelPtr _order;
     // What the display refresh touches in every order at every tick, side by side.
@@ -369,6 +403,16 @@ private:
     QString _pendingAction;
     QList<QColor> _previousBgColors;
     QString _cachedProductsString;
+    // The accept behind the promise line: its moment on the wall clock (for "Ready by") and on
+    // the monotonic clock (for the countdown), minutes (NO_MINUTES: none) and the mark last
+    // announced.
+    static constexpr qint16 NO_MINUTES = -1;
+    qint64 _acceptedAtMs = 0;
+    qint64 _acceptedMono = 0;
+    int _promiseMark = 0;
+    qint16 _promiseMinutes = NO_MINUTES;
+    bool _hasAcceptTime = false;
+    bool _promiseApproximate = false;
 
     void tellRow(quint32 fields)
     {

@@ -80,6 +80,8 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
     if (OrderPresenter *known = orderIds.value(id)) {
         known->setProducts(order->products);
         if (!OrderStatusEnum::isPending(order->status()) || known->isTopupOrder()) {
+            // The minutes of an accept made elsewhere come with the status that reports it.
+            known->order()->eta = order->eta;
             known->setAge(order->age);
             known->setAge_human(order->age_human());
             takeServiceStatus(known, order->status());

@@ -111,6 +111,11 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
             setup << QStringLiteral("CREATE TABLE IF NOT EXISTS print_jobs ("
                                     "id INTEGER PRIMARY KEY AUTOINCREMENT, order_id TEXT NOT NULL, "
                                     "created_at INTEGER NOT NULL, bytes BLOB NOT NULL)");
+            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS accept_times ("
+                                    "user_name TEXT NOT NULL, service_address TEXT NOT NULL, "
+                                    "order_id TEXT NOT NULL, accepted_at INTEGER NOT NULL, "
+                                    "minutes INTEGER, approximate INTEGER NOT NULL, "
+                                    "PRIMARY KEY (user_name, service_address, order_id))");
             if (version < SCHEMA_VERSION)
                 setup << QStringLiteral("PRAGMA user_version=%1").arg(SCHEMA_VERSION);
             for (const QString &sql : setup) {
@@ -283,6 +288,11 @@ QList<JournalEntry> ActionJournal::select(const QString &where, const QVariantLi
 QList<JournalEntry> ActionJournal::entries()
 {
     return select(QString(), {});
+}
+
+QSqlDatabase ActionJournal::database() const
+{
+    return _protected ? QSqlDatabase::database(_connectionName, false) : QSqlDatabase();
 }
 
 QList<JournalEntry> ActionJournal::restore(

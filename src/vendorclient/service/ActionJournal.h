@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // One staff action as the journal keeps it: enough to send the same request again after a
@@ -57,7 +58,9 @@ public:
     // 2: each accept keeps the name of its docket file. A journal of version 1 is upgraded
     // in place when it is opened.
     // 3: the receipt printer's jobs, in a table of their own, until the printer took them.
-    static constexpr int SCHEMA_VERSION = 3;
+    // 4: the table accept_times (AcceptTimeStore) beside the actions.
+    // New tables need no step of their own: they are created when missing.
+    static constexpr int SCHEMA_VERSION = 4;
     // Older entries are dropped at restore: an order that old is long decided.
     static constexpr qint64 MAX_ENTRY_AGE_MS = qint64(24) * 60 * 60 * 1000;
 
@@ -89,6 +92,9 @@ public:
     void removeAccount(const QString &userName, const QString &serviceAddress);
     // Every entry, oldest first; for tests and diagnostics.
     QList<JournalEntry> entries();
+    // The journal's own connection, for the tables kept beside the actions; invalid while
+    // the journal is not protected.
+    QSqlDatabase database() const;
 
     // A receipt printer's job, committed before it is sent; its id, or 0 when the journal
     // is not protected.

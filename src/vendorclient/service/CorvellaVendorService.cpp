@@ -1,10 +1,12 @@
 #include "CorvellaVendorService.h"
 
+#include "Clock.h"
 #include "Logging.h"
 #include "RuntimeConfig.h"
 #include "event/OrderServiceEvent.h"
 #include "service/OrderActionRequestManager.h"
 #include "service/ReportRequestManager.h"
+#include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
 CorvellaVendorService::CorvellaVendorService(
@@ -26,6 +28,8 @@ CorvellaVendorService::CorvellaVendorService(
     _serviceAddress = RuntimeConfig::apiHost();
     _journal = ActionJournal::instance();
     if (_journal) {
+        _acceptTimes.emplace(_journal, _userName, _serviceAddress);
+        AcceptTimeStore::setCurrent(&*_acceptTimes);
         _restored = _journal->restore(_userName, _serviceAddress);
         actionReqMgr->setAdmissionHook([this](OrderRequestModel &record) { journalAction(record); });
         connect(actionReqMgr, &OrderActionRequestManager::recordFinished, this,
@@ -36,6 +40,8 @@ CorvellaVendorService::CorvellaVendorService(
 CorvellaVendorService::~CorvellaVendorService()
 {
     subscriptions.clear();
+    if (_acceptTimes && AcceptTimeStore::current() == &*_acceptTimes)
+        AcceptTimeStore::setCurrent(nullptr);
 }
 
 void CorvellaVendorService::forwardEventsOf(EventDispatcher *manager)
@@ -140,8 +146,12 @@ void CorvellaVendorService::journalAction(OrderRequestModel &record)
     if (record.hasOrderEstimatedWaitTime())
         entry.minutes = record.orderEstimatedWaitTimeMinutes;
     entry.reason = record.rejectReason;
-    entry.takenAt = QDateTime::currentDateTimeUtc();
+    entry.takenAt = Clock::wallNow();
     record.journalId = _journal->record(entry);
+    // The promised time counts from the moment staff took the accept, kept as durably as
+    // the accept itself.
+    if (record.action == OrderActionRequest::ACCEPT)
+        _acceptTimes->keep(record.orderId, { entry.takenAt, entry.minutes, false });
 }
 
 void CorvellaVendorService::onRecordFinished(const OrderRequestModel &record)
@@ -165,6 +175,9 @@ void CorvellaVendorService::queueRestoredActions(const QList<JournalEntry> &entr
         record.journalId = entry.id;
         record.docket = entry.docket;
         records << record;
+        // A journal of a client that kept no accept times still has the moment of the accept.
+        if (entry.action == OrderActionRequest::ACCEPT && _acceptTimes)
+            _acceptTimes->keepIfMissing(entry.orderId, { entry.takenAt, entry.minutes, false });
     }
     actionReqMgr->restoreRecords(records);
 }
@@ -187,6 +200,11 @@ void CorvellaVendorService::dropWaitingActions()
     if (_journal)
         _journal->removeAccount(_userName, _serviceAddress);
     emit pendingActionCountChanged(pendingActionCount());
+}
+
+std::optional<AcceptTime> CorvellaVendorService::acceptTimeOf(const QString &orderId) const
+{
+    return _acceptTimes ? _acceptTimes->find(orderId) : std::nullopt;
 }
 
 void CorvellaVendorService::setNewestOrderIdSource(OrdersListRequestManager::NewestOrderIdSource source)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventDispatcher.h"
+#include "service/AcceptTimeStore.h"
 #include "service/ActionJournal.h"
 #include "service/OrdersListRequestManager.h"
 #include "service/request/OrderRequestModel.h"
@@ -68,6 +69,9 @@ public:
     std::optional<OrderRequestModel> actionFor(const QString &orderId) const;
     // A confirmed sign-out: the actions still waiting are given up, on disk too.
     void dropWaitingActions();
+    // What is kept of the order's accept: the moment staff took it on this client, or the
+    // moment it was first seen accepted; absent without a journal.
+    std::optional<AcceptTime> acceptTimeOf(const QString &orderId) const;
 
     // Where polling takes the newest order identifier from (default: the application
     // model's orders list presenter).
@@ -96,4 +100,5 @@ private:
     QPointer<ActionJournal> _journal;
     QString _serviceAddress;
     QList<JournalEntry> _restored;
+    std::optional<AcceptTimeStore> _acceptTimes;
 };

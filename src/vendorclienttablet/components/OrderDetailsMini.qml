@@ -169,6 +169,12 @@ Page {
             }
         }
 
+        PromiseLine {
+            Layout.fillWidth: true
+            presenter: details.presenter
+            font.pixelSize: details.isTablet ? 24 : 18
+        }
+
         OnColourLabel {
             id: descriptionLabel
             objectName: "descriptionLabel"

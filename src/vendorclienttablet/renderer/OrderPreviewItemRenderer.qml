@@ -10,15 +10,13 @@ Item {
     id: entry
     objectName: "orderEntry_" + (presenter ? presenter.so_id : "")
 
-    // The displayed order; the list hands it over once, and the entry stays with it for as
-    // long as the order is in the list.
+    // The displayed order, handed over once; the entry stays with it while it is listed.
     property OrderPresenter presenter: null
     readonly property OrderPresenter orderPresenter: presenter
     readonly property bool isTabletMode: DeviceInfo.isTablet
     // The screen's choice pop-ups (OrderChoices), which accept and reject ask through.
     property OrderChoices choices: null
-    // The busy display: an action on the order waits for the service's final answer, and
-    // no other action can be taken on it until then.
+    // The busy display: an action waits for its final answer, and no other can be taken.
     readonly property bool processing: presenter ? presenter.isProcessingAction : false
     // What waits, once an attempt to send it failed; it takes the buttons' place.
     readonly property string waitingText: presenter ? presenter.waitingText : ""
@@ -36,8 +34,7 @@ Item {
     readonly property OrderActionPolicy policy: OrderActionPolicy {
     }
 
-    // Tablet column widths, shared with the list's header so that captions sit over their
-    // columns; fixed so that no entry's columns move when its variant changes.
+    // Tablet column widths, shared with the list's header; fixed, so no column moves.
     readonly property real numberColumnWidth: 120
     readonly property real ageColumnWidth: 170
     // Room for the spinner beside both buttons (a longer translation widens them), with the
@@ -80,10 +77,9 @@ Item {
             choices.askRejectReason(presenter);
     }
 
-    // The texts over the entry's background, in the text colour of its state.
-    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there (qmlformat 6.4 drops the value of the
-    // pragma that would let it).
+    // The texts over the entry's background, in the text colour of its state. Qt 6.4's qmllint
+    // cannot see this file's ids from inside a delegate or an inline component, though QML
+    // resolves them there (qmlformat 6.4 drops the value of the pragma that would let it).
     // qmllint disable unqualified
     component OnColourLabel: Label {
         color: entry.textColor
@@ -184,6 +180,11 @@ Item {
                 wrapMode: Text.Wrap
                 font.pixelSize: entry.isTabletMode ? 24 : 19
                 font.bold: true
+            }
+            PromiseLine {
+                Layout.fillWidth: true
+                presenter: entry.presenter
+                font.pixelSize: entry.isTabletMode ? 21 : 17
             }
             OnColourLabel {
                 id: productsLabel
@@ -318,9 +319,7 @@ Item {
                         "tablet": 135,
                         "phone": 0
                     }]
-                // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-                // component, though QML resolves them there (qmlformat 6.4 drops the value of the
-                // pragma that would let it).
+                // As for OnColourLabel above.
                 // qmllint disable unqualified
                 ActionButton {
                     required property var modelData

@@ -228,6 +228,12 @@ Item {
             font.family: "DejaVu Sans Mono"
             color: tile.textColor
         }
+        PromiseLine {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            presenter: tile.presenter
+            font.pixelSize: tile.isTabletMode ? 13 : 11
+        }
         Label {
             id: statusLabel
             objectName: "statusLabel"
