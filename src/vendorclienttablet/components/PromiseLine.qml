@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import vendorclienttablet
+import com.corvella.vendor
 
 // The promised time of an accepted order ("Ready by 12:41 · 6 min", amber near the time, red
 // once late), as the list entry, the tile and the details view show it; no room otherwise.
