@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <simdjson.h>
@@ -189,16 +190,17 @@ static void BM_ParseMerge(benchmark::State &state)
 }
 BENCHMARK(BM_ParseMerge)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One display tick over the queue. Its floor is the tick's own arithmetic over plain
-// records: the age from the clock, its "HH:mm:ss" text, the display state by the thresholds.
+// One display tick over the queue. Its floor is the tick's own arithmetic in place over plain
+// records: the age from the clock, its "HH:mm:ss" characters written over the record's own,
+// the display state by the thresholds; no text is built.
 namespace {
 struct PlainAge
 {
     qint64 received = 0;
     int age = 0;
-    QString text;
     int state = 0;
     bool pending = false;
+    std::array<char, 8> text {};
 };
 
 void floorTick(std::vector<PlainAge> &queue, qint64 now)
@@ -206,13 +208,11 @@ void floorTick(std::vector<PlainAge> &queue, qint64 now)
     for (PlainAge &o : queue) {
         o.age = int((now - o.received) / 1000);
         const int s = ((o.age % 86400) + 86400) % 86400;
-        const char text[8] = { char('0' + s / 36000), char('0' + s / 3600 % 10), ':', char('0' + s / 600 % 6),
+        o.text = { char('0' + s / 36000), char('0' + s / 3600 % 10), ':', char('0' + s / 600 % 6),
             char('0' + s / 60 % 10), ':', char('0' + s % 60 / 10), char('0' + s % 10) };
-        const QString formatted = QString::fromLatin1(text, 8);
-        if (formatted != o.text)
-            o.text = formatted;
         o.state = !o.pending ? 0 : o.age >= 90 ? 3 : o.age >= 30 ? 2 : 1;
     }
+    benchmark::ClobberMemory();
 }
 } // namespace
 
@@ -224,7 +224,7 @@ static void BM_Tick(benchmark::State &state)
     mergeInto(list, OrdersAnswerModel::read(ordersAnswer(count)).orders);
     std::vector<PlainAge> plain(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        plain[size_t(i)] = { 3'600'000 - qint64(5 + i % 600) * 1000, 0, QString(), 0, i % 4 == 0 };
+        plain[size_t(i)] = { 3'600'000 - qint64(5 + i % 600) * 1000, 0, 0, i % 4 == 0, {} };
     SideBySide times;
     for (auto _ : state) {
         // The display timer's period: exactly one tick falls due.
