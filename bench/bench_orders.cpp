@@ -169,20 +169,21 @@ static void BM_Poll(benchmark::State &state)
 BENCHMARK(BM_Poll)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Parse and merge alone, steady state: every poll returns all open orders. The answer is
-// read from its bytes, as the polling manager reads it.
+// read from its bytes against the queue, with the texts kept, as the polling manager reads it.
 static void BM_ParseMerge(benchmark::State &state)
 {
     VirtualScheduler::Installed scheduler(3'600'000);
     const QByteArray answer = ordersAnswer(int(state.range(0)));
     OrdersListPresenter list;
-    mergeInto(list, OrdersAnswerModel::read(answer).orders);
+    TextPool texts;
+    mergeInto(list, OrdersAnswerModel::read(answer, texts, &list).orders);
     if (list.ordersList()->rowCount() != state.range(0))
         fail(state, "the answer did not fill the queue");
     simdjson::dom::parser parser;
     SideBySide times;
     for (auto _ : state) {
         scheduler.setNow(scheduler.now() + 10'000);
-        times.timeClient([&] { mergeInto(list, OrdersAnswerModel::read(answer).orders); });
+        times.timeClient([&] { mergeInto(list, OrdersAnswerModel::read(answer, texts, &list).orders); });
         times.timeFloor([&] { benchmark::DoNotOptimize(floorParse(answer)); });
         times.timeBare([&] { bareParse(parser, answer); });
     }

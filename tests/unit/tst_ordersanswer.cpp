@@ -15,6 +15,8 @@ private slots:
     void repeatedTextsAreOneCopy_data();
     void repeatedTextsAreOneCopy();
     void laterAnswersShareTheQueuedTexts();
+    void knownOrdersReadAgainstTheQueue_data();
+    void knownOrdersReadAgainstTheQueue();
 };
 
 namespace {
@@ -152,6 +154,88 @@ void TestOrdersAnswer::laterAnswersShareTheQueuedTexts()
     const OrdersAnswerModel scone = OrdersAnswerModel::read(answerWith("Scone"), texts);
     QCOMPARE(texts.size(), 1);
     QVERIFY(!scone.orders.at(0)->products.at(0).productName.isDetached());
+}
+
+namespace {
+// A queue's records by id, as the orders list presenter keeps them.
+class Kept : public KeptOrders
+{
+public:
+    OrderModelPtr keptOrder(const QString &soId) const override { return records.value(soId); }
+    QHash<QString, OrderModelPtr> records;
+};
+} // namespace
+
+void TestOrdersAnswer::knownOrdersReadAgainstTheQueue_data()
+{
+    QTest::addColumn<QByteArray>("queued");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("keptRecordGiven");
+
+    const QByteArray order
+        = R"({"order":[{"so_id":"7","status":"ACCEPTED","age":40,"note":"n",)"
+          R"("items":[{"soi_id":"71","product":"Flat white","options":"Oat","item_total":"4.50"},)"
+          R"({"soi_id":"72","product":"Crème brûlée","item_total":"6.00"}]}]})";
+    auto with = [&order](const char *from, const char *to) {
+        QByteArray changed = order;
+        return changed.replace(from, to);
+    };
+    QTest::newRow("the same") << order << order << true;
+    // The merge takes nothing but the lines and the status of a known order.
+    QTest::newRow("age, note and name differ")
+        << order << with(R"("age":40,"note":"n")", R"("age":90,"note":"x","customer_name":"Ann")") << true;
+    QTest::newRow("members in another order")
+        << order << with(R"("so_id":"7","status":"ACCEPTED")", R"("status":"ACCEPTED","so_id":"7")") << true;
+    QTest::newRow("status changed") << order << with("ACCEPTED", "REJECTED") << false;
+    QTest::newRow("status repeated, the last changed")
+        << order << with(R"("status":"ACCEPTED")", R"("status":"ACCEPTED","status":null)") << false;
+    QTest::newRow("a line's product changed") << order << with("Flat white", "Flat whitE") << false;
+    QTest::newRow("a line beyond ASCII changed") << order << with("Crème brûlée", "Crème brûlee") << false;
+    QTest::newRow("a line's member gone") << order << with(R"(,"options":"Oat")", "") << false;
+    QTest::newRow("a line's number as a number")
+        << order << with(R"("soi_id":"71")", R"("soi_id":71)") << false;
+    QTest::newRow("a line more") << order
+                                 << with(R"("item_total":"6.00"})",
+                                        R"("item_total":"6.00"},{"product":"Tea"})")
+                                 << false;
+    QTest::newRow("a line fewer") << order
+                                  << with(R"(,{"soi_id":"72","product":"Crème brûlée","item_total":"6.00"})",
+                                         "")
+                                  << false;
+    QTest::newRow("a skipped element among the lines")
+        << order << with(R"("items":[)", R"("items":[3,)") << true;
+    const QByteArray bare = R"({"order":[{"so_id":"8","status":null}]})";
+    QTest::newRow("no lines, read as one blank line")
+        << bare << QByteArray(R"({"order":[{"so_id":"8","items":5}]})") << true;
+    QTest::newRow("no lines, now one")
+        << bare << QByteArray(R"({"order":[{"so_id":"8","items":[{"product":"A"}]}]})") << false;
+    QTest::newRow("id as a number") << bare << QByteArray(R"({"order":[{"so_id":8}]})") << false;
+    QTest::newRow("an id not queued") << bare << QByteArray(R"({"order":[{"so_id":"9"}]})") << false;
+    const QByteArray accented = R"({"order":[{"so_id":"é1"}]})";
+    QTest::newRow("an id beyond ASCII") << accented << accented << false;
+    // What simdjson refuses goes to Qt's reader, which reads every order anew.
+    QTest::newRow("read by Qt's reader") << order << QByteArray("\xEF\xBB\xBF") + order << false;
+}
+
+// A known order whose lines and status the answer repeats is given as the queue's own record;
+// any other is read anew, exactly as without the queue.
+void TestOrdersAnswer::knownOrdersReadAgainstTheQueue()
+{
+    QFETCH(QByteArray, queued);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, keptRecordGiven);
+
+    Kept kept;
+    TextPool texts;
+    for (const OrderModelPtr &record : OrdersAnswerModel::read(queued, texts).orders)
+        kept.records.insert(record->so_id, record);
+    const OrdersAnswerModel read = OrdersAnswerModel::read(answer, texts, &kept);
+    QVERIFY(read.isRead());
+    QCOMPARE(read.orders.size(), 1);
+    const OrderModelPtr &record = read.orders.at(0);
+    QCOMPARE(record == kept.records.value(record->so_id), keptRecordGiven);
+    if (!keptRecordGiven)
+        QCOMPARE(dumpOrdersAnswer(read), dumpOrdersAnswer(OrdersAnswerModel::read(answer)));
 }
 
 QTEST_GUILESS_MAIN(TestOrdersAnswer)

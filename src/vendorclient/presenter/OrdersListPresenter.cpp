@@ -79,7 +79,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
     const QString id = order->so_id;
     if (OrderPresenter *known = orderIds.value(id)) {
         known->setProducts(order->products);
-        if (!OrderStatusEnum::isPending(order->status()) || known->isTopupOrder()) {
+        if (!order->isPending() || known->isTopupOrder()) {
             known->setAge(order->age);
             known->setAge_human(order->age_human());
             takeServiceStatus(known, order->status());
