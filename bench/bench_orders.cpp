@@ -244,6 +244,9 @@ static void BM_HeapPerOrder(benchmark::State &state)
     const QByteArray answer = ordersAnswer(count);
     double perOrder = 0;
     double recordsPerOrder = 0;
+    // The reader keeps its parser from answer to answer, sized for the answers: the poll's
+    // room, not the orders'. Grown here first, so the count is of what each order holds.
+    benchmark::DoNotOptimize(OrdersAnswerModel::read(answer).isRead());
     for (auto _ : state) {
         auto list = std::make_unique<OrdersListPresenter>();
         const size_t before = mallinfo2().uordblks;
