@@ -3,6 +3,7 @@
 #include "LeadingNumber.h"
 
 #include <QJsonDocument>
+#include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <optional>
@@ -198,7 +199,11 @@ template <class V> OrderModelPtr readOrder(const V &object, TextPool &texts)
     return order;
 }
 
-template <class V> OrderModelPtr keptUnchanged(const V &object, const KeptOrders &kept);
+// The known orders of one answer that came back changed, read anew.
+using ChangedOrders = QSet<const OrderModel *>;
+
+template <class V>
+OrderModelPtr keptUnchanged(const V &object, const KeptOrders &kept, ChangedOrders &changed);
 
 // The root of an answer already known to be an object.
 template <class V>
@@ -223,6 +228,7 @@ void readRoot(const V &root, OrdersAnswerModel &answer, TextPool &texts, const K
         return refuse(QStringLiteral("\"order\" of the orders payload is not an array"));
     qsizetype index = 0;
     bool malformed = false;
+    ChangedOrders changed;
     orders->forEachElement([&](const V &element) {
         if (malformed)
             return;
@@ -231,7 +237,7 @@ void readRoot(const V &root, OrdersAnswerModel &answer, TextPool &texts, const K
             refuse(QStringLiteral("element %1 of \"order\" is not an object").arg(index));
             return;
         }
-        OrderModelPtr same = kept ? keptUnchanged(element, *kept) : nullptr;
+        OrderModelPtr same = kept ? keptUnchanged(element, *kept, changed) : nullptr;
         answer.orders.append(same ? std::move(same) : readOrder(element, texts));
         ++index;
     });
@@ -378,8 +384,11 @@ bool sameLines(const std::optional<simdjson::dom::element> &items, const QList<P
 }
 
 // The kept record of a known order whose status and lines the answer repeats; null for a new
-// order, a changed one, or one whose id is not a plain text.
-template <> OrderModelPtr keptUnchanged(const SimdValue &order, const KeptOrders &kept)
+// order, a changed one, or one whose id is not a plain text. An order that came back changed
+// earlier in the same answer is read anew wherever it comes again: the merge takes the
+// earlier change first, and the later record must then undo it, as it always did.
+template <>
+OrderModelPtr keptUnchanged(const SimdValue &order, const KeptOrders &kept, ChangedOrders &changed)
 {
     std::optional<simdjson::dom::element> id, status, items;
     const simdjson::dom::object members = order.element().get_object().value_unsafe();
@@ -404,12 +413,16 @@ template <> OrderModelPtr keptUnchanged(const SimdValue &order, const KeptOrders
     }
     OrderModelPtr record = kept.keptOrder(
         QString::fromRawData(reinterpret_cast<const QChar *>(wide.constData()), wide.size()));
-    if (!record || !sameText(status, record->status()) || !sameLines(items, record->products))
+    if (!record || changed.contains(record.get()))
         return nullptr;
+    if (!sameText(status, record->status()) || !sameLines(items, record->products)) {
+        changed.insert(record.get());
+        return nullptr;
+    }
     return record;
 }
 
-template <class V> OrderModelPtr keptUnchanged(const V &, const KeptOrders &)
+template <class V> OrderModelPtr keptUnchanged(const V &, const KeptOrders &, ChangedOrders &)
 {
     return nullptr;
 }
