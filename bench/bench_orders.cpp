@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <simdjson.h>
@@ -168,20 +169,21 @@ static void BM_Poll(benchmark::State &state)
 BENCHMARK(BM_Poll)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Parse and merge alone, steady state: every poll returns all open orders. The answer is
-// read from its bytes, as the polling manager reads it.
+// read from its bytes against the queue, with the texts kept, as the polling manager reads it.
 static void BM_ParseMerge(benchmark::State &state)
 {
     VirtualScheduler::Installed scheduler(3'600'000);
     const QByteArray answer = ordersAnswer(int(state.range(0)));
     OrdersListPresenter list;
-    mergeInto(list, OrdersAnswerModel::read(answer).orders);
+    TextPool texts;
+    mergeInto(list, OrdersAnswerModel::read(answer, texts, &list).orders);
     if (list.ordersList()->rowCount() != state.range(0))
         fail(state, "the answer did not fill the queue");
     simdjson::dom::parser parser;
     SideBySide times;
     for (auto _ : state) {
         scheduler.setNow(scheduler.now() + 10'000);
-        times.timeClient([&] { mergeInto(list, OrdersAnswerModel::read(answer).orders); });
+        times.timeClient([&] { mergeInto(list, OrdersAnswerModel::read(answer, texts, &list).orders); });
         times.timeFloor([&] { benchmark::DoNotOptimize(floorParse(answer)); });
         times.timeBare([&] { bareParse(parser, answer); });
     }
@@ -189,16 +191,17 @@ static void BM_ParseMerge(benchmark::State &state)
 }
 BENCHMARK(BM_ParseMerge)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One display tick over the queue. Its floor is the tick's own arithmetic over plain
-// records: the age from the clock, its "HH:mm:ss" text, the display state by the thresholds.
+// One display tick over the queue. Its floor is the tick's own arithmetic in place over plain
+// records: the age from the clock, its "HH:mm:ss" characters written over the record's own,
+// the display state by the thresholds; no text is built.
 namespace {
 struct PlainAge
 {
     qint64 received = 0;
     int age = 0;
-    QString text;
     int state = 0;
     bool pending = false;
+    std::array<char, 8> text {};
 };
 
 void floorTick(std::vector<PlainAge> &queue, qint64 now)
@@ -206,13 +209,11 @@ void floorTick(std::vector<PlainAge> &queue, qint64 now)
     for (PlainAge &o : queue) {
         o.age = int((now - o.received) / 1000);
         const int s = ((o.age % 86400) + 86400) % 86400;
-        const char text[8] = { char('0' + s / 36000), char('0' + s / 3600 % 10), ':', char('0' + s / 600 % 6),
+        o.text = { char('0' + s / 36000), char('0' + s / 3600 % 10), ':', char('0' + s / 600 % 6),
             char('0' + s / 60 % 10), ':', char('0' + s % 60 / 10), char('0' + s % 10) };
-        const QString formatted = QString::fromLatin1(text, 8);
-        if (formatted != o.text)
-            o.text = formatted;
         o.state = !o.pending ? 0 : o.age >= 90 ? 3 : o.age >= 30 ? 2 : 1;
     }
+    benchmark::ClobberMemory();
 }
 } // namespace
 
@@ -224,7 +225,7 @@ static void BM_Tick(benchmark::State &state)
     mergeInto(list, OrdersAnswerModel::read(ordersAnswer(count)).orders);
     std::vector<PlainAge> plain(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        plain[size_t(i)] = { 3'600'000 - qint64(5 + i % 600) * 1000, 0, QString(), 0, i % 4 == 0 };
+        plain[size_t(i)] = { 3'600'000 - qint64(5 + i % 600) * 1000, 0, 0, i % 4 == 0, {} };
     SideBySide times;
     for (auto _ : state) {
         // The display timer's period: exactly one tick falls due.
@@ -243,6 +244,9 @@ static void BM_HeapPerOrder(benchmark::State &state)
     const QByteArray answer = ordersAnswer(count);
     double perOrder = 0;
     double recordsPerOrder = 0;
+    // The reader keeps its parser from answer to answer, sized for the answers: the poll's
+    // room, not the orders'. Grown here first, so the count is of what each order holds.
+    benchmark::DoNotOptimize(OrdersAnswerModel::read(answer).isRead());
     for (auto _ : state) {
         auto list = std::make_unique<OrdersListPresenter>();
         const size_t before = mallinfo2().uordblks;

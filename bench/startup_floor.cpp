@@ -1,5 +1,6 @@
-// The floor of the client's start-up: a bare QML window, built with the client's flags,
-// that ends at its first frame, as the client does under CORVELLA_EXIT_AT_FIRST_FRAME.
+// The floor of the client's start-up: a bare QML window with one line of text (so the font
+// start-up that any screen with text pays is in it), built with the client's flags, that
+// ends at its first frame, as the client does under CORVELLA_EXIT_AT_FIRST_FRAME.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -9,7 +10,9 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { visible: true; width: 1024; height: 768; color: \"white\" }");
+    engine.loadData("import QtQuick\n"
+                    "Window { visible: true; width: 1024; height: 768; color: \"white\"\n"
+                    "    Text { anchors.centerIn: parent; text: \"Sign in\"; font.pixelSize: 24 } }");
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());

@@ -51,9 +51,14 @@
 <context>
     <name>DiagnosticsReport</name>
     <message>
-        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+124"/>
+        <location filename="../src/vendorclienttablet/helpers/DiagnosticsReport.cpp" line="+178"/>
         <source>the folder %1 cannot be found</source>
         <translation>Ordner %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>the archive library (libarchive) cannot be loaded</source>
+        <translation>die Archivbibliothek (libarchive) kann nicht geladen werden</translation>
     </message>
 </context>
 <context>
@@ -1402,7 +1407,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+454"/>
+        <location line="+455"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>

@@ -47,6 +47,10 @@ jq -rs '
     elif $n[0] == "BM_StartUp" then
       "| \($n[0] | work) | \($n[1]) | \(.client_ms | t) | \(.floor_ms | t) | \(.ratio | f)x | | \($n[0] | goal) |"
     else
-      "| \($n[0] | work) | \($n[1]) | \(.client_ms | t) | \(.floor_ms | t) | \(.ratio | f)x | \(if .ratio_bare then (.ratio_bare | f) + "x of " + (.bare_ms | t) else "" end) | \($n[0] | goal) |"
+      "| \($n[0] | work) | \($n[1]) | \(.client_ms | t) | \(.floor_ms | t) | \(.ratio | f)x | \(if .ratio_bare then (.ratio_bare | f) + "x of " + (.bare_ms | t) else "" end) | \($n[0] | goal) |",
+      # The steady poll against its own floor: the simdjson DOM parse of the same bytes.
+      if $n[0] == "BM_ParseMerge" then
+        "| parse + merge, steady, against simdjson | \($n[1]) | \(.client_ms | t) | \(.bare_ms | t) | \(.ratio_bare | f)x | | ≤ 3x |"
+      else empty end
     end
 ' "$OUT"/bench_orders.json "$OUT"/bench_startup.json

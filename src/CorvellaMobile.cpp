@@ -8,6 +8,7 @@
 #include "PersistenceService.h"
 #include "RuntimeConfig.h"
 #include "RuntimeInfo.h"
+#include "SecureStore.h"
 #include "SoundPlayer.h"
 #include "Translation.h"
 #include "service/AcceptTimeStore.h"
@@ -168,18 +169,25 @@ int CorvellaMobile::run(int argc, char *argv[])
     InstanceChannel channel(folder);
     channel.listen();
 
+    // The keychain is first asked once the login screen is on screen: the password field
+    // fills a moment later, and an automatic sign-in waits for it.
+    HeldSecureStore keychain;
+    SecureStore::setInstance(&keychain);
     PersistenceService::setInstance(persistence.get());
     VendorSettings::registerType();
     if (!storeFieldOptions(options)) {
         PersistenceService::setInstance(nullptr);
+        SecureStore::setInstance(nullptr);
         return endWith(QStringLiteral("the settings given on the command line cannot be stored in %1")
                            .arg(QDir::toNativeSeparators(folder)));
     }
+    // Nothing is written before the first frame; what start-up saves is saved right after.
+    persistence->holdSaves();
 
     // Staff actions are kept here until the service has them; a journal that cannot be
-    // used leaves them in memory, as the controller tells staff.
+    // used leaves them in memory, as the controller tells staff. Opened after the first
+    // frame, before the keychain is asked: no sign-in can start before then.
     ActionJournal journal;
-    journal.open(folder);
     ActionJournal::setInstance(&journal);
     AcceptTimeStore::dropExpired(&journal, QDateTime::currentDateTimeUtc());
 
@@ -196,6 +204,17 @@ int CorvellaMobile::run(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     QObject::connect(&channel, &InstanceChannel::showRequested, &app, [&engine] { bringForward(engine); });
+    // The rest of start-up, once the login screen is on screen and out of its way: the
+    // lock's sync, the journal, the keychain, the settings save start-up owes, and the sound
+    // plugin (with Qt Multimedia), long before the first order can arrive.
+    auto finishStart = [&lock, &journal, &keychain, &persistence, folder, plugins] {
+        lock.sync();
+        journal.open(folder);
+        keychain.open();
+        if (persistence->releaseSaves())
+            VendorSettings::save();
+        SoundPlayer::loadBackend(plugins);
+    };
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         // A kiosk: nothing but the client on the screen, and no title bar to leave it by.
         if (VendorSettings::loadOrCreate()->fullscreen())
@@ -209,13 +228,16 @@ int CorvellaMobile::run(int argc, char *argv[])
                     window->windowStates().testFlag(Qt::WindowFullScreen) ? " full screen" : "");
                 std::_Exit(0);
             });
-        // The sound plugin (and Qt Multimedia with it) loads once the login screen is on
-        // screen: out of the way of start-up, and long before the first order can arrive.
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, &app, [plugins] { SoundPlayer::loadBackend(plugins); },
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, finishStart,
             Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+    } else {
+        finishStart();
     }
     const int result = app.exec();
+    // A client closed before its first frame still keeps what start-up meant to save.
+    if (persistence->releaseSaves())
+        VendorSettings::save();
+    SecureStore::setInstance(nullptr);
     ActionJournal::setInstance(nullptr);
     PersistenceService::setInstance(nullptr);
     qCInfo(lcPlatform) << "corvella-vendor stopped with" << result;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <utility>
 
 namespace {
 const QString ALIAS_KEY = QStringLiteral("__alias");
@@ -29,26 +30,49 @@ Persistable *PersistenceService::getProperty(const QString &name)
     std::unique_ptr<Persistable> record = factory->second();
     record->fromStored(stored->fields);
     Persistable *raw = record.get();
-    _properties[name] = { stored->alias, std::move(record) };
+    // The record as read: a save that would give back the same has nothing to write.
+    QVariantMap asRead = raw->toStored();
+    _properties[name] = { stored->alias, std::move(record), std::move(asRead) };
     return raw;
 }
 
 void PersistenceService::setProperty(
     const QString &name, const QString &alias, std::unique_ptr<Persistable> record)
 {
-    _properties[name] = { alias, std::move(record) };
+    _properties[name] = { alias, std::move(record), std::nullopt };
 }
 
 bool PersistenceService::save()
 {
-    for (const auto &[name, entry] : _properties)
-        writeStored(name, { entry.alias, entry.record->toStored() });
-    const bool ok = flush();
-    if (ok) {
-        for (const auto &[name, entry] : _properties)
-            entry.record->afterSave();
+    if (_held) {
+        _owed = true;
+        return true;
     }
-    return ok;
+    std::map<QString, QVariantMap> now;
+    bool changed = _lastWriteFailed;
+    for (const auto &[name, entry] : _properties) {
+        QVariantMap fields = entry.record->toStored();
+        changed = changed || entry.stored != fields;
+        now.emplace(name, std::move(fields));
+    }
+    if (changed) {
+        for (const auto &[name, entry] : _properties)
+            writeStored(name, { entry.alias, now.at(name) });
+        _lastWriteFailed = !flush();
+        if (_lastWriteFailed)
+            return false;
+        for (auto &[name, entry] : _properties)
+            entry.stored = std::move(now.at(name));
+    }
+    for (const auto &[name, entry] : _properties)
+        entry.record->afterSave();
+    return true;
+}
+
+bool PersistenceService::releaseSaves()
+{
+    _held = false;
+    return std::exchange(_owed, false);
 }
 
 PersistenceService *PersistenceService::instance()

@@ -36,8 +36,16 @@ public:
     Persistable *getProperty(const QString &name);
     // Stores `record` (taking ownership) under `name` as the type `alias`.
     void setProperty(const QString &name, const QString &alias, std::unique_ptr<Persistable> record);
-    // Writes every property; false when storage could not be written.
+    // Writes every property; false when storage could not be written. A save that would
+    // write what storage already holds writes nothing (each record's afterSave still runs),
+    // unless the last write failed: then it is tried again, so a store that works again is
+    // noticed at the next save.
     bool save();
+    // Until releaseSaves(), a save only notes that one is owed and counts as done: start-up
+    // writes nothing before the first frame. True from releaseSaves() when a save is owed,
+    // which the caller then makes.
+    void holdSaves() { _held = true; }
+    bool releaseSaves();
 
     // Where the properties live (a folder or file path); identifies this profile.
     virtual QString storageLocation() const = 0;
@@ -61,9 +69,14 @@ private:
     {
         QString alias;
         std::unique_ptr<Persistable> record;
+        // What storage holds of it, as far as this service wrote or read it.
+        std::optional<QVariantMap> stored;
     };
     std::map<QString, Factory> _factories;
     std::map<QString, Entry> _properties;
+    bool _lastWriteFailed = false;
+    bool _held = false;
+    bool _owed = false;
 };
 
 // Properties in a QSettings INI file: the user's own configuration location, or a folder

@@ -51,15 +51,17 @@ void runJob(QKeychain::Job *job, std::function<void(SecureStore::Result, QKeycha
     job->start();
 }
 
+SecureStore *platformKeychain()
+{
+    static KeychainSecureStore keychain;
+    return &keychain;
+}
+
 } // namespace
 
 SecureStore *SecureStore::instance()
 {
-    if (!g_installed) {
-        static KeychainSecureStore keychain;
-        return &keychain;
-    }
-    return g_installed;
+    return g_installed ? g_installed : platformKeychain();
 }
 
 void SecureStore::setInstance(SecureStore *store)
@@ -93,4 +95,46 @@ void KeychainSecureStore::remove(const QString &key, WriteCallback done)
     job->setKey(key);
     runJob(job,
         [done](Result result, QKeychain::Job *) { done(result == Result::NotFound ? Result::Ok : result); });
+}
+
+SecureStore *HeldSecureStore::behind()
+{
+    if (!_behind)
+        _behind = platformKeychain();
+    return _behind;
+}
+
+void HeldSecureStore::read(const QString &key, ReadCallback done)
+{
+    if (_open)
+        return behind()->read(key, std::move(done));
+    _waiting.push_back(
+        [this, key, done = std::move(done)]() mutable { behind()->read(key, std::move(done)); });
+}
+
+void HeldSecureStore::write(const QString &key, const QString &value, WriteCallback done)
+{
+    if (_open)
+        return behind()->write(key, value, std::move(done));
+    _waiting.push_back([this, key, value, done = std::move(done)]() mutable {
+        behind()->write(key, value, std::move(done));
+    });
+}
+
+void HeldSecureStore::remove(const QString &key, WriteCallback done)
+{
+    if (_open)
+        return behind()->remove(key, std::move(done));
+    _waiting.push_back(
+        [this, key, done = std::move(done)]() mutable { behind()->remove(key, std::move(done)); });
+}
+
+void HeldSecureStore::open()
+{
+    _open = true;
+    // A request made from a callback of these goes straight through, after them.
+    std::vector<std::function<void()>> waiting = std::move(_waiting);
+    _waiting.clear();
+    for (std::function<void()> &send : waiting)
+        send();
 }

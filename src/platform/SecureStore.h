@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The platform's encrypted store for secrets. Every operation is asynchronous and ends in
 // exactly one call of its callback; nothing here ever falls back to storing in the clear.
@@ -39,4 +40,31 @@ public:
     void read(const QString &key, ReadCallback done) override;
     void write(const QString &key, const QString &value, WriteCallback done) override;
     void remove(const QString &key, WriteCallback done) override;
+};
+
+// A store that keeps every request until it is opened, then hands them, in order, to the
+// store behind it (the platform's keychain unless given): start-up reaches the first frame
+// before anything talks to the keychain. A callback waits until then, as for a slow store.
+class HeldSecureStore : public SecureStore
+{
+public:
+    explicit HeldSecureStore(SecureStore *behind = nullptr)
+        : _behind(behind)
+    {
+    }
+
+    void read(const QString &key, ReadCallback done) override;
+    void write(const QString &key, const QString &value, WriteCallback done) override;
+    void remove(const QString &key, WriteCallback done) override;
+
+    // Sends what waits; from here on every request goes straight through.
+    void open();
+    bool isOpen() const { return _open; }
+
+private:
+    SecureStore *behind();
+
+    SecureStore *_behind;
+    bool _open = false;
+    std::vector<std::function<void()>> _waiting;
 };

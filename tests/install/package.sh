@@ -26,6 +26,8 @@ done
 
 # The dashboard's screen is QML over Qt WebEngine: its QML module is no linked library.
 depends_on qml6-module-qtwebengine || fail "the package does not depend on qml6-module-qtwebengine"
+# libarchive is loaded by name when the first diagnostics archive is made.
+depends_on libarchive13 || fail "the package does not depend on libarchive13"
 
 checked=0
 while IFS= read -r -d '' file; do

@@ -15,6 +15,8 @@ private slots:
     void repeatedTextsAreOneCopy_data();
     void repeatedTextsAreOneCopy();
     void laterAnswersShareTheQueuedTexts();
+    void knownOrdersReadAgainstTheQueue_data();
+    void knownOrdersReadAgainstTheQueue();
 };
 
 namespace {
@@ -152,6 +154,109 @@ void TestOrdersAnswer::laterAnswersShareTheQueuedTexts()
     const OrdersAnswerModel scone = OrdersAnswerModel::read(answerWith("Scone"), texts);
     QCOMPARE(texts.size(), 1);
     QVERIFY(!scone.orders.at(0)->products.at(0).productName.isDetached());
+}
+
+namespace {
+// A queue's records by id, as the orders list presenter keeps them.
+class Kept : public KeptOrders
+{
+public:
+    OrderModelPtr keptOrder(const QString &soId) const override { return records.value(soId); }
+    QHash<QString, OrderModelPtr> records;
+};
+} // namespace
+
+void TestOrdersAnswer::knownOrdersReadAgainstTheQueue_data()
+{
+    QTest::addColumn<QByteArray>("queued");
+    QTest::addColumn<QByteArray>("answer");
+    // For each order of the answer, whether it is given as the queue's record.
+    QTest::addColumn<QList<bool>>("keptRecordGiven");
+
+    const QByteArray order
+        = R"({"order":[{"so_id":"7","status":"ACCEPTED","age":40,"note":"n",)"
+          R"("items":[{"soi_id":"71","product":"Flat white","options":"Oat","item_total":"4.50"},)"
+          R"({"soi_id":"72","product":"Crème brûlée","item_total":"6.00"}]}]})";
+    auto with = [&order](const char *from, const char *to) {
+        QByteArray changed = order;
+        return changed.replace(from, to);
+    };
+    QTest::newRow("the same") << order << order << QList<bool> { true };
+    // The merge takes nothing but the lines and the status of a known order.
+    QTest::newRow("age, note and name differ")
+        << order << with(R"("age":40,"note":"n")", R"("age":90,"note":"x","customer_name":"Ann")")
+        << QList<bool> { true };
+    QTest::newRow("members in another order")
+        << order << with(R"("so_id":"7","status":"ACCEPTED")", R"("status":"ACCEPTED","so_id":"7")")
+        << QList<bool> { true };
+    QTest::newRow("status changed") << order << with("ACCEPTED", "REJECTED") << QList<bool> { false };
+    QTest::newRow("status repeated, the last changed")
+        << order << with(R"("status":"ACCEPTED")", R"("status":"ACCEPTED","status":null)")
+        << QList<bool> { false };
+    QTest::newRow("a line's product changed")
+        << order << with("Flat white", "Flat whitE") << QList<bool> { false };
+    QTest::newRow("a line beyond ASCII changed")
+        << order << with("Crème brûlée", "Crème brûlee") << QList<bool> { false };
+    QTest::newRow("a line's member gone")
+        << order << with(R"(,"options":"Oat")", "") << QList<bool> { false };
+    QTest::newRow("a line's number as a number")
+        << order << with(R"("soi_id":"71")", R"("soi_id":71)") << QList<bool> { false };
+    QTest::newRow("a line more") << order
+                                 << with(R"("item_total":"6.00"})",
+                                        R"("item_total":"6.00"},{"product":"Tea"})")
+                                 << QList<bool> { false };
+    QTest::newRow("a line fewer") << order
+                                  << with(R"(,{"soi_id":"72","product":"Crème brûlée","item_total":"6.00"})",
+                                         "")
+                                  << QList<bool> { false };
+    QTest::newRow("a skipped element among the lines")
+        << order << with(R"("items":[)", R"("items":[3,)") << QList<bool> { true };
+    const QByteArray bare = R"({"order":[{"so_id":"8","status":null}]})";
+    QTest::newRow("no lines, read as one blank line")
+        << bare << QByteArray(R"({"order":[{"so_id":"8","items":5}]})") << QList<bool> { true };
+    QTest::newRow("no lines, now one")
+        << bare << QByteArray(R"({"order":[{"so_id":"8","items":[{"product":"A"}]}]})")
+        << QList<bool> { false };
+    QTest::newRow("id as a number") << bare << QByteArray(R"({"order":[{"so_id":8}]})")
+                                    << QList<bool> { false };
+    QTest::newRow("an id not queued")
+        << bare << QByteArray(R"({"order":[{"so_id":"9"}]})") << QList<bool> { false };
+    const QByteArray accented = R"({"order":[{"so_id":"é1"}]})";
+    QTest::newRow("an id beyond ASCII") << accented << accented << QList<bool> { false };
+    const QByteArray pair = R"({"order":[{"so_id":"8","items":[{"product":"A"}]},{"so_id":"8"}]})";
+    QTest::newRow("changed, then as kept: both read anew") << bare << pair << QList<bool> { false, false };
+    const QByteArray pairKept = R"({"order":[{"so_id":"8"},{"so_id":"8","items":[{"product":"A"}]}]})";
+    QTest::newRow("as kept, then changed") << bare << pairKept << QList<bool> { true, false };
+    // What simdjson refuses goes to Qt's reader, which reads every order anew.
+    QTest::newRow("read by Qt's reader")
+        << order << QByteArray("\xEF\xBB\xBF") + order << QList<bool> { false };
+}
+
+// A known order whose lines and status the answer repeats is given as the queue's own record;
+// any other is read anew, exactly as without the queue.
+void TestOrdersAnswer::knownOrdersReadAgainstTheQueue()
+{
+    QFETCH(QByteArray, queued);
+    QFETCH(QByteArray, answer);
+    QFETCH(QList<bool>, keptRecordGiven);
+
+    Kept kept;
+    TextPool texts;
+    for (const OrderModelPtr &record : OrdersAnswerModel::read(queued, texts).orders)
+        kept.records.insert(record->so_id, record);
+    OrdersAnswerModel read = OrdersAnswerModel::read(answer, texts, &kept);
+    QVERIFY(read.isRead());
+    QList<bool> given;
+    for (const OrderModelPtr &record : std::as_const(read.orders))
+        given.append(record == kept.records.value(record->so_id));
+    QCOMPARE(given, keptRecordGiven);
+    // Every other order is read exactly as without the queue.
+    const OrdersAnswerModel fresh = OrdersAnswerModel::read(answer);
+    for (qsizetype i = 0; i < read.orders.size(); ++i) {
+        if (given.at(i))
+            read.orders[i] = fresh.orders.at(i);
+    }
+    QCOMPARE(dumpOrdersAnswer(read), dumpOrdersAnswer(fresh));
 }
 
 QTEST_GUILESS_MAIN(TestOrdersAnswer)

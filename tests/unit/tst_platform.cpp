@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "TestPlatform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -201,8 +202,21 @@ void TestPlatformLayer::oneHolderPerSettingsFolder()
     }
     // Released with its holder: the next client takes it.
     QVERIFY(!InstanceLock::isHeldElsewhere(folder.path()));
-    InstanceLock next(folder.path());
-    QVERIFY(next.tryAcquire());
+    {
+        InstanceLock next(folder.path());
+        QVERIFY(next.tryAcquire());
+    }
+    // A holder that died left its file, but the lock ended with it.
+    QFile left(InstanceLock::lockFilePath(folder.path()));
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.write("2147483646\nsomething else\n");
+    left.close();
+    InstanceLock takeover(folder.path());
+    QVERIFY(takeover.tryAcquire());
+    takeover.sync();
+    QVERIFY(InstanceLock::isHeldElsewhere(folder.path()));
+    QVERIFY(left.open(QIODevice::ReadOnly));
+    QCOMPARE(left.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
 }
 
 void TestPlatformLayer::newFileIsMadeOnlyWhereNothingIs_data()

@@ -131,15 +131,12 @@ void TestSingleInstance::filesOfTheClientAreTheUsersAlone()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("profile"); // made by the client
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CORVELLA_EXIT_AT_FIRST_FRAME", "1");
     const mode_t previous = ::umask(022); // a session's usual one
-    // Settings from the command line are saved before the window opens.
-    ClientProcess client(
-        folder, { "--pos-mode", "1", "--pos-output-dir", dir.filePath("dockets") }, environment);
+    // Settings from the command line are saved before the window opens; the journal is
+    // opened once its first frame is drawn.
+    ClientProcess client(folder, { "--pos-mode", "1", "--pos-output-dir", dir.filePath("dockets") });
     ::umask(previous);
-    QVERIFY(client.process().waitForFinished(60000));
-    QCOMPARE(client.process().exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath("corvella-vendor-journal.sqlite")), 60000);
     QStringList files;
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
         files << QDir(folder).relativeFilePath(it.next());

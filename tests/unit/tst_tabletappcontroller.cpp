@@ -786,7 +786,8 @@ void TestTabletAppController::refusalCarryingTheOrdersStatus()
 }
 
 // The record is saved after every poll: a settings folder that cannot be written gives one
-// warning and one notice, until a save succeeds again.
+// warning and one notice, until a save succeeds again (a failed save is tried again at the
+// next poll, though nothing changed since).
 void TestTabletAppController::settingsThatCannotBeSavedAreReportedOnce()
 {
     QString why;
@@ -818,8 +819,12 @@ void TestTabletAppController::settingsThatCannotBeSavedAreReportedOnce()
     QVERIFY(!area->contains(TabletAppController::SETTINGS_NOTICE));
     QCOMPARE(f.log.matching("Settings stored again in ").size(), 1);
 
-    // Failing again after a success is news again.
+    // Polls that change nothing write nothing, so they meet no failure; a change that cannot
+    // be stored after a success is news again.
     QVERIFY2(folder->makeReadOnly(&why), qPrintable(why));
+    f.p.scheduler.advance(20000);
+    QVERIFY(!area->contains(TabletAppController::SETTINGS_NOTICE));
+    VendorSettings::shared()->setGlobalWaitTimeMins(VendorSettings::shared()->globalWaitTimeMins() + 5);
     QTest::ignoreMessage(QtWarningMsg, notStored);
     f.p.scheduler.advance(10000);
     QVERIFY(area->contains(TabletAppController::SETTINGS_NOTICE));

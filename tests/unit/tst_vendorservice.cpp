@@ -164,8 +164,9 @@ void TestVendorService::vendorIdIsSavedWithTheSettings()
     QCOMPARE(f.platform.persistence.saves(), saves + 1);
     QCOMPARE(f.platform.persistence.storedFields("vendorSettings")->value("vendorId").toString(),
         QStringLiteral("v-17"));
-    f.service->setVendorId(QStringLiteral("v-17")); // every orders answer saves, changed or not
-    QCOMPARE(f.platform.persistence.saves(), saves + 2);
+    // Every orders answer saves it; one that changes nothing writes nothing.
+    f.service->setVendorId(QStringLiteral("v-17"));
+    QCOMPARE(f.platform.persistence.saves(), saves + 1);
 }
 
 void TestVendorService::laterReportReplacesAnOutstandingOne()

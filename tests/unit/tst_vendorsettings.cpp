@@ -95,6 +95,8 @@ class TestVendorSettings : public QObject
     Q_OBJECT
 private slots:
     void firstStartHasTheDefaults();
+    void aSaveThatChangesNothingWritesNothing();
+    void savesHeldAtStartAreMadeOnRelease();
     void presetsAreSeededOnlyOnAFreshInstall_data();
     void presetsAreSeededOnlyOnAFreshInstall();
     void roundTripThroughTheSettingsFileAndTheKeyring();
@@ -226,6 +228,50 @@ void TestVendorSettings::roundTripThroughTheSettingsFileAndTheKeyring()
     const QByteArray raw = file.readAll();
     QVERIFY(raw.contains("owner@cafe.example"));
     assertHoldsNoPassword(raw);
+}
+
+// Every orders answer and every start saves the record: only a change reaches storage. The
+// password is no field of the stored record, and still reaches the secure store alone.
+void TestVendorSettings::aSaveThatChangesNothingWritesNothing()
+{
+    TestPlatform p;
+    p.persistence.setStoredFields("vendorSettings", "vendorSettings", { { "vendorId", "57" } });
+    VendorSettings *s = VendorSettings::loadOrCreate();
+    QCOMPARE(p.persistence.saves(), 0);
+    QVERIFY(VendorSettings::save()); // as read: nothing to write
+    QCOMPARE(p.persistence.saves(), 0);
+    s->setVendorId("58");
+    QVERIFY(VendorSettings::save());
+    QCOMPARE(p.persistence.saves(), 1);
+    s->setVendorId("58");
+    QVERIFY(VendorSettings::save());
+    QCOMPARE(p.persistence.saves(), 1);
+    s->setUserName("a@b.example");
+    s->setPassword("one");
+    QVERIFY(VendorSettings::save());
+    s->setPassword("two");
+    QVERIFY(VendorSettings::save());
+    QCOMPARE(p.persistence.saves(), 2);
+    QCOMPARE(p.secureStore.secrets().at(s->secretKey("a@b.example")), QString("two"));
+}
+
+// Start-up writes nothing before its first frame: what it saves meanwhile is owed, and made
+// once the saves are released.
+void TestVendorSettings::savesHeldAtStartAreMadeOnRelease()
+{
+    TestPlatform p;
+    p.persistence.holdSaves();
+    VendorSettings *s = VendorSettings::loadOrCreate(); // a fresh install saves its presets
+    s->setVendorId("57");
+    QVERIFY(VendorSettings::save());
+    QCOMPARE(p.persistence.saves(), 0);
+    QVERIFY(!p.persistence.storedFields("vendorSettings"));
+    QVERIFY(p.persistence.releaseSaves());
+    QVERIFY(!p.persistence.releaseSaves());
+    QVERIFY(VendorSettings::save());
+    QCOMPARE(p.persistence.saves(), 1);
+    QCOMPARE(p.persistence.storedFields("vendorSettings")->value("vendorId").toString(), QString("57"));
+    QVERIFY(!p.persistence.storedFields("vendorSettings")->value("presetWaitTimes").toString().isEmpty());
 }
 
 void TestVendorSettings::secureStoreIsWrittenOnlyWhenThePasswordChanges()

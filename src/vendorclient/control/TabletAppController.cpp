@@ -99,7 +99,8 @@ void TabletAppController::watchJournal()
             tr("Actions are not protected against a restart: the action journal cannot be written."),
             StatusAreaPresenter::Level::Warning);
     };
-    if (!journal->isProtected())
+    // The client opens its journal after the first frame: one not yet open has not failed.
+    if (!journal->isProtected() && !journal->failure().isEmpty())
         showNotice();
     connect(journal, &ActionJournal::protectionLost, this, showNotice);
 }

@@ -3,8 +3,12 @@
 #include "LeadingNumber.h"
 
 #include <QJsonDocument>
+#include <QSet>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <optional>
 #include <simdjson.h>
+#include <type_traits>
 
 namespace {
 
@@ -211,8 +215,15 @@ template <class V> OrderModelPtr readOrder(const V &object, TextPool &texts)
     return order;
 }
 
+// The known orders of one answer that came back changed, read anew.
+using ChangedOrders = QSet<const OrderModel *>;
+
+template <class V>
+OrderModelPtr keptUnchanged(const V &object, const KeptOrders &kept, ChangedOrders &changed);
+
 // The root of an answer already known to be an object.
-template <class V> void readRoot(const V &root, OrdersAnswerModel &answer, TextPool &texts)
+template <class V>
+void readRoot(const V &root, OrdersAnswerModel &answer, TextPool &texts, const KeptOrders *kept = nullptr)
 {
     std::optional<V> orders;
     root.forEachMember([&](const auto &key, const V &value) {
@@ -233,6 +244,7 @@ template <class V> void readRoot(const V &root, OrdersAnswerModel &answer, TextP
         return refuse(QStringLiteral("\"order\" of the orders payload is not an array"));
     qsizetype index = 0;
     bool malformed = false;
+    ChangedOrders changed;
     orders->forEachElement([&](const V &element) {
         if (malformed)
             return;
@@ -241,7 +253,8 @@ template <class V> void readRoot(const V &root, OrdersAnswerModel &answer, TextP
             refuse(QStringLiteral("element %1 of \"order\" is not an object").arg(index));
             return;
         }
-        answer.orders.append(readOrder(element, texts));
+        OrderModelPtr same = kept ? keptUnchanged(element, *kept, changed) : nullptr;
+        answer.orders.append(same ? std::move(same) : readOrder(element, texts));
         ++index;
     });
 }
@@ -258,6 +271,7 @@ public:
     Value scalar(TextPool &texts) const { return scalar(&texts); }
     bool isArray() const { return _element.is_array(); }
     bool isObject() const { return _element.is_object(); }
+    simdjson::dom::element element() const { return _element; }
     template <class F> void forEachElement(F &&f) const
     {
         // Held here: a range over the temporary result would outlive it.
@@ -317,8 +331,137 @@ private:
     simdjson::dom::element _element;
 };
 
+// Whether a text of the answer reads as the kept text; anything but a string or null (which
+// the reader would first turn into a text) counts as different, and is read anew.
+bool sameText(simdjson::dom::element value, const QString &kept)
+{
+    if (value.is_null())
+        return kept.isEmpty();
+    if (!value.is_string())
+        return false;
+    const std::string_view utf8 = value.get_string().value_unsafe();
+    // Valid UTF-8 (simdjson checked it) takes more bytes than UTF-16 takes units for any
+    // character beyond ASCII: of the same length, both are ASCII or they differ.
+    if (qsizetype(utf8.size()) == kept.size()) {
+        const QChar *k = kept.constData();
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            if (k[i].unicode() != char16_t(static_cast<unsigned char>(utf8[i])))
+                return false;
+        }
+        return true;
+    }
+    return qsizetype(utf8.size()) > kept.size()
+        && QAnyStringView::equal(QUtf8StringView(utf8.data(), qsizetype(utf8.size())), kept);
+}
+
+// A missing member reads as the record's default (absent text).
+bool sameText(const std::optional<simdjson::dom::element> &value, const QString &kept)
+{
+    return value ? sameText(*value, kept) : kept.isEmpty();
+}
+
+// The lines as readOrder would read them (the last of each member counts, an element that
+// is not an object is skipped, no line at all reads as one blank line) against the kept ones.
+bool sameLines(const std::optional<simdjson::dom::element> &items, const QList<ProductModel> &kept)
+{
+    qsizetype matched = 0;
+    if (items && items->is_array()) {
+        // Held here: a range over the temporary result would outlive it.
+        const simdjson::dom::array lines = items->get_array().value_unsafe();
+        for (simdjson::dom::element item : lines) {
+            if (!item.is_object())
+                continue;
+            if (matched == kept.size())
+                return false;
+            std::optional<simdjson::dom::element> id, name, total, options;
+            const simdjson::dom::object members = item.get_object().value_unsafe();
+            for (simdjson::dom::key_value_pair field : members) {
+                if (field.key == "soi_id")
+                    id = field.value;
+                else if (field.key == "product")
+                    name = field.value;
+                else if (field.key == "item_total")
+                    total = field.value;
+                else if (field.key == "options")
+                    options = field.value;
+            }
+            const ProductModel &line = kept.at(matched++);
+            if (!sameText(id, line.productId) || !sameText(name, line.productName)
+                || !sameText(total, line.productCostString) || !sameText(options, line.productOptionsString))
+                return false;
+        }
+    }
+    if (matched == kept.size())
+        return matched > 0;
+    const bool blank = matched == 0 && kept.size() == 1;
+    const ProductModel &line = kept.constFirst();
+    return blank && line.productId.isEmpty() && line.productName.isEmpty() && line.productCostString.isEmpty()
+        && line.productOptionsString.isEmpty();
+}
+
+// The kept record of a known order whose status and lines the answer repeats; null for a new
+// order, a changed one, or one whose id is not a plain text. An order that came back changed
+// earlier in the same answer is read anew wherever it comes again: the merge takes the
+// earlier change first, and the later record must then undo it, as it always did.
+template <>
+OrderModelPtr keptUnchanged(const SimdValue &order, const KeptOrders &kept, ChangedOrders &changed)
+{
+    std::optional<simdjson::dom::element> id, status, items;
+    const simdjson::dom::object members = order.element().get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair field : members) {
+        if (field.key == "so_id")
+            id = field.value;
+        else if (field.key == "status")
+            status = field.value;
+        else if (field.key == "items")
+            items = field.value;
+    }
+    if (!id || !id->is_string())
+        return nullptr;
+    // Order ids are short ASCII texts: looked up from the stack, without a text of their own.
+    const std::string_view utf8 = id->get_string().value_unsafe();
+    QVarLengthArray<char16_t, 32> wide(qsizetype(utf8.size()));
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+            return nullptr;
+        wide[qsizetype(i)] = char16_t(c);
+    }
+    OrderModelPtr record = kept.keptOrder(
+        QString::fromRawData(reinterpret_cast<const QChar *>(wide.constData()), wide.size()));
+    if (!record || changed.contains(record.get()))
+        return nullptr;
+    if (!sameText(status, record->status()) || !sameLines(items, record->products)) {
+        changed.insert(record.get());
+        return nullptr;
+    }
+    return record;
+}
+
+template <class V> OrderModelPtr keptUnchanged(const V &, const KeptOrders &, ChangedOrders &)
+{
+    return nullptr;
+}
+
 // Deeper answers go to Qt's reader, whose nesting limit then decides.
 constexpr size_t SIMD_MAX_DEPTH = 512;
+
+// One parser for every answer of the event thread: a new one for each poll allocated and
+// faulted in several times the answer's size again, the largest part of a steady poll. Its
+// buffers follow the answers: grown by the parse when one is larger, given back when the
+// answers have become much smaller than they were.
+// Null when it cannot have the room.
+simdjson::dom::parser *keptParser(size_t size)
+{
+    thread_local simdjson::dom::parser parser;
+    constexpr size_t keptAnyway = 1 << 20;
+    if (parser.max_depth() != SIMD_MAX_DEPTH
+        || (parser.capacity() > keptAnyway && parser.capacity() > 4 * size)) {
+        if (parser.allocate(std::max(size, size_t(1)), SIMD_MAX_DEPTH) != simdjson::SUCCESS)
+            return nullptr;
+    }
+    return &parser;
+}
 
 } // namespace
 
@@ -330,15 +473,19 @@ OrdersAnswerModel OrdersAnswerModel::read(const QByteArray &utf8)
 
 OrdersAnswerModel OrdersAnswerModel::read(const QByteArray &utf8, TextPool &texts)
 {
+    return read(utf8, texts, nullptr);
+}
+
+OrdersAnswerModel OrdersAnswerModel::read(const QByteArray &utf8, TextPool &texts, const KeptOrders *kept)
+{
     OrdersAnswerModel answer;
-    simdjson::dom::parser parser;
+    simdjson::dom::parser *parser = keptParser(size_t(utf8.size()));
     simdjson::dom::element root;
-    if (parser.allocate(size_t(utf8.size()), SIMD_MAX_DEPTH) != simdjson::SUCCESS
-        || parser.parse(utf8.constData(), size_t(utf8.size())).get(root) != simdjson::SUCCESS
+    if (!parser || parser->parse(utf8.constData(), size_t(utf8.size())).get(root) != simdjson::SUCCESS
         || !root.is_object())
         answer = readWithQt(utf8, texts);
     else
-        readRoot(SimdValue(root), answer, texts);
+        readRoot(SimdValue(root), answer, texts, kept);
     if (answer.isRead())
         texts.releaseUnheld();
     return answer;

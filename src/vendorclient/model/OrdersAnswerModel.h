@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptOrders.h"
 #include "OrderModel.h"
 #include "TextPool.h"
 #include "VendorModel.h"
@@ -28,6 +29,10 @@ public:
     // The same, with the texts that repeat from order to order taken from `texts`, which a
     // poller keeps from answer to answer so the whole queue holds one copy of each.
     static OrdersAnswerModel read(const QByteArray &utf8, TextPool &texts);
+    // The same, read against the records a queue keeps: an order `kept` holds whose lines and
+    // status the answer repeats is given as the kept record itself. The merge takes nothing
+    // else of a known order, so it ends as with a record read anew.
+    static OrdersAnswerModel read(const QByteArray &utf8, TextPool &texts, const KeptOrders *kept);
     // The same answer by Qt's reader alone: the reference that `read` must agree with.
     static OrdersAnswerModel readWithQt(const QByteArray &utf8);
     static OrdersAnswerModel readWithQt(const QJsonDocument &doc);

@@ -79,7 +79,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
     const QString id = order->so_id;
     if (OrderPresenter *known = orderIds.value(id)) {
         known->setProducts(order->products);
-        if (!OrderStatusEnum::isPending(order->status()) || known->isTopupOrder()) {
+        if (!order->isPending() || known->isTopupOrder()) {
             // The minutes of an accept made elsewhere come with the status that reports it.
             known->order()->eta = order->eta;
             known->setAge(order->age);

@@ -5,6 +5,7 @@
 #include "OrderSelection.h"
 #include "OrdersListModel.h"
 #include "model/ActionResponseModel.h"
+#include "model/KeptOrders.h"
 #include "model/OrderModel.h"
 
 #include <QHash>
@@ -23,7 +24,7 @@ class Timer;
 // The queue is kept newest first by receipt time in milliseconds, then by so_id, so its order
 // is total: rows never swap between merges on a tie of whole-second ages. A single display
 // timer refreshes every order's age and background between polls.
-class OrdersListPresenter : public EventDispatcher
+class OrdersListPresenter : public EventDispatcher, public KeptOrders
 {
     Q_OBJECT
     Q_PROPERTY(OrdersListModel *ordersList READ ordersList CONSTANT)
@@ -68,6 +69,7 @@ public:
     Q_INVOKABLE OrderPresenter *getPresenterForOrderId(const QString &id) const;
     // Only for an id in the queue; null otherwise.
     OrderModelPtr getOrderForOrderId(const QString &id) const;
+    OrderModelPtr keptOrder(const QString &soId) const override { return getOrderForOrderId(soId); }
     int getNumberOfOrderItems() const { return int(_sortedOrderArray.size()); }
     // The id the next orders request asks for newer orders from; 0 when the queue is empty.
     // Ids are read as 64-bit integers; a text beyond that or with other characters reads 0.

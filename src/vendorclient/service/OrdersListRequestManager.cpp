@@ -34,6 +34,12 @@ QString OrdersListRequestManager::newestOrderIdFromAppModel()
     return QString::number(orders->getNewestOrderId());
 }
 
+const KeptOrders *OrdersListRequestManager::keptOrdersOfAppModel()
+{
+    // The queue the controller merges the answer into, read against as the answer is read.
+    return AppModel::getInstance()->ordersListPresenter();
+}
+
 void OrdersListRequestManager::startService()
 {
     _orderRequestComplete = true;
@@ -133,7 +139,7 @@ void OrdersListRequestManager::onRequestComplete(const RequestCompleteEvent &eve
         std::shared_ptr<const OrdersAnswerModel> answer;
         if (kind == Answers::Orders)
             answer = std::make_shared<const OrdersAnswerModel>(
-                OrdersAnswerModel::read(event.responseData, _orderTexts));
+                OrdersAnswerModel::read(event.responseData, _orderTexts, keptOrdersOfAppModel()));
         if (answer && answer->outcome == OrdersAnswerModel::Outcome::NotAnObject) {
             // A captive portal's page or similar: not the service's answer, so it neither
             // signs anyone in nor tells anything about the connection. Polling goes on.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class KeptOrders;
 class OrdersAnswerModel;
 
 class OrdersListRequest;
@@ -60,6 +61,7 @@ private:
         const std::shared_ptr<const OrdersAnswerModel> &answer);
     void handleFailure(const RequestCompleteEvent &event);
     static Answers answersTo(const RequestCompleteEvent &event);
+    static const KeptOrders *keptOrdersOfAppModel();
     void emitEvent(const QString &type, const QByteArray &data = QByteArray());
 
     QString _userName;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QSysInfo>
 
 #include <archive.h>
@@ -26,6 +27,58 @@ QString utc(const QDateTime &time)
 {
     return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" UTC");
 }
+
+#define CORVELLA_ARCHIVE_FUNCTIONS(X)                                                                        \
+    X(archive_entry_free)                                                                                    \
+    X(archive_entry_new)                                                                                     \
+    X(archive_entry_set_filetype)                                                                            \
+    X(archive_entry_set_mtime)                                                                               \
+    X(archive_entry_set_pathname)                                                                            \
+    X(archive_entry_set_perm)                                                                                \
+    X(archive_entry_set_size)                                                                                \
+    X(archive_error_string)                                                                                  \
+    X(archive_write_add_filter_gzip)                                                                         \
+    X(archive_write_close)                                                                                   \
+    X(archive_write_data)                                                                                    \
+    X(archive_write_free)                                                                                    \
+    X(archive_write_header)                                                                                  \
+    X(archive_write_new)                                                                                     \
+    X(archive_write_open_fd)                                                                                 \
+    X(archive_write_set_format_pax_restricted)
+
+// libarchive, loaded when the first archive is made: staff make one rarely, and the library
+// with its own (libxml2, nettle, acl, bz2) would otherwise load at every start.
+struct ArchiveLibrary
+{
+#define CORVELLA_ARCHIVE_POINTER(name) decltype(&::name) name = nullptr;
+    CORVELLA_ARCHIVE_FUNCTIONS(CORVELLA_ARCHIVE_POINTER)
+#undef CORVELLA_ARCHIVE_POINTER
+
+    // Null when the library or one of its functions cannot be found.
+    static const ArchiveLibrary *get()
+    {
+        static const std::unique_ptr<const ArchiveLibrary> loaded = load();
+        return loaded.get();
+    }
+
+private:
+    static std::unique_ptr<const ArchiveLibrary> load()
+    {
+        // Kept loaded for the rest of the run. libarchive.so.13: the name libarchive 3 has
+        // kept since its first release (Debian's libarchive13).
+        static QLibrary library(QStringLiteral("archive"), 13);
+        if (!library.load())
+            return nullptr;
+        auto api = std::make_unique<ArchiveLibrary>();
+#define CORVELLA_ARCHIVE_RESOLVE(name)                                                                       \
+    api->name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                 \
+    if (!api->name)                                                                                          \
+        return nullptr;
+        CORVELLA_ARCHIVE_FUNCTIONS(CORVELLA_ARCHIVE_RESOLVE)
+#undef CORVELLA_ARCHIVE_RESOLVE
+        return api;
+    }
+};
 
 using Archive = std::unique_ptr<archive, decltype(&archive_write_free)>;
 
@@ -47,18 +100,19 @@ public:
     const int fd;
 };
 
-bool addFile(archive *out, const QString &name, const QByteArray &content, QString *error)
+bool addFile(
+    const ArchiveLibrary &lib, archive *out, const QString &name, const QByteArray &content, QString *error)
 {
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(
-        archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname(entry.get(), name.toUtf8().constData());
-    archive_entry_set_size(entry.get(), content.size());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
-    if (archive_write_header(out, entry.get()) != ARCHIVE_OK
-        || archive_write_data(out, content.constData(), size_t(content.size())) != content.size()) {
-        *error = QString::fromLocal8Bit(archive_error_string(out));
+        lib.archive_entry_new(), lib.archive_entry_free);
+    lib.archive_entry_set_pathname(entry.get(), name.toUtf8().constData());
+    lib.archive_entry_set_size(entry.get(), content.size());
+    lib.archive_entry_set_filetype(entry.get(), AE_IFREG);
+    lib.archive_entry_set_perm(entry.get(), 0644);
+    lib.archive_entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    if (lib.archive_write_header(out, entry.get()) != ARCHIVE_OK
+        || lib.archive_write_data(out, content.constData(), size_t(content.size())) != content.size()) {
+        *error = QString::fromLocal8Bit(lib.archive_error_string(out));
         return false;
     }
     return true;
@@ -135,25 +189,31 @@ QVariant DiagnosticsReport::saveArchive(const QUrl &folder) const
     const Descriptor file(RegularFile::createNew(path, &error));
     if (file.fd < 0)
         return failed(error);
-    Archive out(archive_write_new(), archive_write_free);
-    archive_write_set_format_pax_restricted(out.get());
-    archive_write_add_filter_gzip(out.get());
-    if (archive_write_open_fd(out.get(), file.fd) != ARCHIVE_OK) {
+    const ArchiveLibrary *lib = ArchiveLibrary::get();
+    if (!lib) {
         QFile::remove(path);
-        return failed(QString::fromLocal8Bit(archive_error_string(out.get())));
+        return failed(tr("the archive library (libarchive) cannot be loaded"));
     }
-    bool ok = addFile(out.get(), name + QStringLiteral("/summary.txt"), summary().toUtf8() + '\n', &error);
+    Archive out(lib->archive_write_new(), lib->archive_write_free);
+    lib->archive_write_set_format_pax_restricted(out.get());
+    lib->archive_write_add_filter_gzip(out.get());
+    if (lib->archive_write_open_fd(out.get(), file.fd) != ARCHIVE_OK) {
+        QFile::remove(path);
+        return failed(QString::fromLocal8Bit(lib->archive_error_string(out.get())));
+    }
+    bool ok
+        = addFile(*lib, out.get(), name + QStringLiteral("/summary.txt"), summary().toUtf8() + '\n', &error);
     for (const QString &file : log ? log->files() : QStringList()) {
         QFile in(file);
         if (!ok || !in.open(QIODevice::ReadOnly))
             continue;
-        ok = addFile(
-            out.get(), name + QStringLiteral("/logs/") + QFileInfo(file).fileName(), in.readAll(), &error);
+        ok = addFile(*lib, out.get(), name + QStringLiteral("/logs/") + QFileInfo(file).fileName(),
+            in.readAll(), &error);
     }
-    ok = archive_write_close(out.get()) == ARCHIVE_OK && ok;
+    ok = lib->archive_write_close(out.get()) == ARCHIVE_OK && ok;
     if (!ok) {
         if (error.isEmpty())
-            error = QString::fromLocal8Bit(archive_error_string(out.get()));
+            error = QString::fromLocal8Bit(lib->archive_error_string(out.get()));
         QFile::remove(path);
         return failed(error);
     }
