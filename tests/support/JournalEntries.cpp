@@ -50,6 +50,25 @@ bool writeVersionOneJournal(const QString &folder, const QList<JournalEntry> &en
     return ok;
 }
 
+bool writeVersionTwoJournal(const QString &folder, const QList<JournalEntry> &entries)
+{
+    if (!writeVersionOneJournal(folder, entries))
+        return false;
+    const QString connection = QStringLiteral("version-two-journal");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QDir(folder).filePath(ActionJournal::FILE_NAME));
+        QSqlQuery q(db);
+        ok = db.open() && q.exec("ALTER TABLE actions ADD COLUMN docket TEXT")
+            && q.exec("UPDATE actions SET docket = 'receipt_' || order_id || '.xml' WHERE docket_written = 1")
+            && q.exec("PRAGMA user_version=2");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
 int journalFileVersion(const QString &folder)
 {
     const QString connection = QStringLiteral("journal-version");

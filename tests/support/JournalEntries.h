@@ -15,6 +15,9 @@ JournalEntry journalEntry(const QString &orderId, const QString &action = OrderA
 // Writes `entries` into a journal in `folder` as the client wrote it before dockets were
 // named (version 1 of its file); false when that fails.
 bool writeVersionOneJournal(const QString &folder, const QList<JournalEntry> &entries);
+// The same journal as the client wrote it once dockets were named and before it kept the
+// finished orders (version 2).
+bool writeVersionTwoJournal(const QString &folder, const QList<JournalEntry> &entries);
 // The version of the journal file in `folder`, which no journal may hold open; -1 when
 // it cannot be read.
 int journalFileVersion(const QString &folder);

@@ -78,7 +78,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
             names << line.section(u'=', 0, 0);
     }
     QCOMPARE(names, SettingsProvisioning::fieldNames());
-    QCOMPARE(names.size(), 21);
+    QCOMPARE(names.size(), 22);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));
     QVERIFY2(!QFile::exists(dir.filePath("corvella-vendor.ini")), "looking stores nothing");
@@ -112,6 +112,7 @@ void TestVendorConfig::everyFieldRoundTrips_data()
     row("rejectReasons", R"(["Sold out","Closing, sorry"])");
     row("keepScreenOn", "false");
     row("fullscreen", "true");
+    row("doneGraceMinutes", "12");
 }
 
 void TestVendorConfig::everyFieldRoundTrips()

@@ -40,6 +40,7 @@ void fillEveryField(VendorSettings *s)
     s->setRejectReasons({ "Out of stock", "Closing soon", "Too busy" });
     s->setKeepScreenOn(false);
     s->setFullscreen(true);
+    s->setDoneGraceMinutes(7);
 }
 
 void compareEveryField(VendorSettings *s)
@@ -68,6 +69,7 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->rejectReasons(), (QStringList { "Out of stock", "Closing soon", "Too busy" }));
     QCOMPARE(s->keepScreenOn(), false);
     QCOMPARE(s->fullscreen(), true);
+    QCOMPARE(s->doneGraceMinutes(), 7);
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
@@ -117,6 +119,7 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QCOMPARE(s->showReadyButton(), true);
     QCOMPARE(s->keepScreenOn(), true);
     QCOMPARE(s->fullscreen(), false);
+    QCOMPARE(s->doneGraceMinutes(), 2);
     // Seeded on a fresh install, in the stored form, and stored with the record.
     const QVariantList presets { QVariantMap { { "value", 5 }, { "label", "5 minutes" } },
         QVariantMap { { "value", 10 }, { "label", "10 minutes" } },

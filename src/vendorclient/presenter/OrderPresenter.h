@@ -196,6 +196,11 @@ public:
     QString newStatus() const { return _newStatus; }
     int orderAge() const { return _orderAge; }
     QDateTime dateSubmitted() const { return _dateSubmitted; }
+    // When staff promised the order ready; invalid when no time was promised.
+    QDateTime promisedReadyAt() const { return {}; }
+    // The service's word that the order is ready (its `is_ready`), taken over for a known order
+    // so that an order readied on another tablet counts as finished here.
+    void setReady(bool ready);
 
     // The buttons the views show: accept and reject for a new order, cash received for a
     // top-up, ready for an accepted one while the setting `showReadyButton` is on. While an

@@ -41,6 +41,11 @@ ActionJournal::~ActionJournal()
         g_instance = nullptr;
 }
 
+QSqlDatabase ActionJournal::database() const
+{
+    return QSqlDatabase::database(_connectionName, false);
+}
+
 ActionJournal *ActionJournal::instance()
 {
     return g_instance;
@@ -107,7 +112,13 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                                     "service_address TEXT NOT NULL, order_id TEXT NOT NULL, "
                                     "action TEXT NOT NULL, minutes INTEGER, reason TEXT, "
                                     "taken_at INTEGER NOT NULL, docket_written INTEGER NOT NULL, "
-                                    "docket TEXT)");
+                                    "docket TEXT)")
+                  << QStringLiteral("CREATE TABLE IF NOT EXISTS done_orders ("
+                                    "user_name TEXT NOT NULL, service_address TEXT NOT NULL, "
+                                    "order_id TEXT NOT NULL, customer TEXT NOT NULL, items TEXT NOT NULL, "
+                                    "final_status TEXT NOT NULL, received_at INTEGER, answered_at INTEGER, "
+                                    "ready_at INTEGER, finished_at INTEGER NOT NULL, late INTEGER NOT NULL, "
+                                    "PRIMARY KEY (service_address, user_name, order_id))");
             if (version < SCHEMA_VERSION)
                 setup << QStringLiteral("PRAGMA user_version=%1").arg(SCHEMA_VERSION);
             for (const QString &sql : setup) {
@@ -117,7 +128,7 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                     break;
                 }
             }
-            if (ok && version == 1)
+            if (ok && version > 0 && version < SCHEMA_VERSION)
                 qCInfo(lcService).noquote() << "Action journal upgraded to version" << SCHEMA_VERSION;
             if (ok && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
                 && q.value(0).toString() != QLatin1String("ok")) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // One staff action as the journal keeps it: enough to send the same request again after a
@@ -43,9 +44,10 @@ class ActionJournal : public QObject
     Q_OBJECT
 public:
     static inline const QString FILE_NAME = QStringLiteral("corvella-vendor-journal.sqlite");
-    // 2: each accept keeps the name of its docket file. A journal of version 1 is upgraded
-    // in place when it is opened.
-    static constexpr int SCHEMA_VERSION = 2;
+    // 2: each accept keeps the name of its docket file. 3: the day's finished orders
+    // (done_orders, kept by DoneOrderStore). An older journal is upgraded in place when it is
+    // opened.
+    static constexpr int SCHEMA_VERSION = 3;
     // Older entries are dropped at restore: an order that old is long decided.
     static constexpr qint64 MAX_ENTRY_AGE_MS = qint64(24) * 60 * 60 * 1000;
 
@@ -61,6 +63,9 @@ public:
     // Why not, once something failed; empty while protected or before open().
     QString failure() const { return _failure; }
     QString filePath() const { return _filePath; }
+    // The journal's own connection, for the stores that keep their tables in its file (one
+    // connection holds the file's exclusive lock); not open when the journal is not.
+    QSqlDatabase database() const;
 
     // Commits the entry durably; its id, or 0 when the journal is not protected (then the
     // action goes on in memory only).

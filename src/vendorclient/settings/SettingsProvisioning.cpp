@@ -31,6 +31,8 @@ std::optional<Range> rangeOf(const QString &field)
         return Range { 1000, 3600000 };
     if (field == QLatin1String("globalWaitTimeMins"))
         return Range { 0, 1440 };
+    if (field == QLatin1String("doneGraceMinutes"))
+        return Range { 0, VendorSettings::DONE_GRACE_MINUTES_MAX };
     return std::nullopt;
 }
 

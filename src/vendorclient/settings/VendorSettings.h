@@ -47,6 +47,8 @@ class VendorSettings : public EventDispatcher, public Persistable
         QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
     Q_PROPERTY(bool keepScreenOn READ keepScreenOn WRITE setKeepScreenOn NOTIFY keepScreenOnChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
+    Q_PROPERTY(int doneGraceMinutes READ doneGraceMinutes WRITE setDoneGraceMinutes NOTIFY
+            doneGraceMinutesChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
@@ -121,6 +123,11 @@ public:
     // The window fills the screen (a kiosk at the counter) and is never minimised.
     bool fullscreen() const { return _fullscreen; }
     void setFullscreen(bool value);
+    // How long a finished order stays in the live list before it moves to Done today, so that
+    // a mistaken tap is still in sight. Held to DONE_GRACE_MINUTES_MAX.
+    static constexpr int DONE_GRACE_MINUTES_MAX = 30;
+    int doneGraceMinutes() const { return _doneGraceMinutes; }
+    void setDoneGraceMinutes(int value);
 
     // False while the password is still being read from the secure store.
     bool isLoaded() const { return _loaded; }
@@ -154,6 +161,7 @@ signals:
     void rejectReasonsChanged();
     void keepScreenOnChanged();
     void fullscreenChanged();
+    void doneGraceMinutesChanged();
     void loadedChanged();
     void storageFailingChanged();
 
@@ -183,6 +191,7 @@ private:
     QStringList _rejectReasons;
     bool _keepScreenOn = true;
     bool _fullscreen = false;
+    int _doneGraceMinutes = 2;
 
     bool _loaded = true;
     bool _secretDirty = false; // the password or its account changed since the last write

@@ -27,6 +27,7 @@ Page {
         newOrderModes.selected = String(settings.popupOnNewOrderMode);
         acceptModes.selected = String(settings.popupOnAcceptOrderMode);
         rejectModes.selected = String(settings.popupOnRejectOrderMode);
+        doneGraceChoices.selected = String(settings.doneGraceMinutes);
         // Staff see the mode that is in force, so never "none" while dockets are written.
         posModes.selected = String(settings.posIntegrationMode);
         settings.presetWaitTimes = SettingsEditor.sortedPresets(settings.presetWaitTimes);
@@ -224,6 +225,24 @@ Page {
                             }]
                         onPicked: value => {
                             settingsView.settings.popupOnRejectOrderMode = Number(value);
+                            StoredSettings.save();
+                        }
+                    }
+
+                    SettingsCaption {
+                        width: parent.width
+                        text: qsTr("Keep finished orders in the list for (minutes)")
+                    }
+                    ChoiceGroup {
+                        id: doneGraceChoices
+                        objectName: "doneGraceMinutes"
+                        width: parent.width
+                        choices: ["0", "1", "2", "5", "10", "30"].map(m => ({
+                                    "value": m,
+                                    "text": m
+                                }))
+                        onPicked: value => {
+                            settingsView.settings.doneGraceMinutes = Number(value);
                             StoredSettings.save();
                         }
                     }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "service/DoneOrderStore.h"
+
+#include <QAbstractListModel>
+
+// The day's finished orders as the Done today list shows them, the last finished first, narrowed
+// by what staff type into the search field: a part of the order number or of the customer's
+// name. A newly finished order is an inserted row (one that finishes again moves to the top);
+// only a change of the search or of the day rebuilds the list.
+class DoneOrdersModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+public:
+    enum Roles {
+        OrderIdRole = Qt::UserRole + 1,
+        NumberRole,
+        CustomerRole,
+        ItemsRole,
+        FinalStatusRole,
+        StatusTextRole,
+        ReceivedTextRole,
+        AnsweredTextRole,
+        ReadyTextRole,
+        LateRole,
+    };
+    Q_ENUM(Roles)
+
+    explicit DoneOrdersModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Every order of the day, shown or not.
+    const QList<DoneOrder> &all() const { return _all; }
+    void setOrders(const QList<DoneOrder> &orders);
+    // Puts `order` at the top, in place of an earlier row of the same order.
+    void put(const DoneOrder &order);
+    QString filter() const { return _filter; }
+    void setFilter(const QString &filter);
+
+    // "Ready", "Rejected", "Expired", "Cash confirmed" in the language in use.
+    static QString statusText(const QString &finalStatus);
+    // Local "HH:mm"; empty for a time not seen.
+    static QString timeText(const QDateTime &time);
+
+signals:
+    void countChanged();
+
+private:
+    bool matches(const DoneOrder &order) const;
+
+    QList<DoneOrder> _all;
+    QList<DoneOrder> _shown;
+    QString _filter;
+};
