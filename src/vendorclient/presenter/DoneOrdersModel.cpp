@@ -13,14 +13,21 @@ DoneOrdersModel::DoneOrdersModel(QObject *parent)
 
 int DoneOrdersModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(_shown.size());
+    if (parent.isValid())
+        return 0;
+    return int(_filter.trimmed().isEmpty() ? _all.size() : _shown.size());
+}
+
+const DoneOrder &DoneOrdersModel::shownAt(int row) const
+{
+    return _filter.trimmed().isEmpty() ? _all.at(_all.size() - 1 - row) : _all.at(_shown.at(row));
 }
 
 QVariant DoneOrdersModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const DoneOrder &o = _shown.at(index.row());
+    const DoneOrder &o = shownAt(index.row());
     switch (role) {
     case OrderIdRole:
         return o.orderId;
@@ -81,41 +88,59 @@ bool DoneOrdersModel::matches(const DoneOrder &order) const
         || order.customer.contains(wanted, Qt::CaseInsensitive);
 }
 
+void DoneOrdersModel::select()
+{
+    _shown.clear();
+    if (_filter.trimmed().isEmpty())
+        return;
+    for (qsizetype i = _all.size() - 1; i >= 0; --i) {
+        if (matches(_all.at(i)))
+            _shown.append(i);
+    }
+}
+
 void DoneOrdersModel::setOrders(const QList<DoneOrder> &orders)
 {
     beginResetModel();
-    _all = orders;
-    _shown.clear();
-    for (const DoneOrder &o : std::as_const(_all)) {
-        if (matches(o))
-            _shown.append(o);
-    }
+    // Given the last finished first.
+    _all.clear();
+    _all.reserve(orders.size());
+    for (auto it = orders.crbegin(); it != orders.crend(); ++it)
+        _all.append(*it);
+    select();
     endResetModel();
 }
 
 void DoneOrdersModel::put(const DoneOrder &order)
 {
-    _all.removeIf([&order](const DoneOrder &o) { return o.orderId == order.orderId; });
-    _all.prepend(order);
-    for (qsizetype row = 0; row < _shown.size(); ++row) {
-        if (_shown.at(row).orderId != order.orderId)
+    for (qsizetype i = 0; i < _all.size(); ++i) {
+        if (_all.at(i).orderId != order.orderId)
             continue;
-        beginRemoveRows({}, int(row), int(row));
-        _shown.removeAt(row);
-        endRemoveRows();
+        const qsizetype row
+            = _filter.trimmed().isEmpty() ? _all.size() - 1 - i : _shown.indexOf(i);
+        if (row >= 0)
+            beginRemoveRows({}, int(row), int(row));
+        _all.removeAt(i);
+        select();
+        if (row >= 0)
+            endRemoveRows();
         break;
     }
-    if (!matches(order))
-        return;
-    beginInsertRows({}, 0, 0);
-    _shown.prepend(order);
-    endInsertRows();
+    const bool shown = matches(order);
+    if (shown)
+        beginInsertRows({}, 0, 0);
+    _all.append(order);
+    select();
+    if (shown)
+        endInsertRows();
 }
 
 void DoneOrdersModel::setFilter(const QString &filter)
 {
     if (filter == _filter)
         return;
+    beginResetModel();
     _filter = filter;
-    setOrders(QList<DoneOrder>(_all));
+    select();
+    endResetModel();
 }

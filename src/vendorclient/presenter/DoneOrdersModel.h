@@ -33,7 +33,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Every order of the day, shown or not.
+    // Every order of the day, shown or not, in the order they finished (the last one last).
     const QList<DoneOrder> &all() const { return _all; }
     void setOrders(const QList<DoneOrder> &orders);
     // Puts `order` at the top, in place of an earlier row of the same order.
@@ -51,8 +51,13 @@ signals:
 
 private:
     bool matches(const DoneOrder &order) const;
+    const DoneOrder &shownAt(int row) const;
+    void select();
 
+    // Appended as they finish: the day's pile is most of what a long day keeps in memory, so it
+    // is held once, and a search keeps only the places of what it shows.
     QList<DoneOrder> _all;
-    QList<DoneOrder> _shown;
+    // While searching: the places in _all of the rows shown, the last finished first.
+    QList<qsizetype> _shown;
     QString _filter;
 };
