@@ -184,7 +184,8 @@ void TestDoneToday::countsOfTheDay()
     done.add(late, NOON);
     done.add(doneOrder("2", "READY", NOON, 95), NOON);
     done.add(doneOrder("3", "REJECTED-VENDOR", NOON, 20), NOON);
-    done.add(doneOrder("4", "REJECTED-TIMEOUT", NOON, -1), NOON);
+    // Its end is the service's time-out, not an answer.
+    done.add(doneOrder("4", "REJECTED-TIMEOUT", NOON, 5), NOON);
     // A top-up waits for cash, not for an answer.
     done.add(doneOrder("5", "PAYMENT-RECEIVED", NOON, 200), NOON);
     // First seen accepted: its answer came out of sight.

@@ -176,7 +176,8 @@ void TabletAppController::onOrderDone(
     done.finalStatus = order.statusKind() == OrderStatusEnum::Kind::Accepted && order.is_ready
         ? OrderStatusEnum::ORDER_READY
         : order.status();
-    done.receivedAt = wall(order.recv_timestamp_millis);
+    // Before the clock's start when the order was already waiting then.
+    done.receivedAt = nowUtc.addMSecs(order.recv_timestamp_millis - nowMs);
     done.answeredAt = wall(answeredAt);
     done.readyAt = wall(readyAt);
     done.finishedAt = wall(finishedAt);

@@ -56,7 +56,9 @@ void DoneTodayPresenter::recount()
         expired += kind == OrderStatusEnum::Kind::RejectedTimeout;
         cash += kind == OrderStatusEnum::Kind::PaymentReceived;
         late += o.late;
-        if (kind == OrderStatusEnum::Kind::PaymentReceived || !o.receivedAt.isValid() || !o.answeredAt.isValid())
+        // An expired order was not answered, and a top-up waits for cash, not for an answer.
+        if (kind == OrderStatusEnum::Kind::RejectedTimeout || kind == OrderStatusEnum::Kind::PaymentReceived
+            || !o.receivedAt.isValid() || !o.answeredAt.isValid())
             continue;
         const qint64 seconds = std::max<qint64>(0, o.receivedAt.secsTo(o.answeredAt));
         answerSeconds.push_back(seconds);

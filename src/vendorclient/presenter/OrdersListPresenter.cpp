@@ -252,8 +252,9 @@ void OrdersListPresenter::checkFinishedOrders()
         }
         leaving.append(p);
     }
-    for (OrderPresenter *p : std::as_const(leaving))
-        forget(p);
+    // Oldest first, so that of the orders leaving together the newest tops the done pile.
+    for (auto it = leaving.crbegin(); it != leaving.crend(); ++it)
+        forget(*it);
     if (!waiting)
         _doneTimer->stop();
     if (leaving.isEmpty())
