@@ -24,8 +24,8 @@ const QString USER = QStringLiteral("owner@cafe.example");
 const QString HOST = QStringLiteral("api.test.example");
 const QDateTime NOON(QDate(2027, 3, 10), QTime(12, 0), Qt::LocalTime);
 
-DoneOrder doneOrder(const QString &id, const QString &status, const QDateTime &finished, int answerSeconds = 15,
-    const QString &customer = QStringLiteral("Ann"))
+DoneOrder doneOrder(const QString &id, const QString &status, const QDateTime &finished,
+    int answerSeconds = 15, const QString &customer = QStringLiteral("Ann"))
 {
     DoneOrder o;
     o.orderId = id;
@@ -240,7 +240,8 @@ void TestDoneToday::search()
     const bool matches = typed.trimmed().isEmpty() || QString("100237").contains(typed.trimmed())
         || QString("Anna").contains(typed.trimmed(), Qt::CaseInsensitive);
     QCOMPARE(shownIds(done.orders()).value(0) == "100237", matches);
-    QCOMPARE(done.orders()->index(0).data(DoneOrdersModel::NumberRole).toString().size() == 3, matches || !shown.isEmpty());
+    QCOMPARE(done.orders()->index(0).data(DoneOrdersModel::NumberRole).toString().size() == 3,
+        matches || !shown.isEmpty());
 }
 
 // The real controller and queue in virtual time: an order readied and past the grace period is
@@ -256,10 +257,11 @@ void TestDoneToday::finishedOrderMovesFromTheQueueToDoneToday()
     DoneTodayPresenter *done = controller->doneToday();
     QAbstractItemModelTester tester(done->orders(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     const auto mergeOne = [queue](const QString &id, const QString &status, bool ready = false) {
-        const QJsonObject o { { "so_id", id }, { "customer_name", "Leo" }, { "status", status }, { "age", 20 },
-            { "is_ready", ready },
-            { "items", QJsonArray { QJsonObject { { "product", "Flat white" } },
-                           QJsonObject { { "product", "Muffin" } } } } };
+        const QJsonObject o { { "so_id", id }, { "customer_name", "Leo" }, { "status", status },
+            { "age", 20 }, { "is_ready", ready },
+            { "items",
+                QJsonArray { QJsonObject { { "product", "Flat white" } },
+                    QJsonObject { { "product", "Muffin" } } } } };
         const auto records = OrderModel::fromJSON(
             QString::fromUtf8(QJsonDocument(QJsonObject { { "order", QJsonArray { o } } }).toJson()));
         queue->beginOrderUpdates();

@@ -59,10 +59,14 @@ struct Structure
 {
     explicit Structure(QAbstractItemModel *model)
     {
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved,
-            [this](const QModelIndex &, int first, int last) { seen << QStringLiteral("remove %1-%2").arg(first).arg(last); });
-        QObject::connect(model, &QAbstractItemModel::rowsInserted,
-            [this](const QModelIndex &, int first, int last) { seen << QStringLiteral("insert %1-%2").arg(first).arg(last); });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &, int first, int last) {
+                seen << QStringLiteral("remove %1-%2").arg(first).arg(last);
+            });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int first, int last) {
+                seen << QStringLiteral("insert %1-%2").arg(first).arg(last);
+            });
         QObject::connect(model, &QAbstractItemModel::modelReset, [this] { seen << QStringLiteral("reset"); });
     }
     QStringList seen;
@@ -258,12 +262,14 @@ void TestFinishedOrders::forgottenOrderStaysOrComesBack_data()
     QTest::newRow("local ready, service still pending")
         << true << reports({ order("1", "PENDING"), order("1", "PENDING") }) << "";
     QTest::newRow("local ready, service agrees") << true << reports({ order("1", "READY") }) << "";
-    QTest::newRow("local ready, service says accepted") << true << reports({ order("1", "ACCEPTED") }) << "ACCEPTED";
+    QTest::newRow("local ready, service says accepted")
+        << true << reports({ order("1", "ACCEPTED") }) << "ACCEPTED";
     QTest::newRow("local ready, service agrees, then pending")
         << true << reports({ order("1", "READY"), order("1", "PENDING") }) << "PENDING";
-    QTest::newRow("reported ready, repeated") << false << reports({ order("1", "READY"), order("1", "READY") })
-                                              << "";
-    QTest::newRow("reported ready, readied flag") << false << reports({ order("1", "ACCEPTED", 0, true) }) << "";
+    QTest::newRow("reported ready, repeated")
+        << false << reports({ order("1", "READY"), order("1", "READY") }) << "";
+    QTest::newRow("reported ready, readied flag")
+        << false << reports({ order("1", "ACCEPTED", 0, true) }) << "";
     QTest::newRow("reported ready, then pending") << false << reports({ order("1", "PENDING") }) << "PENDING";
     QTest::newRow("reported ready, then rejected")
         << false << reports({ order("1", "REJECTED-VENDOR") }) << "REJECTED-VENDOR";

@@ -172,8 +172,7 @@ void TestLongRun::eightHoursOfServiceHoldNothingPerPoll()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         p.transport.forgetPast();
         return Sample { int(queue->orders().size()), controller->doneToday()->count(), heapFloor,
-            p.scheduler.liveTimers(),
-            p.transport.live(), EventDispatcher::liveListenerCount() };
+            p.scheduler.liveTimers(), p.transport.live(), EventDispatcher::liveListenerCount() };
     };
     const auto serve = [&](qint64 duration, bool newOrders) {
         heapFloor = std::numeric_limits<qint64>::max();
@@ -199,15 +198,16 @@ void TestLongRun::eightHoursOfServiceHoldNothingPerPoll()
 
     QString figures;
     for (int h = 0; h < hourly.size(); ++h)
-        figures += QStringLiteral("hour %1: %2 orders queued, %7 done today, heap %3, timers %4, transfers %5, "
-                                  "listeners %6\n")
-                       .arg(h)
-                       .arg(hourly[h].orders)
-                       .arg(hourly[h].heap)
-                       .arg(hourly[h].timers)
-                       .arg(hourly[h].transfers)
-                       .arg(hourly[h].listeners)
-                       .arg(hourly[h].done);
+        figures
+            += QStringLiteral("hour %1: %2 orders queued, %7 done today, heap %3, timers %4, transfers %5, "
+                              "listeners %6\n")
+                   .arg(h)
+                   .arg(hourly[h].orders)
+                   .arg(hourly[h].heap)
+                   .arg(hourly[h].timers)
+                   .arg(hourly[h].transfers)
+                   .arg(hourly[h].listeners)
+                   .arg(hourly[h].done);
     figures += QStringLiteral("quiet hour: heap %1, timers %2, transfers %3, listeners %4")
                    .arg(quiet.heap)
                    .arg(quiet.timers)

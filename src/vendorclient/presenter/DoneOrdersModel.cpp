@@ -3,12 +3,24 @@
 #include "OrderPresenter.h"
 #include "enum/OrderStatusEnum.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 DoneOrdersModel::DoneOrdersModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     connect(this, &QAbstractItemModel::rowsInserted, this, &DoneOrdersModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &DoneOrdersModel::countChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &DoneOrdersModel::countChanged);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool DoneOrdersModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance() && rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), { StatusTextRole });
+    return QAbstractListModel::eventFilter(watched, event);
 }
 
 int DoneOrdersModel::rowCount(const QModelIndex &parent) const
@@ -116,8 +128,7 @@ void DoneOrdersModel::put(const DoneOrder &order)
     for (qsizetype i = 0; i < _all.size(); ++i) {
         if (_all.at(i).orderId != order.orderId)
             continue;
-        const qsizetype row
-            = _filter.trimmed().isEmpty() ? _all.size() - 1 - i : _shown.indexOf(i);
+        const qsizetype row = _filter.trimmed().isEmpty() ? _all.size() - 1 - i : _shown.indexOf(i);
         if (row >= 0)
             beginRemoveRows({}, int(row), int(row));
         _all.removeAt(i);

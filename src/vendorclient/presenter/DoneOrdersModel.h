@@ -49,6 +49,10 @@ public:
 signals:
     void countChanged();
 
+protected:
+    // The status words follow the language staff switch to.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool matches(const DoneOrder &order) const;
     const DoneOrder &shownAt(int row) const;

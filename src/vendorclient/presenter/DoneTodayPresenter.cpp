@@ -3,6 +3,8 @@
 #include "enum/OrderStatusEnum.h"
 #include "service/DoneOrderStore.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 
 DoneTodayPresenter::DoneTodayPresenter(DoneOrderStore *store, QObject *parent)
@@ -10,6 +12,15 @@ DoneTodayPresenter::DoneTodayPresenter(DoneOrderStore *store, QObject *parent)
     , _store(store)
     , _orders(new DoneOrdersModel(this))
 {
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool DoneTodayPresenter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        emit countsChanged();
+    return QObject::eventFilter(watched, event);
 }
 
 void DoneTodayPresenter::setFilter(const QString &filter)
@@ -20,13 +31,15 @@ void DoneTodayPresenter::setFilter(const QString &filter)
     emit filterChanged();
 }
 
-void DoneTodayPresenter::showAccount(const QString &userName, const QString &serviceAddress, const QDateTime &now)
+void DoneTodayPresenter::showAccount(
+    const QString &userName, const QString &serviceAddress, const QDateTime &now)
 {
     _userName = userName;
     _serviceAddress = serviceAddress;
     _day = now.toLocalTime().date();
     const QDateTime dayStart = _day.startOfDay().toUTC();
-    _orders->setOrders(_store ? _store->finishedSince(userName, serviceAddress, dayStart) : QList<DoneOrder>());
+    _orders->setOrders(
+        _store ? _store->finishedSince(userName, serviceAddress, dayStart) : QList<DoneOrder>());
     recount();
 }
 
@@ -68,7 +81,8 @@ void DoneTodayPresenter::recount()
     if (!answerSeconds.empty()) {
         std::sort(answerSeconds.begin(), answerSeconds.end());
         const size_t mid = answerSeconds.size() / 2;
-        median = int(answerSeconds.size() % 2 ? answerSeconds[mid] : (answerSeconds[mid - 1] + answerSeconds[mid]) / 2);
+        median = int(answerSeconds.size() % 2 ? answerSeconds[mid]
+                                              : (answerSeconds[mid - 1] + answerSeconds[mid]) / 2);
     }
     // Every order that waited for staff counts, an expired one as not answered in time.
     const int waited = int(answerSeconds.size()) + expired;

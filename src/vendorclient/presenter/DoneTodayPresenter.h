@@ -59,6 +59,10 @@ signals:
     void filterChanged();
     void countsChanged();
 
+protected:
+    // The figures' units follow the language staff switch to.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // A new day starts empty.
     void followDay(const QDateTime &now);

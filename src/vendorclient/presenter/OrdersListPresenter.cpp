@@ -203,9 +203,11 @@ void OrdersListPresenter::noteProgress(OrderPresenter *presenter)
     const qint64 now = Clock::now();
     // Only what happened in sight has a time: an order first seen accepted was answered
     // before, when and where this tablet cannot tell.
+    // A time-out is the service's, not an answer.
     if (order.isPending())
         t.seenPending = true;
-    else if (t.seenPending && t.progress.answeredAt < 0)
+    else if (t.seenPending && t.progress.answeredAt < 0
+        && order.statusKind() != OrderStatusEnum::Kind::RejectedTimeout)
         t.progress.answeredAt = now;
     const bool finished = isFinished(order);
     if (finalKind(order) == OrderStatusEnum::Kind::Ready) {
@@ -423,8 +425,8 @@ qint64 OrdersListPresenter::getNewestOrderId() const
     if (n == 0)
         return gone == _forgottenPlaces.cend() ? 0 : gone->number;
     const OrderPresenter *youngest = _sortedOrderArray.first();
-    qint64 result = gone != _forgottenPlaces.cend() && *gone < placeOf(youngest) ? gone->number
-                                                                                 : youngest->idNumber();
+    qint64 result
+        = gone != _forgottenPlaces.cend() && *gone < placeOf(youngest) ? gone->number : youngest->idNumber();
     // The oldest new order bounds what the service must send again; ask from the next older
     // one only when at least two orders are older than it.
     for (qsizetype i = n - 1; i >= 0; --i) {
@@ -433,9 +435,8 @@ qint64 OrdersListPresenter::getNewestOrderId() const
             continue;
         auto older = forgottenAfter(p);
         const qsizetype liveOlder = n - 1 - i;
-        const qsizetype forgottenOlder = older == _forgottenPlaces.cend()
-            ? 0
-            : (std::next(older) == _forgottenPlaces.cend() ? 1 : 2);
+        const qsizetype forgottenOlder
+            = older == _forgottenPlaces.cend() ? 0 : (std::next(older) == _forgottenPlaces.cend() ? 1 : 2);
         if (liveOlder + forgottenOlder < 2)
             return 0;
         if (liveOlder == 0)

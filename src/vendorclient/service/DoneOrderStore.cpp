@@ -61,8 +61,9 @@ bool DoneOrderStore::save(const QString &userName, const QString &serviceAddress
         "ready_at = COALESCE(excluded.ready_at, done_orders.ready_at), "
         "finished_at = excluded.finished_at, late = excluded.late"));
     for (const QVariant &v : { QVariant(userName), QVariant(serviceAddress), QVariant(order.orderId),
-             QVariant(order.customer), QVariant(order.items), QVariant(order.finalStatus), millis(order.receivedAt),
-             millis(order.answeredAt), millis(order.readyAt), millis(order.finishedAt), QVariant(int(order.late)) })
+             QVariant(order.customer), QVariant(order.items), QVariant(order.finalStatus),
+             millis(order.receivedAt), millis(order.answeredAt), millis(order.readyAt),
+             millis(order.finishedAt), QVariant(int(order.late)) })
         q.addBindValue(v);
     if (q.exec())
         return true;
@@ -78,9 +79,10 @@ QList<DoneOrder> DoneOrderStore::finishedSince(
     if (!usable())
         return orders;
     QSqlQuery q(_journal->database());
-    q.prepare(QStringLiteral("SELECT order_id, customer, items, final_status, received_at, answered_at, "
-                             "ready_at, finished_at, late FROM done_orders WHERE user_name = ? AND "
-                             "service_address = ? AND finished_at >= ? ORDER BY finished_at DESC, order_id DESC"));
+    q.prepare(
+        QStringLiteral("SELECT order_id, customer, items, final_status, received_at, answered_at, "
+                       "ready_at, finished_at, late FROM done_orders WHERE user_name = ? AND "
+                       "service_address = ? AND finished_at >= ? ORDER BY finished_at DESC, order_id DESC"));
     q.addBindValue(userName);
     q.addBindValue(serviceAddress);
     q.addBindValue(since.toMSecsSinceEpoch());

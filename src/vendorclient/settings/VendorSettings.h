@@ -47,8 +47,8 @@ class VendorSettings : public EventDispatcher, public Persistable
         QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
     Q_PROPERTY(bool keepScreenOn READ keepScreenOn WRITE setKeepScreenOn NOTIFY keepScreenOnChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
-    Q_PROPERTY(int doneGraceMinutes READ doneGraceMinutes WRITE setDoneGraceMinutes NOTIFY
-            doneGraceMinutesChanged)
+    Q_PROPERTY(
+        int doneGraceMinutes READ doneGraceMinutes WRITE setDoneGraceMinutes NOTIFY doneGraceMinutesChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:

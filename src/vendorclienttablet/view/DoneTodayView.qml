@@ -141,40 +141,6 @@ Page {
         anchors.margins: 10
         spacing: 8
 
-        component Figure: Rectangle {
-            id: figure
-            property string label
-            property string value
-            width: doneView.phone ? (counts.width - counts.spacing) / 2 : 150
-            height: figureColumn.implicitHeight + 12
-            radius: 6
-            color: "#FFFFFF"
-            border.color: "#CFD8DC"
-            Accessible.role: Accessible.StaticText
-            Accessible.name: label + ": " + value
-            Column {
-                id: figureColumn
-                anchors.centerIn: parent
-                width: parent.width - 12
-                Label {
-                    width: parent.width
-                    text: figure.value
-                    font.pixelSize: doneView.phone ? 20 : 24
-                    font.bold: true
-                    color: "#263238"
-                    horizontalAlignment: Text.AlignHCenter
-                }
-                Label {
-                    width: parent.width
-                    text: figure.label
-                    font.pixelSize: 13
-                    color: "#455A64"
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-            }
-        }
-
         Figure {
             objectName: "acceptedFigure"
             label: qsTr("Accepted")
@@ -209,6 +175,40 @@ Page {
             objectName: "lateFigure"
             label: qsTr("Late")
             value: doneView.done ? String(doneView.done.lateCount) : ""
+        }
+    }
+
+    component Figure: Rectangle {
+        id: figure
+        property string label
+        property string value
+        width: doneView.phone ? (counts.width - counts.spacing) / 2 : 165
+        height: figureColumn.implicitHeight + 12
+        radius: 6
+        color: "#FFFFFF"
+        border.color: "#CFD8DC"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label + ": " + value
+        Column {
+            id: figureColumn
+            anchors.centerIn: parent
+            width: parent.width - 12
+            Label {
+                width: parent.width
+                text: figure.value
+                font.pixelSize: doneView.phone ? 20 : 24
+                font.bold: true
+                color: "#263238"
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Label {
+                width: parent.width
+                text: figure.label
+                font.pixelSize: 13
+                color: "#455A64"
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+            }
         }
     }
 
@@ -265,49 +265,69 @@ Page {
                 }
             }
             contentItem: Item {
-                Grid {
+                Column {
                     id: rowContent
                     anchors.verticalCenter: parent.verticalCenter
                     x: 12
                     width: parent.width - 24
-                    columns: doneView.phone ? 2 : 5
-                    columnSpacing: 12
-                    rowSpacing: 2
-                    readonly property real rest: width - numberText.width - statusLabel.width - 3 * columnSpacing
-                    Label {
-                        id: numberText
-                        width: 64
-                        text: row.number
-                        font.pixelSize: 22
-                        font.bold: true
-                        color: "#263238"
+                    spacing: 2
+                    readonly property real rest: width - numberText.width - statusLabel.width - 3 * firstLine.spacing
+                    Row {
+                        id: firstLine
+                        width: parent.width
+                        spacing: 12
+                        Label {
+                            id: numberText
+                            width: 64
+                            text: row.number
+                            font.pixelSize: 22
+                            font.bold: true
+                            color: "#263238"
+                        }
+                        Label {
+                            width: doneView.phone ? rowContent.rest + firstLine.spacing : rowContent.rest * 0.25
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.customer
+                            font.pixelSize: 17
+                            elide: Text.ElideRight
+                            color: "#263238"
+                        }
+                        Label {
+                            visible: !doneView.phone
+                            width: rowContent.rest * 0.4
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.items
+                            font.pixelSize: 15
+                            elide: Text.ElideRight
+                            color: "#455A64"
+                        }
+                        Label {
+                            id: statusLabel
+                            width: doneView.phone ? 130 : 140
+                            anchors.verticalCenter: parent.verticalCenter
+                            horizontalAlignment: doneView.phone ? Text.AlignRight : Text.AlignLeft
+                            text: row.statusText + (row.late ? " · " + qsTr("late") : "")
+                            font.pixelSize: 15
+                            font.bold: true
+                            elide: Text.ElideRight
+                            color: row.finalStatus === "READY" ? "#2E7D32" : (row.finalStatus === "PAYMENT-RECEIVED" ? "#1565C0" : "#C62828")
+                        }
+                        Label {
+                            id: tabletTimes
+                            visible: !doneView.phone
+                            width: rowContent.rest * 0.35
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: phoneTimes.text
+                            font.pixelSize: 14
+                            color: "#455A64"
+                            elide: Text.ElideRight
+                        }
                     }
                     Label {
-                        width: doneView.phone ? rowContent.width - 76 : rowContent.rest * 0.3
-                        text: row.customer
-                        font.pixelSize: 17
-                        elide: Text.ElideRight
-                        color: "#263238"
-                    }
-                    Label {
-                        visible: !doneView.phone
-                        width: rowContent.rest * 0.4
-                        text: row.items
-                        font.pixelSize: 15
-                        elide: Text.ElideRight
-                        color: "#455A64"
-                    }
-                    Label {
-                        id: statusLabel
-                        width: doneView.phone ? 64 : 130
-                        text: row.statusText
-                        font.pixelSize: 15
-                        font.bold: true
-                        color: row.finalStatus === "READY" ? "#2E7D32" : (row.finalStatus === "PAYMENT-RECEIVED" ? "#1565C0" : "#C62828")
-                    }
-                    Label {
-                        width: doneView.phone ? rowContent.width - 76 : rowContent.rest * 0.3
-                        text: [qsTr("In %1").arg(row.receivedText), row.answeredText ? qsTr("Answered %1").arg(row.answeredText) : "", row.readyText ? qsTr("Ready %1").arg(row.readyText) : ""].filter(t => t.length > 0).join(" · ") + (row.late ? " · " + qsTr("late") : "")
+                        id: phoneTimes
+                        visible: doneView.phone
+                        width: parent.width
+                        text: [qsTr("In %1").arg(row.receivedText), row.answeredText ? qsTr("Answered %1").arg(row.answeredText) : "", row.readyText ? qsTr("Ready %1").arg(row.readyText) : ""].filter(t => t.length > 0).join(" · ")
                         font.pixelSize: 14
                         color: "#455A64"
                         elide: Text.ElideRight

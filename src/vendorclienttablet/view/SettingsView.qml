@@ -238,9 +238,9 @@ Page {
                         objectName: "doneGraceMinutes"
                         width: parent.width
                         choices: ["0", "1", "2", "5", "10", "30"].map(m => ({
-                                    "value": m,
-                                    "text": m
-                                }))
+                                        "value": m,
+                                        "text": m
+                                    }))
                         onPicked: value => {
                             settingsView.settings.doneGraceMinutes = Number(value);
                             StoredSettings.save();
