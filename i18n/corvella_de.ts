@@ -161,7 +161,22 @@
 <context>
     <name>DoneOrdersModel</name>
     <message>
-        <location filename="../src/vendorclient/presenter/DoneOrdersModel.cpp" line="+69"/>
+        <location filename="../src/vendorclient/presenter/DoneOrdersModel.cpp" line="+64"/>
+        <source>In %1</source>
+        <translation>Eingang %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Answered %1</source>
+        <translation>Beantwortet %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ready %1</source>
+        <translation>Fertig %1</translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>Ready</source>
         <translation>Fertig</translation>
     </message>
@@ -184,7 +199,7 @@
 <context>
     <name>DoneTodayPresenter</name>
     <message>
-        <location filename="../src/vendorclient/presenter/DoneTodayPresenter.cpp" line="+89"/>
+        <location filename="../src/vendorclient/presenter/DoneTodayPresenter.cpp" line="+103"/>
         <location line="+8"/>
         <source>–</source>
         <translation>–</translation>
@@ -223,7 +238,7 @@
         <translation>Erledigte Bestellungen durchsuchen</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+19"/>
         <source>Accepted</source>
         <translation>Angenommen</translation>
     </message>
@@ -258,7 +273,7 @@
         <translation>Verspätet</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+50"/>
         <source>Finished orders</source>
         <translation>Erledigte Bestellungen</translation>
     </message>
@@ -273,27 +288,12 @@
         <translation>Heute noch keine erledigten Bestellungen</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+26"/>
         <source>Order %1, %2, %3</source>
         <translation>Bestellung %1, %2, %3</translation>
     </message>
     <message>
-        <location line="+55"/>
-        <source>In %1</source>
-        <translation>Eingang %1</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Answered %1</source>
-        <translation>Beantwortet %1</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Ready %1</source>
-        <translation>Fertig %1</translation>
-    </message>
-    <message>
-        <location line="+0"/>
+        <location line="+54"/>
         <source>late</source>
         <translation>verspätet</translation>
     </message>
@@ -1135,7 +1135,7 @@
         <translation>Erledigte Bestellungen in der Liste lassen (Minuten)</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+15"/>
         <source>Point-of-sale integration</source>
         <translation>Kassenanbindung</translation>
     </message>

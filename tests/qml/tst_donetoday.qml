@@ -176,7 +176,7 @@ Item {
             const list = part(view, "doneList")
             const leo = findChild(list, "doneRow_137")
             verify(leo)
-            mouseClick(leo)
+            mouseClick(findChild(leo, "doneRowButton"))
             const details = view.details
             verify(details)
             tryCompare(details, "opened", true)

@@ -125,7 +125,7 @@ Item {
                         names.push(container.children[i].entryName)
                 compare(names[0], "closeEntry")
                 compare(names[names.length - 1], "logoutEntry")
-                compare(names.length, 5)
+                compare(names.length, 6)
             }
         }
 

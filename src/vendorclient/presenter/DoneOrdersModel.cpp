@@ -19,7 +19,7 @@ DoneOrdersModel::DoneOrdersModel(QObject *parent)
 bool DoneOrdersModel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance() && rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1), { StatusTextRole });
+        emit dataChanged(index(0), index(rowCount() - 1), { StatusTextRole, TimesTextRole });
     return QAbstractListModel::eventFilter(watched, event);
 }
 
@@ -60,6 +60,14 @@ QVariant DoneOrdersModel::data(const QModelIndex &index, int role) const
         return timeText(o.answeredAt);
     case ReadyTextRole:
         return timeText(o.readyAt);
+    case TimesTextRole: {
+        QStringList parts { tr("In %1").arg(timeText(o.receivedAt)) };
+        if (o.answeredAt.isValid())
+            parts << tr("Answered %1").arg(timeText(o.answeredAt));
+        if (o.readyAt.isValid())
+            parts << tr("Ready %1").arg(timeText(o.readyAt));
+        return parts.join(QStringLiteral(" · "));
+    }
     case LateRole:
         return o.late;
     default:
@@ -72,7 +80,7 @@ QHash<int, QByteArray> DoneOrdersModel::roleNames() const
     return { { OrderIdRole, "orderId" }, { NumberRole, "number" }, { CustomerRole, "customer" },
         { ItemsRole, "items" }, { FinalStatusRole, "finalStatus" }, { StatusTextRole, "statusText" },
         { ReceivedTextRole, "receivedText" }, { AnsweredTextRole, "answeredText" },
-        { ReadyTextRole, "readyText" }, { LateRole, "late" } };
+        { ReadyTextRole, "readyText" }, { TimesTextRole, "timesText" }, { LateRole, "late" } };
 }
 
 QString DoneOrdersModel::statusText(const QString &finalStatus)

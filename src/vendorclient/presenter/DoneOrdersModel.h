@@ -23,6 +23,8 @@ public:
         ReceivedTextRole,
         AnsweredTextRole,
         ReadyTextRole,
+        // "In 12:01 · Answered 12:01 · Ready 12:15", the times seen.
+        TimesTextRole,
         LateRole,
     };
     Q_ENUM(Roles)

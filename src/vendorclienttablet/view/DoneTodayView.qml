@@ -234,7 +234,7 @@ Page {
             font.pixelSize: 18
         }
 
-        delegate: AccessibleButton {
+        delegate: Item {
             id: row
             required property int index
             required property string number
@@ -242,96 +242,96 @@ Page {
             required property string items
             required property string statusText
             required property string finalStatus
-            required property string receivedText
-            required property string answeredText
-            required property string readyText
+            required property string timesText
             required property bool late
 
             objectName: "doneRow_" + number
             width: ListView.view.width
             height: Math.max(56, rowContent.implicitHeight + 16)
-            padding: 0
-            flat: true
-            Accessible.name: qsTr("Order %1, %2, %3").arg(number).arg(customer).arg(statusText)
-            onClicked: doneView.showDetails(index)
 
-            background: Rectangle {
-                color: row.pressed ? "#ECEFF1" : (row.index % 2 ? "#FAFAFA" : "#FFFFFF")
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 1
-                    color: "#E0E0E0"
+            AccessibleButton {
+                id: rowButton
+                objectName: "doneRowButton"
+                anchors.fill: parent
+                padding: 0
+                flat: true
+                Accessible.name: qsTr("Order %1, %2, %3").arg(row.number).arg(row.customer).arg(row.statusText)
+                onClicked: doneView.showDetails(row.index)
+                background: Rectangle {
+                    color: rowButton.pressed ? "#ECEFF1" : (row.index % 2 ? "#FAFAFA" : "#FFFFFF")
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: "#E0E0E0"
+                    }
                 }
             }
-            contentItem: Item {
-                Column {
-                    id: rowContent
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 12
-                    width: parent.width - 24
-                    spacing: 2
-                    readonly property real rest: width - numberText.width - statusLabel.width - 3 * firstLine.spacing
-                    Row {
-                        id: firstLine
-                        width: parent.width
-                        spacing: 12
-                        Label {
-                            id: numberText
-                            width: 64
-                            text: row.number
-                            font.pixelSize: 22
-                            font.bold: true
-                            color: "#263238"
-                        }
-                        Label {
-                            width: doneView.phone ? rowContent.rest + firstLine.spacing : rowContent.rest * 0.25
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: row.customer
-                            font.pixelSize: 17
-                            elide: Text.ElideRight
-                            color: "#263238"
-                        }
-                        Label {
-                            visible: !doneView.phone
-                            width: rowContent.rest * 0.4
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: row.items
-                            font.pixelSize: 15
-                            elide: Text.ElideRight
-                            color: "#455A64"
-                        }
-                        Label {
-                            id: statusLabel
-                            width: doneView.phone ? 130 : 140
-                            anchors.verticalCenter: parent.verticalCenter
-                            horizontalAlignment: doneView.phone ? Text.AlignRight : Text.AlignLeft
-                            text: row.statusText + (row.late ? " · " + qsTr("late") : "")
-                            font.pixelSize: 15
-                            font.bold: true
-                            elide: Text.ElideRight
-                            color: row.finalStatus === "READY" ? "#2E7D32" : (row.finalStatus === "PAYMENT-RECEIVED" ? "#1565C0" : "#C62828")
-                        }
-                        Label {
-                            id: tabletTimes
-                            visible: !doneView.phone
-                            width: rowContent.rest * 0.35
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: phoneTimes.text
-                            font.pixelSize: 14
-                            color: "#455A64"
-                            elide: Text.ElideRight
-                        }
+            Column {
+                id: rowContent
+                anchors.verticalCenter: parent.verticalCenter
+                x: 12
+                width: parent.width - 24
+                spacing: 2
+                readonly property real rest: width - numberText.width - statusLabel.width - 3 * firstLine.spacing
+                Row {
+                    id: firstLine
+                    width: parent.width
+                    spacing: 12
+                    Label {
+                        id: numberText
+                        width: 64
+                        text: row.number
+                        font.pixelSize: 22
+                        font.bold: true
+                        color: "#263238"
                     }
                     Label {
-                        id: phoneTimes
-                        visible: doneView.phone
-                        width: parent.width
-                        text: [qsTr("In %1").arg(row.receivedText), row.answeredText ? qsTr("Answered %1").arg(row.answeredText) : "", row.readyText ? qsTr("Ready %1").arg(row.readyText) : ""].filter(t => t.length > 0).join(" · ")
+                        width: doneView.phone ? rowContent.rest + firstLine.spacing : rowContent.rest * 0.25
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.customer
+                        font.pixelSize: 17
+                        elide: Text.ElideRight
+                        color: "#263238"
+                    }
+                    Label {
+                        visible: !doneView.phone
+                        width: rowContent.rest * 0.4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.items
+                        font.pixelSize: 15
+                        elide: Text.ElideRight
+                        color: "#455A64"
+                    }
+                    Label {
+                        id: statusLabel
+                        objectName: "rowStatus"
+                        width: doneView.phone ? 130 : 140
+                        anchors.verticalCenter: parent.verticalCenter
+                        horizontalAlignment: doneView.phone ? Text.AlignRight : Text.AlignLeft
+                        text: row.statusText + (row.late ? " · " + qsTr("late") : "")
+                        font.pixelSize: 15
+                        font.bold: true
+                        elide: Text.ElideRight
+                        color: row.finalStatus === "READY" ? "#2E7D32" : (row.finalStatus === "PAYMENT-RECEIVED" ? "#1565C0" : "#C62828")
+                    }
+                    Label {
+                        visible: !doneView.phone
+                        width: rowContent.rest * 0.35
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.timesText
                         font.pixelSize: 14
                         color: "#455A64"
                         elide: Text.ElideRight
                     }
+                }
+                Label {
+                    visible: doneView.phone
+                    width: parent.width
+                    text: row.timesText
+                    font.pixelSize: 14
+                    color: "#455A64"
+                    elide: Text.ElideRight
                 }
             }
         }

@@ -237,10 +237,25 @@ Page {
                         id: doneGraceChoices
                         objectName: "doneGraceMinutes"
                         width: parent.width
-                        choices: ["0", "1", "2", "5", "10", "30"].map(m => ({
-                                        "value": m,
-                                        "text": m
-                                    }))
+                        choices: [{
+                                "value": "0",
+                                "text": "0"
+                            }, {
+                                "value": "1",
+                                "text": "1"
+                            }, {
+                                "value": "2",
+                                "text": "2"
+                            }, {
+                                "value": "5",
+                                "text": "5"
+                            }, {
+                                "value": "10",
+                                "text": "10"
+                            }, {
+                                "value": "30",
+                                "text": "30"
+                            }]
                         onPicked: value => {
                             settingsView.settings.doneGraceMinutes = Number(value);
                             StoredSettings.save();
