@@ -104,10 +104,19 @@ Item {
             compare(queue.liveOrderCount, 1)
         }
 
-        function openDoneToday(view) {
-            const button = part(view, "doneTodayBtn")
-            tryCompare(button, "text", qsTr("Done today: %1").arg(4))
-            mouseClick(button)
+        // On a tablet by the top bar's button, which counts the day; on a phone by the menu.
+        function openDoneToday(view, phone) {
+            if (phone) {
+                const menu = part(view, "topBar").openMenu()
+                verify(menu)
+                tryCompare(menu, "opened", true)
+                verify(!findChild(view, "doneTodayBtn").visible)
+                mouseClick(part(menu.contentItem, "doneTodayEntry"))
+            } else {
+                const button = part(view, "doneTodayBtn")
+                tryCompare(button, "text", "Done today: 4")
+                mouseClick(button)
+            }
             tryVerify(() => current().objectName === "doneTodayView" && !navigator().busy, 3000)
             return current()
         }
@@ -145,7 +154,7 @@ Item {
         function test_doneToday(data) {
             const orders = signIn(data)
             finishOrders()
-            const view = openDoneToday(orders)
+            const view = openDoneToday(orders, data.tag === "phone")
             // The last finished first: Leo and Ann were answered here before the others ended.
             compare(rows(view), ["160", "150", "142", "137"])
             compare(part(view, "acceptedFigure").value, "1")

@@ -141,6 +141,8 @@ void TestVendorConfig::mistakesChangeNothing_data()
                                    << "unknown field 'posMode'";
     QTest::newRow("mode out of range") << "posIntegrationMode=3"
                                        << "posIntegrationMode wants a whole number from 0 to 2";
+    QTest::newRow("grace beyond half an hour") << "doneGraceMinutes=31"
+                                               << "doneGraceMinutes wants a whole number from 0 to 30";
     QTest::newRow("not a number") << "globalWaitTimeMins=10m"
                                   << "globalWaitTimeMins wants a whole number";
     QTest::newRow("not a boolean") << "autoSignIn=yes"

@@ -184,6 +184,11 @@ void TabletAppController::onOrderDone(
     const QDateTime promised = presenter->promisedReadyAt();
     done.late = promised.isValid() && done.readyAt.isValid() && done.readyAt > promised;
     _doneToday->add(done);
+    qCInfo(lcOrders).noquote() << QStringLiteral(
+        "Order %1 done (%2): %3 done today, %4 left in the live list")
+                                      .arg(done.orderId, done.finalStatus)
+                                      .arg(_doneToday->count())
+                                      .arg(_orders->liveOrderCount() - 1);
 }
 
 void TabletAppController::initService(const QString &userName, const QString &password)

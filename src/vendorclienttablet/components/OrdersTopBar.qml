@@ -68,8 +68,9 @@ Rectangle {
         }
         TopBarButton {
             objectName: "doneTodayBtn"
+            // A phone's bar has no room beside the logo and the menu, which leads there too.
+            visible: !bar.menuOnly
             text: qsTr("Done today: %1").arg(bar.doneCount)
-            font.pixelSize: bar.menuOnly ? 15 : 18
             enabled: bar.navigationEnabled
             Layout.alignment: Qt.AlignVCenter
             onClicked: bar.screenWanted("DoneTodayView.qml")
