@@ -306,7 +306,7 @@ Page {
                     Label {
                         id: statusLabel
                         objectName: "rowStatus"
-                        width: doneView.phone ? 130 : 140
+                        width: doneView.phone ? 150 : 140
                         anchors.verticalCenter: parent.verticalCenter
                         horizontalAlignment: doneView.phone ? Text.AlignRight : Text.AlignLeft
                         text: row.statusText + (row.late ? " · " + qsTr("late") : "")
