@@ -11,6 +11,7 @@
 #include "service/DoneOrderStore.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +65,7 @@ private slots:
     void search_data();
     void search();
     void finishedOrderMovesFromTheQueueToDoneToday();
+    void pollAsksTheSameAfterARemoval();
 };
 
 void TestDoneToday::storeDropsWhatIsAWeekOldAndKeepsAccountsApart()
@@ -295,6 +297,57 @@ void TestDoneToday::finishedOrderMovesFromTheQueueToDoneToday()
     QVERIFY(!kept.late);
     QCOMPARE(done->medianAnswerSeconds(), 30);
     AppModel::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The controller's polls against a scripted service: the orders request that follows the
+// removal of finished orders asks from the same id as the one before it.
+void TestDoneToday::pollAsksTheSameAfterARemoval()
+{
+    TestPlatform p;
+    AppModel::destroyInstance();
+    TabletAppController *controller = AppModel::getInstance()->appController();
+    OrdersListPresenter *queue = AppModel::getInstance()->ordersListPresenter();
+    controller->vendorSettings()->setDoneGraceMinutes(1);
+    // Oldest first: one with the kitchen, two finished, and a new one.
+    QJsonArray listed;
+    for (const auto &[id, status] : QList<QPair<QString, QString>> {
+             { "501", "ACCEPTED" }, { "502", "READY" }, { "503", "REJECTED-VENDOR" }, { "504", "PENDING" } })
+        listed.append(QJsonObject { { "so_id", id }, { "status", status }, { "age", 600 - id.toInt() },
+            { "items", QJsonArray { QJsonObject { { "product", "Latte" } } } } });
+    QStringList asked;
+    int removedBefore = -1;
+    p.transport.setResponder([&](ScriptedHttpTransport::Transfer &t) {
+        const QString path = t.request.url.path();
+        if (path.startsWith("/1.0/orders/menu")) {
+            asked << path.section('/', 4, 4);
+            if (removedBefore < 0 && queue->isForgotten("502"))
+                removedBefore = int(asked.size()) - 1;
+            t.respond(200,
+                QJsonDocument(
+                    QJsonObject { { "vendor_id", "57" }, { "is_open", "true" }, { "order", listed } })
+                    .toJson(QJsonDocument::Compact));
+        } else {
+            t.respond(200, R"({"waittime": 5})");
+        }
+    });
+    controller->initService(USER, "pw");
+    controller->startService();
+    queue->setSelectedId("501");
+    p.scheduler.advance(100'000);
+    QVERIFY(queue->isForgotten("502"));
+    QVERIFY(queue->isForgotten("503"));
+    QCOMPARE(queue->liveOrderCount(), 2);
+    // Polls before the removal and after it, all asking from the order after the new one,
+    // which has left the live list by now.
+    QVERIFY2(removedBefore > 2 && removedBefore < asked.size() - 1, qPrintable(asked.join(',')));
+    QCOMPARE(asked.at(0), QString());
+    for (qsizetype i = 1; i < asked.size(); ++i)
+        QCOMPARE(asked.at(i), "503");
+    controller->stopService();
+    AppModel::destroyInstance();
+    // The request's timers go at the next turn; the virtual time they were made in first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_GUILESS_MAIN(TestDoneToday)
