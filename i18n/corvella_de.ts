@@ -116,6 +116,194 @@
     </message>
 </context>
 <context>
+    <name>DoneOrderPopup</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/DoneOrderPopup.qml" line="+44"/>
+        <source>Order %1</source>
+        <translation>Bestellung %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Customer</source>
+        <translation>Kunde</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>late</source>
+        <translation>verspätet</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Items</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Received</source>
+        <translation>Eingegangen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Answered</source>
+        <translation>Beantwortet</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ready</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>DoneOrdersModel</name>
+    <message>
+        <location filename="../src/vendorclient/presenter/DoneOrdersModel.cpp" line="+64"/>
+        <source>In %1</source>
+        <translation>Eingang %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Answered %1</source>
+        <translation>Beantwortet %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ready %1</source>
+        <translation>Fertig %1</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Ready</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rejected</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Expired</source>
+        <translation>Abgelaufen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cash confirmed</source>
+        <translation>Bar erhalten</translation>
+    </message>
+</context>
+<context>
+    <name>DoneTodayPresenter</name>
+    <message>
+        <location filename="../src/vendorclient/presenter/DoneTodayPresenter.cpp" line="+103"/>
+        <location line="+8"/>
+        <source>–</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+</context>
+<context>
+    <name>DoneTodayView</name>
+    <message>
+        <location filename="../src/vendorclienttablet/view/DoneTodayView.qml" line="+116"/>
+        <source>Done today</source>
+        <translation>Heute erledigt</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Search by number or name</source>
+        <translation>Nach Nummer oder Name suchen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Search finished orders</source>
+        <translation>Erledigte Bestellungen durchsuchen</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Accepted</source>
+        <translation>Angenommen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Rejected</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Expired</source>
+        <translation>Abgelaufen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cash confirmed</source>
+        <translation>Bar erhalten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Median time to answer</source>
+        <translation>Mittlere Zeit bis zur Antwort</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Answered within 30 s</source>
+        <translation>Innerhalb von 30 s beantwortet</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Late</source>
+        <translation>Verspätet</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Finished orders</source>
+        <translation>Erledigte Bestellungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No finished order matches</source>
+        <translation>Keine erledigte Bestellung passt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No finished orders yet today</source>
+        <translation>Heute noch keine erledigten Bestellungen</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Order %1, %2, %3</source>
+        <translation>Bestellung %1, %2, %3</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>late</source>
+        <translation>verspätet</translation>
+    </message>
+</context>
+<context>
     <name>EditableList</name>
     <message>
         <location filename="../src/vendorclienttablet/components/EditableList.qml" line="+84"/>
@@ -216,6 +404,11 @@
         <location line="+3"/>
         <source>Dashboard</source>
         <translation>Dashboard</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Done today</source>
+        <translation>Heute erledigt</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -389,7 +582,7 @@
     <name>OrderPresenter</name>
     <message>
         <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-255"/>
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+222"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+234"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
     </message>
@@ -708,7 +901,12 @@
 <context>
     <name>OrdersTopBar</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersTopBar.qml" line="+74"/>
+        <location filename="../src/vendorclienttablet/components/OrdersTopBar.qml" line="+73"/>
+        <source>Done today: %1</source>
+        <translation>Heute erledigt: %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Dashboard</source>
         <translation>Dashboard</translation>
     </message>
@@ -1016,7 +1214,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+133"/>
+        <location line="+134"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
@@ -1077,6 +1275,11 @@
     </message>
     <message>
         <location line="+10"/>
+        <source>Keep finished orders in the list for (minutes)</source>
+        <translation>Erledigte Bestellungen in der Liste lassen (Minuten)</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>Point-of-sale integration</source>
         <translation>Kassenanbindung</translation>
     </message>
@@ -1342,7 +1545,7 @@
 <context>
     <name>TabletAppController</name>
     <message>
-        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+44"/>
+        <location filename="../src/vendorclient/control/TabletAppController.cpp" line="+48"/>
         <source>accepted</source>
         <translation>angenommen</translation>
     </message>
@@ -1402,12 +1605,12 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+51"/>
         <source>Actions are not protected against a restart: the action journal cannot be written.</source>
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+455"/>
+        <location line="+486"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>
@@ -1420,7 +1623,7 @@
 <context>
     <name>VendorSettings</name>
     <message>
-        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+93"/>
+        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+94"/>
         <source>%1 minutes</source>
         <translation>%1 Minuten</translation>
     </message>

@@ -45,7 +45,7 @@
 <context>
     <name>OrderPresenter</name>
     <message numerus="yes">
-        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+897"/>
+        <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+909"/>
         <source>%n second(s)</source>
         <translation>
             <numerusform>%n second</numerusform>

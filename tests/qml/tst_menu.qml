@@ -65,6 +65,7 @@ Item {
             return [
                 { tag: "close", entry: "closeEntry", screen: "" },
                 { tag: "dashboard", entry: "dashboardEntry", screen: "dashboardView" },
+                { tag: "done today", entry: "doneTodayEntry", screen: "doneTodayView" },
                 { tag: "reports", entry: "reportsEntry", screen: "reportsView" },
                 { tag: "settings", entry: "settingsEntry", screen: "settingsView" },
                 { tag: "log out", entry: "logoutEntry", screen: "" }
@@ -124,7 +125,7 @@ Item {
                         names.push(container.children[i].entryName)
                 compare(names[0], "closeEntry")
                 compare(names[names.length - 1], "logoutEntry")
-                compare(names.length, 5)
+                compare(names.length, 6)
             }
         }
 

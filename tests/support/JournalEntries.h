@@ -15,7 +15,8 @@ JournalEntry journalEntry(const QString &orderId, const QString &action = OrderA
 // Writes `entries` into a journal in `folder` as the client wrote it before dockets were
 // named (version 1 of its file); false when that fails.
 bool writeVersionOneJournal(const QString &folder, const QList<JournalEntry> &entries);
-// The same as the client wrote it with dockets named and no accept times (version 2).
+// The same journal as the client wrote it once dockets were named, before it kept accept
+// times and finished orders (version 2).
 bool writeVersionTwoJournal(const QString &folder, const QList<JournalEntry> &entries);
 // The version of the journal file in `folder`, which no journal may hold open; -1 when
 // it cannot be read.

@@ -78,7 +78,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
             names << line.section(u'=', 0, 0);
     }
     QCOMPARE(names, SettingsProvisioning::fieldNames());
-    QCOMPARE(names.size(), 26);
+    QCOMPARE(names.size(), 27);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));
     QVERIFY2(!QFile::exists(dir.filePath("corvella-vendor.ini")), "looking stores nothing");
@@ -117,6 +117,7 @@ void TestVendorConfig::everyFieldRoundTrips_data()
     row("printerCopies", "2");
     row("printerCut", "false");
     row("printerCodePage", "16");
+    row("doneGraceMinutes", "12");
 }
 
 void TestVendorConfig::everyFieldRoundTrips()
@@ -145,6 +146,8 @@ void TestVendorConfig::mistakesChangeNothing_data()
                                    << "unknown field 'posMode'";
     QTest::newRow("mode out of range") << "posIntegrationMode=3"
                                        << "posIntegrationMode wants a whole number from 0 to 2";
+    QTest::newRow("grace beyond half an hour") << "doneGraceMinutes=31"
+                                               << "doneGraceMinutes wants a whole number from 0 to 30";
     QTest::newRow("not a number") << "globalWaitTimeMins=10m"
                                   << "globalWaitTimeMins wants a whole number";
     QTest::newRow("not a boolean") << "autoSignIn=yes"

@@ -45,6 +45,7 @@ void fillEveryField(VendorSettings *s)
     s->setPrinterCopies(3);
     s->setPrinterCut(false);
     s->setPrinterCodePage(16);
+    s->setDoneGraceMinutes(7);
 }
 
 void compareEveryField(VendorSettings *s)
@@ -78,6 +79,7 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->printerCopies(), 3);
     QCOMPARE(s->printerCut(), false);
     QCOMPARE(s->printerCodePage(), 16);
+    QCOMPARE(s->doneGraceMinutes(), 7);
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
@@ -137,6 +139,7 @@ void TestVendorSettings::firstStartHasTheDefaults()
     // Without a printer the stored record is the one clients before printing wrote.
     for (const QString &key : p.persistence.storedFields("vendorSettings")->keys())
         QVERIFY2(!key.startsWith("printer"), qPrintable(key));
+    QCOMPARE(s->doneGraceMinutes(), 2);
     // Seeded on a fresh install, in the stored form, and stored with the record.
     const QVariantList presets { QVariantMap { { "value", 5 }, { "label", "5 minutes" } },
         QVariantMap { { "value", 10 }, { "label", "10 minutes" } },

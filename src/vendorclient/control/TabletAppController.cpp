@@ -1,7 +1,9 @@
 #include "TabletAppController.h"
 
+#include "Clock.h"
 #include "Logging.h"
 #include "PrinterPort.h"
+#include "RuntimeConfig.h"
 #include "ScreenKeeper.h"
 #include "ServiceStatusNotices.h"
 #include "SoundPlayer.h"
@@ -16,6 +18,7 @@
 #include "model/ProductSummaryModel.h"
 #include "model/VendorModel.h"
 #include "presenter/DocketFailureNotice.h"
+#include "presenter/DoneTodayPresenter.h"
 #include "presenter/OrderPresenter.h"
 #include "presenter/OrdersListPresenter.h"
 #include "presenter/ProductSummaryListPresenter.h"
@@ -25,6 +28,7 @@
 #include "service/CorvellaVendorService.h"
 #include "service/EscPosEncoder.h"
 #include "service/PrintQueue.h"
+#include "service/DoneOrderStore.h"
 #include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
@@ -71,6 +75,16 @@ TabletAppController::TabletAppController(AppModel *appModel)
     _appModel->setOrdersListPresenter(_orders);
     _appModel->setProductSummaryPresenter(_reports);
     listenToOrders(_orders);
+    _doneStore = std::make_unique<DoneOrderStore>(ActionJournal::instance());
+    _doneStore->open();
+    _doneToday = new DoneTodayPresenter(_doneStore.get(), this);
+    _orders->setDoneGraceMinutes(_vendorSettings->doneGraceMinutes());
+    connect(_vendorSettings, &VendorSettings::doneGraceMinutesChanged, this,
+        [this] { _orders->setDoneGraceMinutes(_vendorSettings->doneGraceMinutes()); });
+    connect(_orders, &OrdersListPresenter::orderDone, this,
+        [this](OrderPresenter *presenter, const OrdersListPresenter::OrderProgress &progress) {
+            onOrderDone(presenter, progress.answeredAt, progress.readyAt, progress.finishedAt);
+        });
 
     _orderSoundTimer = Scheduler::instance()->createTimer(soundPeriod(), 0, this);
     connect(_orderSoundTimer, &Timer::timer, this, &TabletAppController::onSoundTick);
@@ -154,6 +168,36 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
         [this](const Event &) { noteNewOrdersState(); });
 }
 
+void TabletAppController::onOrderDone(
+    OrderPresenter *presenter, qint64 answeredAt, qint64 readyAt, qint64 finishedAt)
+{
+    // The queue measures on the monotonic clock; the done pile keeps the times staff read.
+    const qint64 nowMs = Clock::now();
+    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
+    const auto wall = [&](qint64 ms) { return ms < 0 ? QDateTime() : nowUtc.addMSecs(ms - nowMs); };
+    const OrderModel &order = *presenter->order();
+    DoneOrder done;
+    done.orderId = order.so_id;
+    done.customer = order.customer_name;
+    done.items = presenter->cached_products_string().replace(u'\n', QStringLiteral(", "));
+    done.finalStatus = order.statusKind() == OrderStatusEnum::Kind::Accepted && order.is_ready
+        ? OrderStatusEnum::ORDER_READY
+        : order.status();
+    // Before the clock's start when the order was already waiting then.
+    done.receivedAt = nowUtc.addMSecs(order.recv_timestamp_millis - nowMs);
+    done.answeredAt = wall(answeredAt);
+    done.readyAt = wall(readyAt);
+    done.finishedAt = wall(finishedAt);
+    const QDateTime promised = presenter->promisedReadyAt();
+    done.late = promised.isValid() && done.readyAt.isValid() && done.readyAt > promised;
+    _doneToday->add(done);
+    qCInfo(lcOrders).noquote() << QStringLiteral(
+        "Order %1 done (%2): %3 done today, %4 left in the live list")
+                                      .arg(done.orderId, done.finalStatus)
+                                      .arg(_doneToday->count())
+                                      .arg(_orders->liveOrderCount() - 1);
+}
+
 void TabletAppController::initService(const QString &userName, const QString &password)
 {
     if (_vendorService) {
@@ -168,6 +212,7 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _docketsOwed.clear();
     _docketsAwaitingConfirmation.clear();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
+    _doneToday->showAccount(userName, RuntimeConfig::apiHost());
     listenToService();
     _posService = std::make_unique<CorvellaPOSService>(_docketFailureNotice);
     emit pendingActionCountChanged();

@@ -14,6 +14,8 @@ class CorvellaPOSService;
 class OrderModel;
 class PrintQueue;
 class DocketFailureNotice;
+class DoneOrderStore;
+class DoneTodayPresenter;
 class CorvellaVendorService;
 class OrderPresenter;
 class OrderServiceEvent;
@@ -27,6 +29,7 @@ class VendorSettings;
 
 Q_MOC_INCLUDE("settings/VendorSettings.h")
 Q_MOC_INCLUDE("service/PrintQueue.h")
+Q_MOC_INCLUDE("presenter/DoneTodayPresenter.h")
 
 // Ties the service connection to the orders, dockets and reports: turns orders answers
 // into queue updates, staff actions into service calls, announces new orders with a
@@ -39,6 +42,7 @@ class TabletAppController : public EventDispatcher
     Q_PROPERTY(int pendingActionCount READ pendingActionCount NOTIFY pendingActionCountChanged)
     Q_PROPERTY(ConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
     Q_PROPERTY(PrintQueue *printQueue READ printQueue CONSTANT)
+    Q_PROPERTY(DoneTodayPresenter *doneToday READ doneToday CONSTANT)
 
 public:
     // Where the service connection stands, as the sign-in and orders screens show it.
@@ -82,6 +86,7 @@ public:
     QString username() const { return _uName; }
     QString password() const { return _pwd; }
     VendorSettings *vendorSettings() const { return _vendorSettings; }
+    DoneTodayPresenter *doneToday() const { return _doneToday; }
     ConnectionState connectionState() const { return _connectionState; }
     // Order actions that have not yet reached the service (queued or in flight).
     int pendingActionCount() const;
@@ -144,6 +149,7 @@ private:
     std::optional<QString> deliverDocket(const std::shared_ptr<OrderModel> &order);
     void settleUnrecordedDocket(const QString &orderId, bool accepted);
     void watchJournal();
+    void onOrderDone(OrderPresenter *presenter, qint64 answeredAt, qint64 readyAt, qint64 finishedAt);
 
     AppModel *_appModel;
     VendorSettings *_vendorSettings = nullptr;
@@ -156,6 +162,8 @@ private:
     std::unique_ptr<CorvellaPOSService> _posService;
     DocketFailureNotice *_docketFailureNotice = nullptr;
     PrintQueue *_printQueue = nullptr;
+    std::unique_ptr<DoneOrderStore> _doneStore;
+    DoneTodayPresenter *_doneToday = nullptr;
     EventSubscriptions _serviceSubscriptions;
     EventSubscriptions _orderSubscriptions;
     std::optional<int> _lastWaitTime;

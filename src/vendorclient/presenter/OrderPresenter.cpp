@@ -133,6 +133,18 @@ void OrderPresenter::setStatus(const QString &value)
     announceDisplayState(before);
 }
 
+void OrderPresenter::setReady(bool ready)
+{
+    if (_order->is_ready == ready)
+        return;
+    const QString &before = currentDisplayState();
+    _order->is_ready = ready;
+    emit statusChanged();
+    emit viewChanged();
+    tellRow(OrderRowWatcher::StatusField);
+    announceDisplayState(before);
+}
+
 QString OrderPresenter::shortStatus() const
 {
     const QString &s = _order->status();

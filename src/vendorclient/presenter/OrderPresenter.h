@@ -208,6 +208,9 @@ public:
     QString newStatus() const { return _newStatus; }
     int orderAge() const { return _orderAge; }
     QDateTime dateSubmitted() const { return _dateSubmitted; }
+    // The service's word that the order is ready (its `is_ready`), taken over for a known order
+    // so that an order readied on another tablet counts as finished here.
+    void setReady(bool ready);
 
     // The buttons the views show: accept and reject for a new order, cash received for a
     // top-up, ready for an accepted one while the setting `showReadyButton` is on. While an

@@ -84,6 +84,8 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             known->order()->eta = order->eta;
             known->setAge(order->age);
             known->setAge_human(order->age_human());
+            // Readied on another tablet: the status may still say accepted.
+            known->setReady(order->is_ready);
             takeServiceStatus(known, order->status());
         } else {
             qCDebug(lcOrders).noquote() << QStringLiteral("new order status: ") + order->status();
@@ -97,17 +99,26 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             // Otherwise a locally accepted or rejected order keeps its status while the
             // service catches up.
         }
+        if (auto it = _subscriptions.find(known); it != _subscriptions.end())
+            it->second->serviceKind = finalKind(*order);
+        noteProgress(known);
         if (!_updating)
             deliverListChanges();
         return;
     }
 
+    const qint64 receivedBefore = _forgotten.value(id, ForgottenOrder { -1, {}, false }).received;
+    if (staysForgotten(id, order))
+        return;
+    // One that comes back is the order staff already saw, not a new one to announce.
+    const bool returning = receivedBefore >= 0;
     auto *presenter = new OrderPresenter(order, this);
-    order->recv_timestamp_millis = Clock::now() - qint64(order->age) * 1000;
+    order->recv_timestamp_millis = returning ? receivedBefore : Clock::now() - qint64(order->age) * 1000;
     orderIds.insert(id, presenter);
     _sortedOrderArray.prepend(presenter);
     auto &subs = _subscriptions[presenter];
     subs = std::make_unique<Subscriptions>();
+    subs->serviceKind = finalKind(*order);
     subs->always.add(presenter, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT,
         [this](const Event &e) { forwardRequest(e); });
     startDisplayTimer();
@@ -118,7 +129,7 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
         subs->always.add(presenter, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT,
             [this](const Event &e) { dispatchEvent(e); });
     } else if (OrderStatusEnum::isPending(status)) {
-        OrderPresenter *selected = selectedOrder();
+        OrderPresenter *selected = returning ? nullptr : selectedOrder();
         if (selected && !selected->isNewOrder())
             setSelectedOrder(presenter);
         subs->pending.add(presenter, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT,
@@ -129,12 +140,171 @@ void OrdersListPresenter::addOrder(const OrderModelPtr &order)
             presenter, TimerAlertEvent::ORDER_EXPIRED_EVENT, [this](const Event &e) { onOrderExpired(e); });
         subs->pending.add(
             presenter, StatusChangedEvent::STATUS_CHANGED, [this](const Event &e) { onStatusChanged(e); });
-        qCInfo(lcOrders).noquote() << QStringLiteral("Added Order ") + id;
-        _newOrders.append(presenter);
-        emit newOrdersChanged();
+        if (!returning) {
+            qCInfo(lcOrders).noquote() << QStringLiteral("Added Order ") + id;
+            _newOrders.append(presenter);
+            emit newOrdersChanged();
+        }
     }
+    noteProgress(presenter);
     if (!_updating)
         deliverListChanges();
+}
+
+bool OrdersListPresenter::staysForgotten(const QString &id, const OrderModelPtr &order)
+{
+    const auto it = _forgotten.find(id);
+    if (it == _forgotten.end())
+        return false;
+    if (order->isPending()) {
+        // A final status set here holds while the service catches up.
+        if (it->local)
+            return true;
+    } else if (finalKind(*order) == it->finalKind) {
+        // The service now says it too: from here on a pending report is news.
+        it->local = false;
+        return true;
+    }
+    _forgottenPlaces.erase(ForgottenPlace { it->received, OrderPresenter::idNumber(id), id });
+    _forgotten.erase(it);
+    return false;
+}
+
+OrderStatusEnum::Kind OrdersListPresenter::finalKind(const OrderModel &order)
+{
+    const OrderStatusEnum::Kind kind = order.statusKind();
+    return kind == OrderStatusEnum::Kind::Accepted && order.is_ready ? OrderStatusEnum::Kind::Ready : kind;
+}
+
+bool OrdersListPresenter::isFinished(const OrderModel &order)
+{
+    switch (finalKind(order)) {
+    case OrderStatusEnum::Kind::Ready:
+    case OrderStatusEnum::Kind::RejectedVendor:
+    case OrderStatusEnum::Kind::RejectedTimeout:
+    case OrderStatusEnum::Kind::PaymentReceived:
+        return true;
+    default:
+        return false;
+    }
+}
+
+OrdersListPresenter::OrderProgress OrdersListPresenter::progressOf(OrderPresenter *presenter) const
+{
+    const auto it = _subscriptions.find(presenter);
+    return it == _subscriptions.end() ? OrderProgress() : it->second->progress;
+}
+
+void OrdersListPresenter::noteProgress(OrderPresenter *presenter)
+{
+    const auto it = _subscriptions.find(presenter);
+    if (it == _subscriptions.end())
+        return;
+    Subscriptions &t = *it->second;
+    const OrderModel &order = *presenter->order();
+    const qint64 now = Clock::now();
+    // Only what happened in sight has a time: an order first seen accepted was answered
+    // before, when and where this tablet cannot tell.
+    // A time-out is the service's, not an answer.
+    if (order.isPending())
+        t.seenPending = true;
+    else if (t.seenPending && t.progress.answeredAt < 0
+        && order.statusKind() != OrderStatusEnum::Kind::RejectedTimeout)
+        t.progress.answeredAt = now;
+    const bool finished = isFinished(order);
+    if (finalKind(order) == OrderStatusEnum::Kind::Ready) {
+        if (t.progress.readyAt < 0 && t.seenOpen)
+            t.progress.readyAt = now;
+    } else if (!finished) {
+        t.seenOpen = true;
+    }
+    if (!finished) {
+        t.progress.finishedAt = -1;
+    } else if (t.progress.finishedAt < 0) {
+        t.progress.finishedAt = now;
+        if (!_doneTimer) {
+            _doneTimer = Scheduler::instance()->createTimer(DONE_CHECK_INTERVAL, 0, this);
+            connect(_doneTimer, &Timer::timer, this, &OrdersListPresenter::checkFinishedOrders);
+        }
+        if (!_doneTimer->running())
+            _doneTimer->start();
+    }
+}
+
+void OrdersListPresenter::setDoneGraceMinutes(int minutes)
+{
+    _doneGraceMinutes = std::clamp(minutes, 0, 30);
+}
+
+void OrdersListPresenter::checkFinishedOrders()
+{
+    // A merge ends with the list as it should be; the next tick takes it from there.
+    if (_updating)
+        return;
+    const qint64 due = Clock::now() - qint64(_doneGraceMinutes) * 60 * 1000;
+    const QString selected = _selection->selectedId();
+    QList<OrderPresenter *> leaving;
+    bool waiting = false;
+    for (OrderPresenter *p : std::as_const(_sortedOrderArray)) {
+        const qint64 finishedAt = _subscriptions.at(p)->progress.finishedAt;
+        if (finishedAt < 0)
+            continue;
+        // An action still on its way, or the order the details show, stays in sight.
+        if (finishedAt > due || p->isProcessingAction() || p->so_id() == selected) {
+            waiting = true;
+            continue;
+        }
+        leaving.append(p);
+    }
+    // Oldest first, so that of the orders leaving together the newest tops the done pile.
+    for (auto it = leaving.crbegin(); it != leaving.crend(); ++it)
+        forget(*it);
+    if (!waiting)
+        _doneTimer->stop();
+    if (leaving.isEmpty())
+        return;
+    _ordersList->takeOver(_sortedOrderArray);
+    emit queueChanged();
+    emit selectionChanged();
+}
+
+void OrdersListPresenter::forget(OrderPresenter *presenter)
+{
+    const auto it = _subscriptions.find(presenter);
+    const Subscriptions &t = *it->second;
+    emit orderDone(presenter, t.progress);
+    const OrderModel &order = *presenter->order();
+    const OrderStatusEnum::Kind kind = finalKind(order);
+    const QString id = order.so_id;
+    _forgotten.insert(id, ForgottenOrder { order.recv_timestamp_millis, kind, kind != t.serviceKind });
+    _forgottenPlaces.insert(ForgottenPlace { order.recv_timestamp_millis, presenter->idNumber(), id });
+    _subscriptions.erase(it);
+    orderIds.remove(id);
+    _sortedOrderArray.removeOne(presenter);
+    if (_newOrders.removeAll(presenter) > 0)
+        emit newOrdersChanged();
+    // Later: QML lets go of a removed row's presenter only once it has seen the removal.
+    presenter->deleteLater();
+}
+
+bool OrdersListPresenter::ForgottenPlace::operator<(const ForgottenPlace &other) const
+{
+    if (received != other.received)
+        return received > other.received;
+    if (number != other.number)
+        return number > other.number;
+    return id > other.id;
+}
+
+std::set<OrdersListPresenter::ForgottenPlace>::const_iterator OrdersListPresenter::forgottenAfter(
+    const OrderPresenter *presenter) const
+{
+    return _forgottenPlaces.upper_bound(placeOf(presenter));
+}
+
+OrdersListPresenter::ForgottenPlace OrdersListPresenter::placeOf(const OrderPresenter *presenter)
+{
+    return { presenter->order()->recv_timestamp_millis, presenter->idNumber(), presenter->so_id() };
 }
 
 void OrdersListPresenter::endOrderUpdates()
@@ -200,8 +370,15 @@ void OrdersListPresenter::sortNewestFirst(QList<OrderPresenter *> &orders)
 
 void OrdersListPresenter::forwardRequest(const Event &event)
 {
-    if (const auto *request = event.as<StatusActionRequestEvent>())
+    if (const auto *request = event.as<StatusActionRequestEvent>()) {
         markOrderAsOld(request->orderId);
+        // Staff answered when they tapped, however long the service takes to hear it.
+        if (request->type() != StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT) {
+            if (auto it = _subscriptions.find(orderIds.value(request->orderId));
+                it != _subscriptions.end() && it->second->progress.answeredAt < 0)
+                it->second->progress.answeredAt = Clock::now();
+        }
+    }
     dispatchEvent(event);
 }
 
@@ -243,17 +420,33 @@ OrderModelPtr OrdersListPresenter::getOrderForOrderId(const QString &id) const
 
 qint64 OrdersListPresenter::getNewestOrderId() const
 {
+    // Read over the queue as if the orders that left it were still there: never new, each in
+    // its place by receipt, so the id never moves back when one leaves.
     const qsizetype n = _sortedOrderArray.size();
+    const auto gone = _forgottenPlaces.cbegin();
     if (n == 0)
-        return 0;
-    qint64 result = _sortedOrderArray.first()->idNumber();
+        return gone == _forgottenPlaces.cend() ? 0 : gone->number;
+    const OrderPresenter *youngest = _sortedOrderArray.first();
+    qint64 result
+        = gone != _forgottenPlaces.cend() && *gone < placeOf(youngest) ? gone->number : youngest->idNumber();
     // The oldest new order bounds what the service must send again; ask from the next older
     // one only when at least two orders are older than it.
     for (qsizetype i = n - 1; i >= 0; --i) {
-        if (_sortedOrderArray.at(i)->isNewOrder()) {
-            result = i < n - 2 ? _sortedOrderArray.at(i + 1)->idNumber() : 0;
-            break;
-        }
+        const OrderPresenter *p = _sortedOrderArray.at(i);
+        if (!p->isNewOrder())
+            continue;
+        auto older = forgottenAfter(p);
+        const qsizetype liveOlder = n - 1 - i;
+        const qsizetype forgottenOlder
+            = older == _forgottenPlaces.cend() ? 0 : (std::next(older) == _forgottenPlaces.cend() ? 1 : 2);
+        if (liveOlder + forgottenOlder < 2)
+            return 0;
+        if (liveOlder == 0)
+            return older->number;
+        const OrderPresenter *next = _sortedOrderArray.at(i + 1);
+        if (older == _forgottenPlaces.cend())
+            return next->idNumber();
+        return placeOf(next) < *older ? next->idNumber() : older->number;
     }
     return result;
 }
@@ -297,8 +490,11 @@ void OrdersListPresenter::takeServiceStatus(OrderPresenter *known, const QString
 {
     known->setStatus(status);
     auto it = _subscriptions.find(known);
-    if (it != _subscriptions.end())
+    if (it != _subscriptions.end()) {
         it->second->pending.clear();
+        it->second->serviceKind = finalKind(*known->order());
+    }
+    noteProgress(known);
 }
 
 void OrdersListPresenter::updateOrderStatus(const QString &id, const QString &status)
@@ -315,8 +511,10 @@ void OrdersListPresenter::sendOrderActionResponseNotice(
     const ActionResponseModel &response, const QString &action)
 {
     qCDebug(lcOrders).noquote() << QStringLiteral("sending response notice to order ") + response.so_id;
-    if (OrderPresenter *p = orderIds.value(response.so_id))
+    if (OrderPresenter *p = orderIds.value(response.so_id)) {
         p->sendActionResponseNotice(response, action);
+        noteProgress(p);
+    }
 }
 
 void OrdersListPresenter::sendConnectSuccessNotice(const Event &event)
@@ -344,9 +542,13 @@ void OrdersListPresenter::clear()
     orderIds.clear();
     _newOrders.clear();
     _sortedOrderArray.clear();
+    _forgotten.clear();
+    _forgottenPlaces.clear();
     _ordersList->clear();
     if (_displayTimer)
         _displayTimer->stop();
+    if (_doneTimer)
+        _doneTimer->stop();
     // Later, not now: a caller may be inside one of these presenters' own event dispatch, and
     // QML may still hold a row's presenter until it has seen the reset.
     for (OrderPresenter *p : gone)

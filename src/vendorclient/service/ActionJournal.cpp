@@ -116,6 +116,12 @@ bool ActionJournal::openFile(QString *why, bool *damaged)
                                     "order_id TEXT NOT NULL, accepted_at INTEGER NOT NULL, "
                                     "minutes INTEGER, approximate INTEGER NOT NULL, "
                                     "PRIMARY KEY (user_name, service_address, order_id))");
+            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS done_orders ("
+                                    "user_name TEXT NOT NULL, service_address TEXT NOT NULL, "
+                                    "order_id TEXT NOT NULL, customer TEXT NOT NULL, items TEXT NOT NULL, "
+                                    "final_status TEXT NOT NULL, received_at INTEGER, answered_at INTEGER, "
+                                    "ready_at INTEGER, finished_at INTEGER NOT NULL, late INTEGER NOT NULL, "
+                                    "PRIMARY KEY (service_address, user_name, order_id))");
             if (version < SCHEMA_VERSION)
                 setup << QStringLiteral("PRAGMA user_version=%1").arg(SCHEMA_VERSION);
             for (const QString &sql : setup) {

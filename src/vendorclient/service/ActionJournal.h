@@ -59,8 +59,9 @@ public:
     // in place when it is opened.
     // 3: the receipt printer's jobs, in a table of their own, until the printer took them.
     // 4: the table accept_times (AcceptTimeStore) beside the actions.
+    // 5: the day's finished orders (done_orders, kept by DoneOrderStore).
     // New tables need no step of their own: they are created when missing.
-    static constexpr int SCHEMA_VERSION = 4;
+    static constexpr int SCHEMA_VERSION = 5;
     // Older entries are dropped at restore: an order that old is long decided.
     static constexpr qint64 MAX_ENTRY_AGE_MS = qint64(24) * 60 * 60 * 1000;
 
@@ -92,8 +93,8 @@ public:
     void removeAccount(const QString &userName, const QString &serviceAddress);
     // Every entry, oldest first; for tests and diagnostics.
     QList<JournalEntry> entries();
-    // The journal's own connection, for the tables kept beside the actions; invalid while
-    // the journal is not protected.
+    // The journal's own connection, for the stores that keep their tables in its file (one
+    // connection holds the file's exclusive lock); invalid while the journal is not protected.
     QSqlDatabase database() const;
 
     // A receipt printer's job, committed before it is sent; its id, or 0 when the journal

@@ -36,6 +36,8 @@ std::optional<Range> rangeOf(const QString &field)
         return Range { 1, VendorSettings::PRINTER_MAX_COPIES };
     if (field == QLatin1String("printerCodePage"))
         return Range { 0, 255 };
+    if (field == QLatin1String("doneGraceMinutes"))
+        return Range { 0, VendorSettings::DONE_GRACE_MINUTES_MAX };
     return std::nullopt;
 }
 

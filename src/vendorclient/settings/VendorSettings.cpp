@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -133,6 +134,12 @@ VS_SETTER(bool, setPrinterCut, printerCut, printerCutChanged)
 VS_SETTER(int, setPrinterCodePage, printerCodePage, printerCodePageChanged)
 #undef VS_SETTER
 
+void VendorSettings::setDoneGraceMinutes(int value)
+{
+    setObservable(this, "doneGraceMinutes", _doneGraceMinutes, std::clamp(value, 0, DONE_GRACE_MINUTES_MAX),
+        [this] { emit doneGraceMinutesChanged(); });
+}
+
 void VendorSettings::setUserName(const QString &value)
 {
     if (setObservable(this, "userName", _userName, value, [this] { emit userNameChanged(); }))
@@ -180,6 +187,7 @@ QVariantMap VendorSettings::toStored() const
         { "rejectReasons", listToJson(QVariant(_rejectReasons).toList()) },
         { "keepScreenOn", _keepScreenOn },
         { "fullscreen", _fullscreen },
+        { "doneGraceMinutes", _doneGraceMinutes },
     };
     // The printer's fields only once they differ from what a record without them means, so
     // that a client without a printer writes the same file as before there were any.
@@ -231,6 +239,7 @@ void VendorSettings::fromStored(const QVariantMap &s)
     setPrinterCopies(integer("printerCopies", _printerCopies));
     setPrinterCut(flag("printerCut", _printerCut));
     setPrinterCodePage(integer("printerCodePage", _printerCodePage));
+    setDoneGraceMinutes(integer("doneGraceMinutes", _doneGraceMinutes));
 
     QVariantList presets;
     for (const QVariant &item : listFromJson(s.value("presetWaitTimes"))) {

@@ -55,6 +55,8 @@ class VendorSettings : public EventDispatcher, public Persistable
     Q_PROPERTY(bool printerCut READ printerCut WRITE setPrinterCut NOTIFY printerCutChanged)
     Q_PROPERTY(
         int printerCodePage READ printerCodePage WRITE setPrinterCodePage NOTIFY printerCodePageChanged)
+    Q_PROPERTY(
+        int doneGraceMinutes READ doneGraceMinutes WRITE setDoneGraceMinutes NOTIFY doneGraceMinutesChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
@@ -148,6 +150,11 @@ public:
     void setPrinterCut(bool value);
     int printerCodePage() const { return _printerCodePage; }
     void setPrinterCodePage(int value);
+    // How long a finished order stays in the live list before it moves to Done today, so that
+    // a mistaken tap is still in sight. Held to DONE_GRACE_MINUTES_MAX.
+    static constexpr int DONE_GRACE_MINUTES_MAX = 30;
+    int doneGraceMinutes() const { return _doneGraceMinutes; }
+    void setDoneGraceMinutes(int value);
 
     // False while the password is still being read from the secure store.
     bool isLoaded() const { return _loaded; }
@@ -186,6 +193,7 @@ signals:
     void printerCopiesChanged();
     void printerCutChanged();
     void printerCodePageChanged();
+    void doneGraceMinutesChanged();
     void loadedChanged();
     void storageFailingChanged();
 
@@ -220,6 +228,7 @@ private:
     int _printerCopies = 1;
     bool _printerCut = true;
     int _printerCodePage = PRINTER_CODE_PAGE_PC858;
+    int _doneGraceMinutes = 2;
 
     bool _loaded = true;
     bool _secretDirty = false; // the password or its account changed since the last write

@@ -26,6 +26,9 @@ Popup {
             "name": "dashboardEntry",
             "text": qsTr("Dashboard")
         }, {
+            "name": "doneTodayEntry",
+            "text": qsTr("Done today")
+        }, {
             "name": "reportsEntry",
             "text": qsTr("Reports")
         }, {
@@ -38,6 +41,7 @@ Popup {
 
     readonly property var screens: ({
             "dashboardEntry": Qt.resolvedUrl("../view/DashboardView.qml"),
+            "doneTodayEntry": Qt.resolvedUrl("../view/DoneTodayView.qml"),
             "reportsEntry": Qt.resolvedUrl("../view/ReportsView.qml"),
             "settingsEntry": Qt.resolvedUrl("../view/SettingsView.qml")
         })

@@ -16,6 +16,8 @@ Rectangle {
     property bool navigationEnabled: true
     // The screen the bar belongs to: the menu leads from it.
     property Item screen: null
+    // Orders finished today, on the button that leads to them.
+    property int doneCount: 0
 
     signal screenWanted(string file)
     signal signOutWanted
@@ -63,6 +65,15 @@ Rectangle {
         }
         Item {
             Layout.fillWidth: true
+        }
+        TopBarButton {
+            objectName: "doneTodayBtn"
+            // A phone's bar has no room beside the logo and the menu, which leads there too.
+            visible: !bar.menuOnly
+            text: qsTr("Done today: %1").arg(bar.doneCount)
+            enabled: bar.navigationEnabled
+            Layout.alignment: Qt.AlignVCenter
+            onClicked: bar.screenWanted("DoneTodayView.qml")
         }
         Row {
             objectName: "tabletButtons"

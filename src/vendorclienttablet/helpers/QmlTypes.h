@@ -5,6 +5,8 @@
 #include "control/TabletAppController.h"
 #include "model/AppModel.h"
 #include "model/StateColorModel.h"
+#include "presenter/DoneOrdersModel.h"
+#include "presenter/DoneTodayPresenter.h"
 #include "presenter/OrderActionPolicy.h"
 #include "presenter/OrderChoicePresenter.h"
 #include "presenter/OrderPresenter.h"
@@ -58,6 +60,22 @@ struct OrderPresenterForeign
     QML_FOREIGN(OrderPresenter)
     QML_NAMED_ELEMENT(OrderPresenter)
     QML_UNCREATABLE("Orders come from the orders queue.")
+};
+
+struct DoneTodayPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DoneTodayPresenter)
+    QML_NAMED_ELEMENT(DoneTodayPresenter)
+    QML_UNCREATABLE("The done pile comes from the application controller.")
+};
+
+struct DoneOrdersModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DoneOrdersModel)
+    QML_NAMED_ELEMENT(DoneOrdersModel)
+    QML_UNCREATABLE("The done pile comes from the application controller.")
 };
 
 // Made by each order view that has action buttons.

@@ -257,6 +257,7 @@ Page {
             menuOnly: ordersView.phoneVariant
             navigationEnabled: ordersView.connected
             screen: ordersView
+            doneCount: ordersView.controller.doneToday.count
             onScreenWanted: file => ordersView.pushScreen(file)
             onSignOutWanted: ordersView.logout(false)
         }

@@ -27,6 +27,7 @@ Page {
         newOrderModes.selected = String(settings.popupOnNewOrderMode);
         acceptModes.selected = String(settings.popupOnAcceptOrderMode);
         rejectModes.selected = String(settings.popupOnRejectOrderMode);
+        doneGraceChoices.selected = String(settings.doneGraceMinutes);
         // Staff see the mode that is in force, so never "none" while dockets are written.
         posModes.selected = String(settings.posIntegrationMode);
         printerSection.open();
@@ -225,6 +226,39 @@ Page {
                             }]
                         onPicked: value => {
                             settingsView.settings.popupOnRejectOrderMode = Number(value);
+                            StoredSettings.save();
+                        }
+                    }
+
+                    SettingsCaption {
+                        width: parent.width
+                        text: qsTr("Keep finished orders in the list for (minutes)")
+                    }
+                    ChoiceGroup {
+                        id: doneGraceChoices
+                        objectName: "doneGraceMinutes"
+                        width: parent.width
+                        choices: [{
+                                "value": "0",
+                                "text": "0"
+                            }, {
+                                "value": "1",
+                                "text": "1"
+                            }, {
+                                "value": "2",
+                                "text": "2"
+                            }, {
+                                "value": "5",
+                                "text": "5"
+                            }, {
+                                "value": "10",
+                                "text": "10"
+                            }, {
+                                "value": "30",
+                                "text": "30"
+                            }]
+                        onPicked: value => {
+                            settingsView.settings.doneGraceMinutes = Number(value);
                             StoredSettings.save();
                         }
                     }
