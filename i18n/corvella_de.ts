@@ -229,6 +229,19 @@
     </message>
 </context>
 <context>
+    <name>NewOrderAlert</name>
+    <message>
+        <location filename="../src/vendorclient/control/NewOrderAlert.cpp" line="+26"/>
+        <source>alert every %1 s</source>
+        <translation>Signal alle %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/vendorclient/control/NewOrderAlert.h" line="+22"/>
+        <source>no sound output</source>
+        <translation>keine Tonausgabe</translation>
+    </message>
+</context>
+<context>
     <name>NewOrderNotice</name>
     <message>
         <location filename="../src/vendorclienttablet/components/NewOrderNotice.qml" line="+53"/>
@@ -239,7 +252,7 @@
 <context>
     <name>NewOrdersPill</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+24"/>
+        <location filename="../src/vendorclienttablet/components/NewOrdersPill.qml" line="+25"/>
         <source>◀ %n new order(s)</source>
         <translation>
             <numerusform>◀ %n neue Bestellung</numerusform>
@@ -823,17 +836,7 @@
 <context>
     <name>ServiceStatusNotices</name>
     <message>
-        <location filename="../src/vendorclient/control/ServiceStatusNotices.cpp" line="+24"/>
-        <source>alert every %1 s</source>
-        <translation>Signal alle %1 s</translation>
-    </message>
-    <message>
-        <location filename="../src/vendorclient/control/ServiceStatusNotices.h" line="+20"/>
-        <source>no sound output</source>
-        <translation>keine Tonausgabe</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location filename="../src/vendorclient/control/ServiceStatusNotices.h" line="+17"/>
         <source>Outlet closed: checking every minute</source>
         <translation>Filiale geschlossen: Prüfung jede Minute</translation>
     </message>
@@ -1258,12 +1261,12 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+37"/>
         <source>Actions are not protected against a restart: the action journal cannot be written.</source>
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+427"/>
+        <location line="+340"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>

@@ -4,19 +4,18 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QMap>
 #include <QSet>
 #include <memory>
 #include <optional>
 
+class ActionReplay;
 class AppModel;
 class CorvellaPOSService;
 class DocketFailureNotice;
 class CorvellaVendorService;
-class OrderPresenter;
+class NewOrderAlert;
 class OrderServiceEvent;
 class OrdersListPresenter;
-struct JournalEntry;
 class ProductSummaryListPresenter;
 class ScreenKeeper;
 class ServiceStatusNotices;
@@ -47,10 +46,6 @@ public:
         NoConnection, // "noConnectionEvent" while signing in: no network
     };
     Q_ENUM(ConnectionState)
-
-    // The shortest sound period: the settings screen offers whole seconds, and a stored
-    // period of 0 (a damaged settings file) would restart the clip without pause.
-    static constexpr int MIN_ORDER_SOUND_INTERVAL = 1000;
 
     explicit TabletAppController(AppModel *appModel);
     ~TabletAppController() override;
@@ -85,7 +80,7 @@ public:
     static inline const QString REFUSED_ACTION_NOTICE = QStringLiteral("refusedAction");
     static inline const QString SETTINGS_NOTICE = QStringLiteral("settings");
 
-    Timer *orderSoundTimer() const { return _orderSoundTimer; }
+    Timer *orderSoundTimer() const;
 
     // The status-area notice shown while staff actions are not kept on disk.
     static inline const QString JOURNAL_NOTICE_KEY = QStringLiteral("journal");
@@ -114,24 +109,14 @@ private:
     void onOrderStatusReported(const OrderServiceEvent &event);
     void onActionRefused(const OrderServiceEvent &event);
     void onActionDropped(const OrderServiceEvent &event);
-    // After an order's final answer: the order's next action, restored from the journal
-    // behind the one answered, holds the order in its turn.
-    void holdNextAction(const QString &orderId);
     void showSettingsStorage();
     void onWaitTimeData(const OrderServiceEvent &event);
     void onReportData(const OrderServiceEvent &event);
     void onConnectionLost(const OrderServiceEvent &event);
     void onConnectionSuccess(const OrderServiceEvent &event);
-    void startSound();
     void stopSoundUnlessNewOrders();
-    void onSoundTick();
-    qint64 soundPeriod() const;
     void noteNewOrdersState();
     void setLoggedIn(bool loggedIn);
-    void replayRestoredActions();
-    void retake(OrderPresenter *presenter, const QString &action, const std::optional<qint32> &minutes,
-        const std::optional<QString> &reason);
-    void writeOwedDockets();
     void settleUnrecordedDocket(const QString &orderId, bool accepted);
     void watchJournal();
 
@@ -139,7 +124,8 @@ private:
     VendorSettings *_vendorSettings = nullptr;
     OrdersListPresenter *_orders = nullptr;
     ProductSummaryListPresenter *_reports = nullptr;
-    Timer *_orderSoundTimer = nullptr;
+    NewOrderAlert *_alert = nullptr;
+    std::unique_ptr<ActionReplay> _replay;
     ServiceStatusNotices *_statusNotices = nullptr;
     ScreenKeeper *_screenKeeper = nullptr;
     std::unique_ptr<CorvellaVendorService> _vendorService;
@@ -158,10 +144,6 @@ private:
     // This connection's first orders answer has come (so its stop is a sign-out that gives
     // up the actions still waiting).
     bool _signedInOnce = false;
-    // Set while a restored action is retaken on its order: it is queued already.
-    bool _replaying = false;
-    // Restored accepts whose docket was not written yet: order id to journal entry.
-    QMap<QString, qint64> _docketsOwed;
     // Accepts the journal could not record, whose docket waits for the service's answer.
     QSet<QString> _docketsAwaitingConfirmation;
 };
