@@ -28,6 +28,39 @@
     </message>
 </context>
 <context>
+    <name>AlertSoundSettings</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/AlertSoundSettings.qml" line="+19"/>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Repeat the new-order sound every (seconds)</source>
+        <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Alert volume</source>
+        <translation>Lautstärke des Signals</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Muted</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Play the alert</source>
+        <translation>Signal abspielen</translation>
+    </message>
+</context>
+<context>
     <name>CloseButton</name>
     <message>
         <location filename="../src/vendorclienttablet/components/CloseButton.qml" line="+19"/>
@@ -231,14 +264,19 @@
 <context>
     <name>NewOrderAlert</name>
     <message>
-        <location filename="../src/vendorclient/control/NewOrderAlert.cpp" line="+26"/>
+        <location filename="../src/vendorclient/control/NewOrderAlert.cpp" line="+35"/>
         <source>alert every %1 s</source>
         <translation>Signal alle %1 s</translation>
     </message>
     <message>
-        <location filename="../src/vendorclient/control/NewOrderAlert.h" line="+22"/>
-        <source>no sound output</source>
-        <translation>keine Tonausgabe</translation>
+        <location filename="../src/vendorclient/control/NewOrderAlert.h" line="+24"/>
+        <source>No sound output: connect a speaker or check the volume</source>
+        <translation>Keine Tonausgabe: Lautsprecher anschließen oder Lautstärke prüfen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alert muted</source>
+        <translation>Signal stumm geschaltet</translation>
     </message>
 </context>
 <context>
@@ -875,12 +913,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+132"/>
-        <source>Repeat the new-order sound every (seconds)</source>
-        <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+138"/>
         <source>Show order details by themselves</source>
         <translation>Bestelldetails von selbst zeigen</translation>
     </message>
@@ -1070,7 +1103,17 @@
 <context>
     <name>StatusArea</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+94"/>
+        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+101"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open the settings: %1</source>
+        <translation>Einstellungen öffnen: %1</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>Close this notice</source>
         <translation>Diesen Hinweis schließen</translation>
     </message>
@@ -1266,7 +1309,7 @@
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+340"/>
+        <location line="+345"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>
@@ -1279,7 +1322,7 @@
 <context>
     <name>VendorSettings</name>
     <message>
-        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+93"/>
+        <location filename="../src/vendorclient/settings/VendorSettings.cpp" line="+94"/>
         <source>%1 minutes</source>
         <translation>%1 Minuten</translation>
     </message>

@@ -18,6 +18,8 @@ private slots:
     void periodText_data();
     void periodText();
     void noticeFollowsPeriodAndOutput();
+    void outputThatComesOrGoesShowsAtOnce();
+    void playsAtTheSetVolume();
 
 private:
     CountingSoundPlayer _sound;
@@ -29,7 +31,9 @@ void TestNewOrderAlert::init()
 {
     SoundPlayer::setInstance(&_sound);
     _sound.output = true;
+    _sound.plays = 0;
     _settings.setOrderSoundInterval(10000);
+    _settings.setAlertVolume(100);
 }
 
 void TestNewOrderAlert::cleanup()
@@ -67,21 +71,59 @@ void TestNewOrderAlert::noticeFollowsPeriodAndOutput()
 
     _sound.output = false;
     p.scheduler.advance(10000);
-    QCOMPARE(_area.text(NewOrderAlert::NOTICE_KEY), "no sound output");
+    QCOMPARE(_area.text(NewOrderAlert::NOTICE_KEY), "No sound output: connect a speaker or check the volume");
     const QModelIndex row = _area.index(0);
     QCOMPARE(_area.data(row, StatusAreaPresenter::LevelRole).toString(), "warning");
     QCOMPARE(_area.data(row, StatusAreaPresenter::DismissableRole).toBool(), false);
+    QCOMPARE(_area.data(row, StatusAreaPresenter::LeadsToRole).toString(), "settings");
 
     _sound.output = true;
     p.scheduler.advance(5000);
     QCOMPARE(_area.text(NewOrderAlert::NOTICE_KEY), "alert every 5 s");
     QCOMPARE(_area.data(_area.index(0), StatusAreaPresenter::LevelRole).toString(), "info");
+    QCOMPARE(_area.data(_area.index(0), StatusAreaPresenter::LeadsToRole).toString(), QString());
 
     alert.signedOut();
     QVERIFY(!alert.running());
     QCOMPARE(_area.count(), 0);
     _settings.setOrderSoundInterval(7000);
     QCOMPARE(_area.count(), 0);
+}
+
+// A speaker plugged in while no order waits: the notice must not keep saying there is none
+// until the next new order.
+void TestNewOrderAlert::outputThatComesOrGoesShowsAtOnce()
+{
+    TestPlatform p;
+    _sound.output = false;
+    NewOrderAlert alert(&_area, &_settings);
+    alert.signedIn();
+    QCOMPARE(_area.text(NewOrderAlert::NOTICE_KEY), "No sound output: connect a speaker or check the volume");
+    _sound.setOutput(true);
+    QCOMPARE(_area.text(NewOrderAlert::NOTICE_KEY), "alert every 10 s");
+    _sound.setOutput(false);
+    QCOMPARE(_area.text(NewOrderAlert::NOTICE_KEY), "No sound output: connect a speaker or check the volume");
+    QCOMPARE(_sound.plays, 0);
+
+    alert.signedOut();
+    _sound.setOutput(true);
+    QCOMPARE(_area.count(), 0);
+}
+
+void TestNewOrderAlert::playsAtTheSetVolume()
+{
+    TestPlatform p;
+    NewOrderAlert alert(&_area, &_settings);
+    _settings.setAlertVolume(30);
+    alert.playOnce();
+    QCOMPARE(_sound.plays, 1);
+    QCOMPARE(_sound.volume, 30);
+    // Taken at each play: a volume moved while the alert repeats is heard at the next one.
+    alert.newOrdersWaiting();
+    _settings.setAlertVolume(80);
+    p.scheduler.advance(10000);
+    QCOMPARE(_sound.plays, 3);
+    QCOMPARE(_sound.volume, 80);
 }
 
 QTEST_GUILESS_MAIN(TestNewOrderAlert)

@@ -78,7 +78,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
             names << line.section(u'=', 0, 0);
     }
     QCOMPARE(names, SettingsProvisioning::fieldNames());
-    QCOMPARE(names.size(), 21);
+    QCOMPARE(names.size(), 22);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));
     QVERIFY2(!QFile::exists(dir.filePath("corvella-vendor.ini")), "looking stores nothing");
@@ -112,6 +112,7 @@ void TestVendorConfig::everyFieldRoundTrips_data()
     row("rejectReasons", R"(["Sold out","Closing, sorry"])");
     row("keepScreenOn", "false");
     row("fullscreen", "true");
+    row("alertVolume", "0");
 }
 
 void TestVendorConfig::everyFieldRoundTrips()
@@ -140,6 +141,8 @@ void TestVendorConfig::mistakesChangeNothing_data()
                                    << "unknown field 'posMode'";
     QTest::newRow("mode out of range") << "posIntegrationMode=3"
                                        << "posIntegrationMode wants a whole number from 0 to 2";
+    QTest::newRow("volume out of range") << "alertVolume=101"
+                                         << "alertVolume wants a whole number from 0 to 100";
     QTest::newRow("not a number") << "globalWaitTimeMins=10m"
                                   << "globalWaitTimeMins wants a whole number";
     QTest::newRow("not a boolean") << "autoSignIn=yes"

@@ -40,6 +40,7 @@ void fillEveryField(VendorSettings *s)
     s->setRejectReasons({ "Out of stock", "Closing soon", "Too busy" });
     s->setKeepScreenOn(false);
     s->setFullscreen(true);
+    s->setAlertVolume(35);
 }
 
 void compareEveryField(VendorSettings *s)
@@ -68,6 +69,7 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->rejectReasons(), (QStringList { "Out of stock", "Closing soon", "Too busy" }));
     QCOMPARE(s->keepScreenOn(), false);
     QCOMPARE(s->fullscreen(), true);
+    QCOMPARE(s->alertVolume(), 35);
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
@@ -85,6 +87,8 @@ class TestVendorSettings : public QObject
     Q_OBJECT
 private slots:
     void firstStartHasTheDefaults();
+    void storedVolumeIsHeldToItsRange_data();
+    void storedVolumeIsHeldToItsRange();
     void presetsAreSeededOnlyOnAFreshInstall_data();
     void presetsAreSeededOnlyOnAFreshInstall();
     void roundTripThroughTheSettingsFileAndTheKeyring();
@@ -117,6 +121,7 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QCOMPARE(s->showReadyButton(), true);
     QCOMPARE(s->keepScreenOn(), true);
     QCOMPARE(s->fullscreen(), false);
+    QCOMPARE(s->alertVolume(), 100);
     // Seeded on a fresh install, in the stored form, and stored with the record.
     const QVariantList presets { QVariantMap { { "value", 5 }, { "label", "5 minutes" } },
         QVariantMap { { "value", 10 }, { "label", "10 minutes" } },
@@ -132,6 +137,26 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QVERIFY(s->isLoaded());
     QCOMPARE(VendorSettings::loadOrCreate(), s);
     QCOMPARE(p.persistence.saves(), 1);
+}
+
+void TestVendorSettings::storedVolumeIsHeldToItsRange_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("volume");
+    QTest::newRow("in range") << QVariant("40") << 40;
+    QTest::newRow("above") << QVariant(250) << 100;
+    QTest::newRow("below") << QVariant(-3) << 0;
+    QTest::newRow("not a number") << QVariant("loud") << 100;
+}
+
+// A hand-edited settings file never makes the alert louder than recorded, or negative.
+void TestVendorSettings::storedVolumeIsHeldToItsRange()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, volume);
+    TestPlatform p;
+    p.persistence.setStoredFields("vendorSettings", "vendorSettings", { { "alertVolume", stored } });
+    QCOMPARE(VendorSettings::loadOrCreate()->alertVolume(), volume);
 }
 
 void TestVendorSettings::presetsAreSeededOnlyOnAFreshInstall_data()

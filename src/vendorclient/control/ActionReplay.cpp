@@ -44,8 +44,8 @@ bool ActionReplay::replay(CorvellaVendorService *service, CorvellaPOSService *po
 // The order shows the action only while it still waits for one: an order the service has
 // moved on already (its answer came, but the removal from the journal was lost) stays as
 // the service reports it, and the resent action is refused harmlessly.
-void ActionReplay::retake(OrderPresenter *presenter, const QString &action, const std::optional<qint32> &minutes,
-    const std::optional<QString> &reason)
+void ActionReplay::retake(OrderPresenter *presenter, const QString &action,
+    const std::optional<qint32> &minutes, const std::optional<QString> &reason)
 {
     if (!presenter->takes(action))
         return;

@@ -319,6 +319,11 @@ void TabletAppController::getAccruedOrderSummary()
         _vendorService->getAccruedOrderSummary();
 }
 
+void TabletAppController::playAlert()
+{
+    _alert->playOnce();
+}
+
 void TabletAppController::setLoggedIn(bool loggedIn)
 {
     if (_loggedIn == loggedIn)

@@ -58,6 +58,8 @@ public:
     Q_INVOKABLE void getTodaysOrderSummary();
     Q_INVOKABLE void getYesterdasOrderSummary();
     Q_INVOKABLE void getAccruedOrderSummary();
+    // Sounds the new-order alert once at the set volume, for staff to hear it (Settings).
+    Q_INVOKABLE void playAlert();
     // The minutes of this connection's last wait-time answer (invalid before the first): the
     // orders screen opens after sign-in and would miss an answer that arrived before it existed.
     Q_INVOKABLE QVariant lastWaitTime() const;

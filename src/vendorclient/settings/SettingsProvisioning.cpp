@@ -31,6 +31,8 @@ std::optional<Range> rangeOf(const QString &field)
         return Range { 1000, 3600000 };
     if (field == QLatin1String("globalWaitTimeMins"))
         return Range { 0, 1440 };
+    if (field == QLatin1String("alertVolume"))
+        return Range { 0, 100 };
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +129,12 @@ VS_SETTER(bool, setKeepScreenOn, keepScreenOn, keepScreenOnChanged)
 VS_SETTER(bool, setFullscreen, fullscreen, fullscreenChanged)
 #undef VS_SETTER
 
+void VendorSettings::setAlertVolume(int value)
+{
+    setObservable(
+        this, "alertVolume", _alertVolume, std::clamp(value, 0, 100), [this] { emit alertVolumeChanged(); });
+}
+
 void VendorSettings::setUserName(const QString &value)
 {
     if (setObservable(this, "userName", _userName, value, [this] { emit userNameChanged(); }))
@@ -175,6 +182,7 @@ QVariantMap VendorSettings::toStored() const
         { "rejectReasons", listToJson(QVariant(_rejectReasons).toList()) },
         { "keepScreenOn", _keepScreenOn },
         { "fullscreen", _fullscreen },
+        { "alertVolume", _alertVolume },
     };
 }
 
@@ -209,6 +217,7 @@ void VendorSettings::fromStored(const QVariantMap &s)
         text("posIntegrationReceiptTemplateFilename", _posIntegrationReceiptTemplateFilename));
     setKeepScreenOn(flag("keepScreenOn", _keepScreenOn));
     setFullscreen(flag("fullscreen", _fullscreen));
+    setAlertVolume(integer("alertVolume", _alertVolume));
 
     QVariantList presets;
     for (const QVariant &item : listFromJson(s.value("presetWaitTimes"))) {

@@ -47,6 +47,7 @@ class VendorSettings : public EventDispatcher, public Persistable
         QStringList rejectReasons READ rejectReasons WRITE setRejectReasons NOTIFY rejectReasonsChanged)
     Q_PROPERTY(bool keepScreenOn READ keepScreenOn WRITE setKeepScreenOn NOTIFY keepScreenOnChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
+    Q_PROPERTY(int alertVolume READ alertVolume WRITE setAlertVolume NOTIFY alertVolumeChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
@@ -121,6 +122,10 @@ public:
     // The window fills the screen (a kiosk at the counter) and is never minimised.
     bool fullscreen() const { return _fullscreen; }
     void setFullscreen(bool value);
+    // The new-order alert's loudness in percent, 0 (muted) to 100 (the clip as recorded);
+    // a value outside is held to the nearer end.
+    int alertVolume() const { return _alertVolume; }
+    void setAlertVolume(int value);
 
     // False while the password is still being read from the secure store.
     bool isLoaded() const { return _loaded; }
@@ -154,6 +159,7 @@ signals:
     void rejectReasonsChanged();
     void keepScreenOnChanged();
     void fullscreenChanged();
+    void alertVolumeChanged();
     void loadedChanged();
     void storageFailingChanged();
 
@@ -183,6 +189,7 @@ private:
     QStringList _rejectReasons;
     bool _keepScreenOn = true;
     bool _fullscreen = false;
+    int _alertVolume = 100;
 
     bool _loaded = true;
     bool _secretDirty = false; // the password or its account changed since the last write
