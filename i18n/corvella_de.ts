@@ -30,22 +30,17 @@
 <context>
     <name>AlertSoundSettings</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/AlertSoundSettings.qml" line="+19"/>
-        <source>Sound</source>
-        <translation>Ton</translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location filename="../src/vendorclienttablet/components/AlertSoundSettings.qml" line="+18"/>
         <source>Repeat the new-order sound every (seconds)</source>
         <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+27"/>
         <source>Alert volume</source>
         <translation>Lautstärke des Signals</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>Muted</source>
         <translation>Stumm</translation>
     </message>
@@ -55,7 +50,7 @@
         <translation>%1 %</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Play the alert</source>
         <translation>Signal abspielen</translation>
     </message>

@@ -99,7 +99,8 @@ void TestAlertOutput::initTestCase()
     _server.setProcessChannelMode(QProcess::MergedChannels);
     _server.start(QStringLiteral("pulseaudio"),
         { "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1", "--disable-shm=yes",
-            "--log-target=stderr", "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1" });
+            "--log-target=stderr", "-L",
+            "module-native-protocol-unix socket=" + socket + " auth-anonymous=1" });
     QVERIFY2(_server.waitForStarted(10000), qPrintable(_server.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), WAIT_MS);
     QTRY_VERIFY_WITH_TIMEOUT(pactl({ "info" }).contains("Server Name"), WAIT_MS);
@@ -163,12 +164,12 @@ void TestAlertOutput::alertPlaysOnAnOutputThatAppearsAfterStart()
         QCOMPARE(area.text(NewOrderAlert::NOTICE_KEY), NO_SOUND);
 
         // A speaker is plugged in: the notice says so before the next alert.
-        const QString counterModule
-            = pactl({ "load-module", "module-null-sink", "sink_name=counter",
-                          "sink_properties=device.description=Counter" })
-                  .trimmed();
+        const QString counterModule = pactl({ "load-module", "module-null-sink", "sink_name=counter",
+                                                "sink_properties=device.description=Counter" })
+                                          .trimmed();
         QVERIFY(!counterModule.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(area.text(NewOrderAlert::NOTICE_KEY), QStringLiteral("alert every 5 s"), WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            area.text(NewOrderAlert::NOTICE_KEY), QStringLiteral("alert every 5 s"), WAIT_MS);
         {
             MonitorRecording counter("counter", _environment);
             QTRY_COMPARE_WITH_TIMEOUT(recordersOf("counter"), 1, WAIT_MS);

@@ -14,14 +14,6 @@ Column {
     readonly property int touchSize: 48
 
     SettingsCaption {
-        objectName: "soundHeading"
-        width: parent.width
-        text: qsTr("Sound")
-        font.pixelSize: section.font.pixelSize + 2
-        color: "#0584B4"
-    }
-
-    SettingsCaption {
         width: parent.width
         text: qsTr("Repeat the new-order sound every (seconds)")
     }
@@ -39,18 +31,23 @@ Column {
         }
     }
 
-    SettingsCaption {
-        id: volumeCaption
-        width: parent.width
-        text: qsTr("Alert volume")
-    }
-    Row {
+    // One row where it fits, so the form stays within a tablet's screen; wrapped on a phone.
+    Flow {
         width: parent.width
         spacing: 12
+        topPadding: 8
+        Label {
+            id: volumeCaption
+            height: section.touchSize
+            verticalAlignment: Text.AlignVCenter
+            font.bold: true
+            color: "#222222"
+            text: qsTr("Alert volume")
+        }
         Slider {
             id: volume
             objectName: "alertVolumeSlider"
-            width: parent.width - volumeText.width - parent.spacing
+            width: Math.min(220, section.width)
             height: section.touchSize
             from: 0
             to: 100
@@ -70,20 +67,19 @@ Column {
         Label {
             id: volumeText
             objectName: "alertVolumeText"
-            width: Math.max(implicitWidth, 90)
+            width: Math.max(implicitWidth, 64)
             height: section.touchSize
             verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignRight
             font.bold: volume.value === 0
             color: volume.value === 0 ? "#8E1B1B" : "#222222"
             text: volume.value === 0 ? qsTr("Muted") : qsTr("%1 %").arg(Math.round(volume.value))
         }
-    }
-    AccessibleButton {
-        objectName: "playAlertButton"
-        implicitHeight: section.touchSize
-        text: qsTr("Play the alert")
-        Accessible.name: text
-        onClicked: AppModel.appController.playAlert()
+        AccessibleButton {
+            objectName: "playAlertButton"
+            implicitHeight: section.touchSize
+            text: qsTr("Play the alert")
+            Accessible.name: text
+            onClicked: AppModel.appController.playAlert()
+        }
     }
 }
