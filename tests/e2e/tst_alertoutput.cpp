@@ -20,7 +20,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -97,6 +99,8 @@ void TestAlertOutput::initTestCase()
     _environment.remove("DBUS_SESSION_BUS_ADDRESS");
     _server.setProcessEnvironment(_environment);
     _server.setProcessChannelMode(QProcess::MergedChannels);
+    // The server goes with the test even when the test crashes or is killed at its timeout.
+    _server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     _server.start(QStringLiteral("pulseaudio"),
         { "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1", "--disable-shm=yes",
             "--log-target=stderr", "-L",
