@@ -28,6 +28,34 @@
     </message>
 </context>
 <context>
+    <name>AlertSoundSettings</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/AlertSoundSettings.qml" line="+18"/>
+        <source>Repeat the new-order sound every (seconds)</source>
+        <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Alert volume</source>
+        <translation>Lautstärke des Signals</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Muted</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Play the alert</source>
+        <translation>Signal abspielen</translation>
+    </message>
+</context>
+<context>
     <name>CloseButton</name>
     <message>
         <location filename="../src/vendorclienttablet/components/CloseButton.qml" line="+19"/>
@@ -424,6 +452,24 @@
         <location line="+3"/>
         <source>Log out</source>
         <translation>Abmelden</translation>
+    </message>
+</context>
+<context>
+    <name>NewOrderAlert</name>
+    <message>
+        <location filename="../src/vendorclient/control/NewOrderAlert.cpp" line="+35"/>
+        <source>alert every %1 s</source>
+        <translation>Signal alle %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/vendorclient/control/NewOrderAlert.h" line="+24"/>
+        <source>No sound output: connect a speaker or check the volume</source>
+        <translation>Keine Tonausgabe: Lautsprecher anschließen oder Lautstärke prüfen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alert muted</source>
+        <translation>Signal stumm geschaltet</translation>
     </message>
 </context>
 <context>
@@ -1160,17 +1206,7 @@
 <context>
     <name>ServiceStatusNotices</name>
     <message>
-        <location filename="../src/vendorclient/control/ServiceStatusNotices.cpp" line="+24"/>
-        <source>alert every %1 s</source>
-        <translation>Signal alle %1 s</translation>
-    </message>
-    <message>
-        <location filename="../src/vendorclient/control/ServiceStatusNotices.h" line="+20"/>
-        <source>no sound output</source>
-        <translation>keine Tonausgabe</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location filename="../src/vendorclient/control/ServiceStatusNotices.h" line="+17"/>
         <source>Outlet closed: checking every minute</source>
         <translation>Filiale geschlossen: Prüfung jede Minute</translation>
     </message>
@@ -1214,12 +1250,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+134"/>
-        <source>Repeat the new-order sound every (seconds)</source>
-        <translation>Ton für neue Bestellungen wiederholen alle (Sekunden)</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+140"/>
         <source>Show order details by themselves</source>
         <translation>Bestelldetails von selbst zeigen</translation>
     </message>
@@ -1414,7 +1445,17 @@
 <context>
     <name>StatusArea</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+94"/>
+        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+101"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open the settings: %1</source>
+        <translation>Einstellungen öffnen: %1</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>Close this notice</source>
         <translation>Diesen Hinweis schließen</translation>
     </message>
@@ -1605,12 +1646,12 @@
         <translation>sie ist %1</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+50"/>
         <source>Actions are not protected against a restart: the action journal cannot be written.</source>
         <translation>Aktionen sind bei einem Neustart nicht geschützt: Das Aktionsprotokoll kann nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+486"/>
+        <location line="+405"/>
         <source>; its docket %1 was written already</source>
         <translation>; sein Bon %1 wurde bereits geschrieben</translation>
     </message>

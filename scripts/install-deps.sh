@@ -18,7 +18,7 @@ PACKAGES=(
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb at-spi2-core sox openssl
   libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy libsimdjson-dev jq
   dpkg-dev desktop-file-utils appstream fonts-dejavu-core libarchive-dev
-  lintian help2man cage qt6-wayland xwayland
+  lintian help2man cage qt6-wayland xwayland pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -18,6 +18,7 @@ public:
             qCWarning(lcPlatform).noquote() << NO_OUTPUT_MESSAGE;
         _warned = true;
     }
+    void setVolume(int) override { }
     bool hasOutput() const override { return false; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtPlugin>
+#include <functional>
 #include <memory>
 
 // Plays the embedded new-order alert. The real player lives in a plugin (src/sound) that
@@ -16,8 +17,14 @@ public:
 
     virtual ~SoundPlayer() = default;
     virtual void play() = 0;
+    // The loudness of the plays that follow, in percent of the clip as recorded (0 to 100).
+    virtual void setVolume(int percent) = 0;
     // Whether a play can be heard: the machine has an audio output now.
     virtual bool hasOutput() const = 0;
+    // `handler` hears when the machine's audio outputs change (a speaker plugged in or
+    // out), so that what is shown of the alert follows at once rather than at its next
+    // play. One handler; an empty one stops it.
+    void setOutputsChangedHandler(std::function<void()> handler) { _outputsChanged = std::move(handler); }
 
     static SoundPlayer *instance();
     // Installs `player` (not owned); nullptr restores the real one.
@@ -25,6 +32,16 @@ public:
     // Loads the sound plugin from `folder` and makes its player the real one. False, with
     // the reason logged, when it cannot be loaded.
     static bool loadBackend(const QString &folder);
+
+protected:
+    void announceOutputsChanged() const
+    {
+        if (_outputsChanged)
+            _outputsChanged();
+    }
+
+private:
+    std::function<void()> _outputsChanged;
 };
 
 // What the sound plugin offers.

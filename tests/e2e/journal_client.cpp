@@ -57,6 +57,7 @@ class SilentSoundPlayer : public SoundPlayer
 {
 public:
     void play() override { }
+    void setVolume(int) override { }
     bool hasOutput() const override { return false; }
 };
 

@@ -96,6 +96,7 @@ void TestDriver::reset()
         orders->clear();
     _networkDown = false;
     _sound.output = true;
+    VendorSettings::loadOrCreate()->setAlertVolume(100);
     for (const QString &key : std::as_const(_postedNotices))
         model->statusArea()->remove(key);
     _postedNotices.clear();
@@ -287,7 +288,7 @@ void TestDriver::announce(const QString &type)
 
 void TestDriver::setSoundOutput(bool present)
 {
-    _sound.output = present;
+    _sound.setOutput(present);
 }
 
 void TestDriver::postNotice(const QString &key, const QString &text, bool warning, bool dismissable)

@@ -33,6 +33,7 @@ class TestDriver : public QObject
     Q_PROPERTY(bool windowKeptInFront READ windowKeptInFront)
     Q_PROPERTY(bool windowMinimised READ windowMinimised)
     Q_PROPERTY(int soundPlays READ soundPlays)
+    Q_PROPERTY(int soundVolume READ soundVolume)
 public:
     explicit TestDriver(QObject *parent = nullptr);
     ~TestDriver() override;
@@ -134,6 +135,7 @@ public:
     bool windowKeptInFront() const { return _window.keptInFront; }
     bool windowMinimised() const { return _window.minimised; }
     int soundPlays() const { return _sound.plays; }
+    int soundVolume() const { return _sound.volume; }
 
 private:
     static QVariantMap describe(const HttpRequestSpec &request);

@@ -139,5 +139,29 @@ Item {
             fits("settings screen", navigator.currentItem)
             shoot("de-settings-" + data.tag)
         }
+
+        // The alert's two warnings in German, each fitting the tablet's status area.
+        function test_alertNotices_data() {
+            return [
+                { tag: "muted", volume: 0, output: true, text: "Signal stumm geschaltet" },
+                { tag: "no-output", volume: 100, output: false, text: "Keine Tonausgabe: Lautsprecher anschließen oder Lautstärke prüfen" }
+            ]
+        }
+        function test_alertNotices(data) {
+            TestDriver.setDevice("LNX 6.4.2", 1280, 800)
+            TestDriver.settings().alertVolume = data.volume
+            TestDriver.setSoundOutput(data.output)
+            AppModel.appController.initService("cafe@example.com", "pw")
+            AppModel.appController.startService()
+            TestDriver.respond("/orders/menu", 200, TestDriver.ordersPayload([]))
+            TestDriver.respond("/vendors/wait-time", 200, JSON.stringify({ waittime: 15 }))
+            navigator.push(ordersComponent, {}, StackView.Immediate)
+            const view = navigator.currentItem
+            const notice = findChild(findChild(view, "statusArea"), "notice_alert")
+            compare(findChild(notice, "noticeText").text, data.text)
+            compare(findChild(notice, "settings_alert").text, "Einstellungen \u203A")
+            fits("status area", findChild(view, "statusArea"))
+            shoot("de-alert-" + data.tag + "-tablet")
+        }
     }
 }

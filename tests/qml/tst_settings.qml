@@ -32,6 +32,7 @@ Item {
             settings.presetWaitTimes = []
             settings.orderSoundInterval = 10000
             settings.posIntegrationMode = 0
+            settings.alertVolume = 100
             openScreen()
         }
         function cleanup() {
@@ -250,6 +251,40 @@ Item {
             click(toggle)
             compare(settings.showReadyButton, false)
             compare(String(TestDriver.storedSettings().showReadyButton), "false")
+        }
+
+        // The volume is stored as staff set it, by key at once and by a drag when it ends, and
+        // the alert can be heard at it before an order comes.
+        function test_alert_volume() {
+            const slider = reveal(control("alertVolumeSlider"))
+            const shown = control("alertVolumeText")
+            compare(slider.value, 100)
+            compare(shown.text, "100 %")
+            compare(slider.Accessible.name, "Alert volume")
+
+            const saves = TestDriver.storedSaves()
+            slider.forceActiveFocus()
+            keyClick(Qt.Key_Left)
+            compare(settings.alertVolume, 95)
+            compare(TestDriver.storedSaves(), saves + 1)
+            compare(Number(TestDriver.storedSettings().alertVolume), 95)
+
+            mouseClick(slider, slider.leftPadding, slider.height / 2)
+            compare(settings.alertVolume, 0)
+            compare(Number(TestDriver.storedSettings().alertVolume), 0)
+            compare(shown.text, "Muted")
+            const plays = TestDriver.soundPlays
+            const play = control("playAlertButton")
+            compare(play.Accessible.name, "Play the alert")
+            click(play)
+            compare(TestDriver.soundPlays, plays)
+
+            mouseClick(slider, slider.leftPadding + slider.availableWidth / 2, slider.height / 2)
+            compare(settings.alertVolume, 50)
+            compare(shown.text, "50 %")
+            click(play)
+            compare(TestDriver.soundPlays, plays + 1)
+            compare(TestDriver.soundVolume, 50)
         }
 
         function test_opening_shows_stored_choices() {

@@ -97,7 +97,7 @@ Item {
             // No output: the next alert finds out and says so, as a warning.
             TestDriver.setSoundOutput(false)
             poll([Fx.order("5101", "PENDING", 1)], false)
-            compare(noticeText(view, "alert"), "no sound output")
+            compare(noticeText(view, "alert"), "No sound output: connect a speaker or check the volume")
             verify(notice(view, "alert").warning)
             compare(noticeText(view, "outlet"), "Outlet closed: checking every minute")
             verify(notice(view, "outlet").warning)
@@ -112,6 +112,37 @@ Item {
             AppModel.appController.stopService()
             compare(AppModel.statusArea.count, 0)
             verify(!area.visible)
+        }
+
+        // A notice that says what to mend leads there: pressed, the orders screen opens
+        // Settings; the muted alert is said, and says it first.
+        function test_soundNoticesLeadToSettings_data() {
+            return [
+                { tag: "no output", volume: 100, output: false, text: "No sound output: connect a speaker or check the volume" },
+                { tag: "muted", volume: 0, output: false, text: "Alert muted" },
+                { tag: "muted with output", volume: 0, output: true, text: "Alert muted" }
+            ]
+        }
+        function test_soundNoticesLeadToSettings(data) {
+            TestDriver.settings().alertVolume = data.volume
+            TestDriver.setSoundOutput(data.output)
+            const view = signIn(true)
+            compare(noticeText(view, "alert"), data.text)
+            verify(notice(view, "alert").warning)
+            const settingsButton = findChild(notice(view, "alert"), "settings_alert")
+            verify(settingsButton.visible)
+            compare(settingsButton.Accessible.name, "Open the settings: " + data.text)
+            shoot("alert-" + data.tag.replace(/ /g, "-") + "-tablet")
+            mouseClick(findChild(notice(view, "alert"), "noticeText"))
+            tryCompare(navigator, "busy", false)
+            compare(navigator.depth, 2)
+            compare(navigator.currentItem.objectName, "settingsView")
+            navigator.pop(null, StackView.Immediate)
+            // The alert that can be heard leads nowhere.
+            TestDriver.settings().alertVolume = 100
+            TestDriver.setSoundOutput(true)
+            compare(noticeText(view, "alert"), "alert every 10 s")
+            verify(!findChild(notice(view, "alert"), "settings_alert").visible)
         }
 
         // A docket that cannot be written is counted in one notice naming the last order;

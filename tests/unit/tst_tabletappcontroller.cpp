@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "PrivateMount.h"
 #include "TestPlatform.h"
+#include "control/NewOrderAlert.h"
 #include "control/ScreenKeeper.h"
 #include "control/TabletAppController.h"
 #include "event/OnNewServerDataReadyEvent.h"
@@ -163,6 +164,7 @@ private slots:
     void soundPeriodBelowASecondIsHeldToOne_data();
     void soundPeriodBelowASecondIsHeldToOne();
     void failedActionDoesNotStopTheSound();
+    void alertAtNoVolumeIsAnnouncedMuted();
     void acceptWritesADocketInModeOne_data();
     void acceptWritesADocketInModeOne();
     void actionRetriedThroughAnOutage();
@@ -389,6 +391,42 @@ void TestTabletAppController::soundPeriodBelowASecondIsHeldToOne()
     f.signIn();
     f.p.scheduler.advance(10000);
     QCOMPARE(f.sound.plays, playsInTenSeconds);
+}
+
+// Staff must never miss orders to a silent alert they were not told of.
+void TestTabletAppController::alertAtNoVolumeIsAnnouncedMuted()
+{
+    Fixture f;
+    StatusAreaPresenter *area = AppModel::getInstance()->statusArea();
+    VendorSettings::shared()->setAlertVolume(0);
+    f.signIn();
+    QCOMPARE(area->text(NewOrderAlert::NOTICE_KEY), "Alert muted");
+    QCOMPARE(area->data(area->index(0), StatusAreaPresenter::LevelRole).toString(), "warning");
+    QCOMPARE(area->data(area->index(0), StatusAreaPresenter::LeadsToRole).toString(), "settings");
+
+    // Muted wins over a missing output: no speaker would make 0 % heard.
+    f.sound.setOutput(false);
+    f.menu = ordersAnswer({ order("1001", "PENDING") });
+    f.p.scheduler.advance(10000);
+    QVERIFY(f.controller->orderSoundTimer()->running());
+    QCOMPARE(f.sound.plays, 0);
+    QCOMPARE(area->text(NewOrderAlert::NOTICE_KEY), "Alert muted");
+
+    f.sound.setOutput(true);
+    VendorSettings::shared()->setAlertVolume(60);
+    QCOMPARE(area->text(NewOrderAlert::NOTICE_KEY), "alert every 10 s");
+    f.p.scheduler.advance(10000);
+    QCOMPARE(f.sound.plays, 1);
+    QCOMPARE(f.sound.volume, 60);
+
+    VendorSettings::shared()->setAlertVolume(0);
+    QCOMPARE(area->text(NewOrderAlert::NOTICE_KEY), "Alert muted");
+    f.controller->stopService();
+    QVERIFY(!area->contains(NewOrderAlert::NOTICE_KEY));
+    // Signed out, a muted alert is nobody's news yet.
+    VendorSettings::shared()->setAlertVolume(5);
+    VendorSettings::shared()->setAlertVolume(0);
+    QVERIFY(!area->contains(NewOrderAlert::NOTICE_KEY));
 }
 
 void TestTabletAppController::failedActionDoesNotStopTheSound()

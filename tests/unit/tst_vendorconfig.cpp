@@ -78,7 +78,7 @@ void TestVendorConfig::listsEveryFieldWithThePasswordHidden()
             names << line.section(u'=', 0, 0);
     }
     QCOMPARE(names, SettingsProvisioning::fieldNames());
-    QCOMPARE(names.size(), 27);
+    QCOMPARE(names.size(), 28);
     QVERIFY(run.out.contains(QStringLiteral("\npassword=not set\n")));
     QVERIFY(run.out.contains(QStringLiteral("\norderSoundInterval=10000\n")));
     QVERIFY2(!QFile::exists(dir.filePath("corvella-vendor.ini")), "looking stores nothing");
@@ -118,6 +118,7 @@ void TestVendorConfig::everyFieldRoundTrips_data()
     row("printerCut", "false");
     row("printerCodePage", "16");
     row("doneGraceMinutes", "12");
+    row("alertVolume", "0");
 }
 
 void TestVendorConfig::everyFieldRoundTrips()
@@ -148,6 +149,8 @@ void TestVendorConfig::mistakesChangeNothing_data()
                                        << "posIntegrationMode wants a whole number from 0 to 2";
     QTest::newRow("grace beyond half an hour") << "doneGraceMinutes=31"
                                                << "doneGraceMinutes wants a whole number from 0 to 30";
+    QTest::newRow("volume out of range") << "alertVolume=101"
+                                         << "alertVolume wants a whole number from 0 to 100";
     QTest::newRow("not a number") << "globalWaitTimeMins=10m"
                                   << "globalWaitTimeMins wants a whole number";
     QTest::newRow("not a boolean") << "autoSignIn=yes"

@@ -46,6 +46,7 @@ void fillEveryField(VendorSettings *s)
     s->setPrinterCut(false);
     s->setPrinterCodePage(16);
     s->setDoneGraceMinutes(7);
+    s->setAlertVolume(35);
 }
 
 void compareEveryField(VendorSettings *s)
@@ -80,6 +81,7 @@ void compareEveryField(VendorSettings *s)
     QCOMPARE(s->printerCut(), false);
     QCOMPARE(s->printerCodePage(), 16);
     QCOMPARE(s->doneGraceMinutes(), 7);
+    QCOMPARE(s->alertVolume(), 35);
 }
 
 void assertHoldsNoPassword(const QByteArray &raw)
@@ -99,6 +101,8 @@ private slots:
     void firstStartHasTheDefaults();
     void aSaveThatChangesNothingWritesNothing();
     void savesHeldAtStartAreMadeOnRelease();
+    void storedVolumeIsHeldToItsRange_data();
+    void storedVolumeIsHeldToItsRange();
     void presetsAreSeededOnlyOnAFreshInstall_data();
     void presetsAreSeededOnlyOnAFreshInstall();
     void roundTripThroughTheSettingsFileAndTheKeyring();
@@ -140,6 +144,7 @@ void TestVendorSettings::firstStartHasTheDefaults()
     for (const QString &key : p.persistence.storedFields("vendorSettings")->keys())
         QVERIFY2(!key.startsWith("printer"), qPrintable(key));
     QCOMPARE(s->doneGraceMinutes(), 2);
+    QCOMPARE(s->alertVolume(), 100);
     // Seeded on a fresh install, in the stored form, and stored with the record.
     const QVariantList presets { QVariantMap { { "value", 5 }, { "label", "5 minutes" } },
         QVariantMap { { "value", 10 }, { "label", "10 minutes" } },
@@ -155,6 +160,26 @@ void TestVendorSettings::firstStartHasTheDefaults()
     QVERIFY(s->isLoaded());
     QCOMPARE(VendorSettings::loadOrCreate(), s);
     QCOMPARE(p.persistence.saves(), 1);
+}
+
+void TestVendorSettings::storedVolumeIsHeldToItsRange_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("volume");
+    QTest::newRow("in range") << QVariant("40") << 40;
+    QTest::newRow("above") << QVariant(250) << 100;
+    QTest::newRow("below") << QVariant(-3) << 0;
+    QTest::newRow("not a number") << QVariant("loud") << 100;
+}
+
+// A hand-edited settings file never makes the alert louder than recorded, or negative.
+void TestVendorSettings::storedVolumeIsHeldToItsRange()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, volume);
+    TestPlatform p;
+    p.persistence.setStoredFields("vendorSettings", "vendorSettings", { { "alertVolume", stored } });
+    QCOMPARE(VendorSettings::loadOrCreate()->alertVolume(), volume);
 }
 
 void TestVendorSettings::presetsAreSeededOnlyOnAFreshInstall_data()

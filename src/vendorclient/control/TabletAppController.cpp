@@ -1,13 +1,13 @@
 #include "TabletAppController.h"
 
+#include "ActionReplay.h"
 #include "Clock.h"
 #include "Logging.h"
+#include "NewOrderAlert.h"
 #include "PrinterPort.h"
 #include "RuntimeConfig.h"
 #include "ScreenKeeper.h"
 #include "ServiceStatusNotices.h"
-#include "SoundPlayer.h"
-#include "Timer.h"
 #include "enum/OrderStatusEnum.h"
 #include "event/OnNewServerDataReadyEvent.h"
 #include "event/OrderServiceEvent.h"
@@ -26,9 +26,9 @@
 #include "service/ActionJournal.h"
 #include "service/CorvellaPOSService.h"
 #include "service/CorvellaVendorService.h"
+#include "service/DoneOrderStore.h"
 #include "service/EscPosEncoder.h"
 #include "service/PrintQueue.h"
-#include "service/DoneOrderStore.h"
 #include "service/request/OrderActionRequest.h"
 #include "settings/VendorSettings.h"
 
@@ -86,15 +86,14 @@ TabletAppController::TabletAppController(AppModel *appModel)
             onOrderDone(presenter, progress.answeredAt, progress.readyAt, progress.finishedAt);
         });
 
-    _orderSoundTimer = Scheduler::instance()->createTimer(soundPeriod(), 0, this);
-    connect(_orderSoundTimer, &Timer::timer, this, &TabletAppController::onSoundTick);
+    _alert = new NewOrderAlert(_appModel->statusArea(), _vendorSettings, this);
+    _replay = std::make_unique<ActionReplay>(_orders);
 
     _docketFailureNotice = new DocketFailureNotice(_appModel->statusArea(), this);
     connect(_vendorSettings, &VendorSettings::storageFailingChanged, this,
         &TabletAppController::showSettingsStorage);
     showSettingsStorage();
-    _statusNotices = new ServiceStatusNotices(
-        _appModel->statusArea(), _vendorSettings, [this] { return soundPeriod(); }, this);
+    _statusNotices = new ServiceStatusNotices(_appModel->statusArea(), this);
     _screenKeeper = new ScreenKeeper(_appModel->statusArea(), _vendorSettings, this);
     watchJournal();
     _printQueue = new PrintQueue(
@@ -130,7 +129,7 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_ACCEPT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (!_vendorService || _replaying)
+            if (!_vendorService || _replay->replaying())
                 return;
             const qint64 entry = _vendorService->sendOrderAccepted(request->orderId, request->value);
             if (OrderModelPtr order = _orders->getOrderForOrderId(request->orderId); order && _posService) {
@@ -148,19 +147,19 @@ void TabletAppController::listenToOrders(OrdersListPresenter *orders)
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_REJECT_REQUEST_EVENT, [this](const Event &e) {
             const auto *request = e.as<StatusActionRequestEvent>();
-            if (_vendorService && !_replaying)
+            if (_vendorService && !_replay->replaying())
                 _vendorService->sendOrderRejected(request->orderId,
                     request->message.isNull() ? std::nullopt : std::optional<QString>(request->message));
             noteNewOrdersState();
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_READY_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService && !_replaying)
+            if (_vendorService && !_replay->replaying())
                 _vendorService->sendOrderReady(e.as<StatusActionRequestEvent>()->orderId);
         });
     _orderSubscriptions.add(
         orders, StatusActionRequestEvent::ORDER_TOPUP_REQUEST_EVENT, [this](const Event &e) {
-            if (_vendorService && !_replaying)
+            if (_vendorService && !_replay->replaying())
                 _vendorService->sendOrderTopup(e.as<StatusActionRequestEvent>()->orderId);
             noteNewOrdersState();
         });
@@ -209,7 +208,7 @@ void TabletAppController::initService(const QString &userName, const QString &pa
     _pwd = password;
     _lastWaitTime.reset();
     _signedInOnce = false;
-    _docketsOwed.clear();
+    _replay->reset();
     _docketsAwaitingConfirmation.clear();
     _vendorService = std::make_unique<CorvellaVendorService>(userName, password);
     _doneToday->showAccount(userName, RuntimeConfig::apiHost());
@@ -280,10 +279,9 @@ void TabletAppController::stopService()
             _vendorService->dropWaitingActions();
         _orders->clear();
     }
-    _docketsOwed.clear();
+    _replay->reset();
     _docketsAwaitingConfirmation.clear();
-    if (_orderSoundTimer->running())
-        _orderSoundTimer->stop();
+    _alert->signedOut();
     _newOrdersWaited = false;
     _statusNotices->signedOut();
     _screenKeeper->signedOut();
@@ -373,6 +371,11 @@ void TabletAppController::getAccruedOrderSummary()
         _vendorService->getAccruedOrderSummary();
 }
 
+void TabletAppController::playAlert()
+{
+    _alert->playOnce();
+}
+
 void TabletAppController::setLoggedIn(bool loggedIn)
 {
     if (_loggedIn == loggedIn)
@@ -403,6 +406,7 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         // reads `loggedIn` to decide whether to show the connection warning.
         setLoggedIn(true);
         _statusNotices->signedIn();
+        _alert->signedIn();
         _screenKeeper->signedIn();
         dispatchEvent(OrderServiceEvent(OrderServiceEvent::LOGIN_SUCCESS_EVENT));
         if (_loggingOut)
@@ -417,88 +421,19 @@ void TabletAppController::onOrderData(const OrderServiceEvent &event)
         _orders->addOrder(order);
     _orders->endOrderUpdates();
     _signedInOnce = true;
-    replayRestoredActions();
-    writeOwedDockets();
+    // Without a docket writer yet, the dockets owed stay owed.
+    const ActionReplay::DocketDelivery deliver = _posService
+        ? ActionReplay::DocketDelivery([this](const OrderModelPtr &order) { return deliverDocket(order); })
+        : ActionReplay::DocketDelivery();
+    if (_replay->replay(_vendorService.get(), deliver))
+        emit pendingActionCountChanged();
 
     if (_orders->containsNewOrder()) {
         dispatchEvent(OnNewServerDataReadyEvent(OnNewServerDataReadyEvent::NEW_ORDER_READY_EVENT));
-        if (!_orderSoundTimer->running())
-            startSound();
+        _alert->newOrdersWaiting();
     }
     stopSoundUnlessNewOrders();
     noteNewOrdersState();
-}
-
-// Actions taken before the client last stopped go out first, in the order staff took them,
-// and their orders look as if staff had just tapped: out of the new orders, processing.
-void TabletAppController::replayRestoredActions()
-{
-    const QList<JournalEntry> restored = _vendorService->takeRestoredActions();
-    if (restored.isEmpty())
-        return;
-    _vendorService->queueRestoredActions(restored);
-    for (const JournalEntry &entry : restored) {
-        qCInfo(lcOrders).noquote() << "Sending again the" << entry.action << "of order" << entry.orderId
-                                   << "taken at" << entry.takenAt.toString(Qt::ISODate);
-        if (entry.action == OrderActionRequest::ACCEPT && !entry.docketWritten)
-            _docketsOwed.insert(entry.orderId, entry.id);
-        // The order's first action holds it; a later one waits its turn behind it.
-        if (OrderPresenter *presenter = _orders->getPresenterForOrderId(entry.orderId);
-            presenter && !presenter->isProcessingAction())
-            retake(presenter, entry.action, entry.minutes, entry.reason);
-    }
-    emit pendingActionCountChanged();
-}
-
-// The order shows the action only while it still waits for one: an order the service has
-// moved on already (its answer came, but the removal from the journal was lost) stays as
-// the service reports it, and the resent action is refused harmlessly.
-void TabletAppController::retake(OrderPresenter *presenter, const QString &action,
-    const std::optional<qint32> &minutes, const std::optional<QString> &reason)
-{
-    if (!presenter->takes(action))
-        return;
-    _replaying = true;
-    if (action == OrderActionRequest::ACCEPT) {
-        presenter->sendOrderAccept(minutes.value_or(OrderRequestModel::NO_WAIT_TIME));
-        // Its promised time counts from the moment staff took it, not from the replay.
-        if (const std::optional<AcceptTime> taken = _vendorService->acceptTimeOf(presenter->so_id()))
-            presenter->setAcceptTime(*taken);
-    } else if (action == OrderActionRequest::REJECT)
-        presenter->sendOrderReject(reason.value_or(QString()));
-    else if (action == OrderActionRequest::READY)
-        presenter->sendOrderReady();
-    else if (action == OrderActionRequest::TOPUP)
-        presenter->sendTopupAccept();
-    _replaying = false;
-}
-
-void TabletAppController::holdNextAction(const QString &orderId)
-{
-    OrderPresenter *presenter = _orders->getPresenterForOrderId(orderId);
-    if (!presenter || presenter->isProcessingAction() || !_vendorService)
-        return;
-    if (const std::optional<OrderRequestModel> next = _vendorService->actionFor(orderId)) {
-        retake(presenter, next->action,
-            next->hasOrderEstimatedWaitTime() ? std::optional<qint32>(next->orderEstimatedWaitTimeMinutes)
-                                              : std::nullopt,
-            next->rejectReason);
-    }
-}
-
-// A restored accept gets the docket it missed once its order is known.
-void TabletAppController::writeOwedDockets()
-{
-    for (auto it = _docketsOwed.begin(); it != _docketsOwed.end();) {
-        const OrderModelPtr order = _orders->getOrderForOrderId(it.key());
-        if (!order || !_posService) {
-            ++it;
-            continue;
-        }
-        const std::optional<QString> docket = deliverDocket(order);
-        _vendorService->noteDocketWritten(it.key(), it.value(), docket.value_or(QString()));
-        it = _docketsOwed.erase(it);
-    }
 }
 
 // The accept's final answer has come: the docket that waited for it is written when the
@@ -535,32 +470,15 @@ void TabletAppController::reprintDocket(const QString &orderId)
     deliverDocket(order);
 }
 
-void TabletAppController::startSound()
+Timer *TabletAppController::orderSoundTimer() const
 {
-    SoundPlayer::instance()->play();
-    _statusNotices->alertPlayed();
-    _orderSoundTimer->setDelay(soundPeriod());
-    _orderSoundTimer->reset();
-    _orderSoundTimer->start();
-}
-
-void TabletAppController::onSoundTick()
-{
-    SoundPlayer::instance()->play();
-    _statusNotices->alertPlayed();
-    // A period changed on the settings screen applies from the next interval on.
-    _orderSoundTimer->setDelay(soundPeriod());
-}
-
-qint64 TabletAppController::soundPeriod() const
-{
-    return qMax(_vendorSettings->orderSoundInterval(), MIN_ORDER_SOUND_INTERVAL);
+    return _alert->timer();
 }
 
 void TabletAppController::stopSoundUnlessNewOrders()
 {
-    if (!_orders->containsNewOrder() && _orderSoundTimer->running())
-        _orderSoundTimer->stop();
+    if (!_orders->containsNewOrder())
+        _alert->stop();
 }
 
 // Raises "allOrdersServiced" when the last new order has been answered or has gone.
@@ -579,7 +497,7 @@ void TabletAppController::onActionResponse(const OrderServiceEvent &event)
     if (event.action == OrderActionRequest::ACCEPT)
         settleUnrecordedDocket(event.orderId, response.status == ActionResponseModel::STATUS_SUCCESS);
     _orders->sendOrderActionResponseNotice(response, event.action);
-    holdNextAction(event.orderId);
+    _replay->holdNextAction(_vendorService.get(), event.orderId);
     stopSoundUnlessNewOrders();
     emit pendingActionCountChanged();
 }
@@ -641,7 +559,7 @@ void TabletAppController::onActionDropped(const OrderServiceEvent &event)
     if (event.action == OrderActionRequest::ACCEPT)
         settleUnrecordedDocket(event.orderId, done);
     _orders->sendOrderActionResponseNotice(response, event.action);
-    holdNextAction(event.orderId);
+    _replay->holdNextAction(_vendorService.get(), event.orderId);
     stopSoundUnlessNewOrders();
     noteNewOrdersState();
     emit pendingActionCountChanged();

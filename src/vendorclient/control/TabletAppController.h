@@ -4,23 +4,23 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QMap>
 #include <QSet>
 #include <memory>
 #include <optional>
 
+class ActionReplay;
 class AppModel;
 class CorvellaPOSService;
 class OrderModel;
+class OrderPresenter;
 class PrintQueue;
 class DocketFailureNotice;
 class DoneOrderStore;
 class DoneTodayPresenter;
 class CorvellaVendorService;
-class OrderPresenter;
+class NewOrderAlert;
 class OrderServiceEvent;
 class OrdersListPresenter;
-struct JournalEntry;
 class ProductSummaryListPresenter;
 class ScreenKeeper;
 class ServiceStatusNotices;
@@ -56,10 +56,6 @@ public:
     };
     Q_ENUM(ConnectionState)
 
-    // The shortest sound period: the settings screen offers whole seconds, and a stored
-    // period of 0 (a damaged settings file) would restart the clip without pause.
-    static constexpr int MIN_ORDER_SOUND_INTERVAL = 1000;
-
     explicit TabletAppController(AppModel *appModel);
     ~TabletAppController() override;
 
@@ -71,6 +67,8 @@ public:
     Q_INVOKABLE void getTodaysOrderSummary();
     Q_INVOKABLE void getYesterdasOrderSummary();
     Q_INVOKABLE void getAccruedOrderSummary();
+    // Sounds the new-order alert once at the set volume, for staff to hear it (Settings).
+    Q_INVOKABLE void playAlert();
     // The minutes of this connection's last wait-time answer (invalid before the first): the
     // orders screen opens after sign-in and would miss an answer that arrived before it existed.
     Q_INVOKABLE QVariant lastWaitTime() const;
@@ -98,7 +96,7 @@ public:
     static inline const QString REFUSED_ACTION_NOTICE = QStringLiteral("refusedAction");
     static inline const QString SETTINGS_NOTICE = QStringLiteral("settings");
 
-    Timer *orderSoundTimer() const { return _orderSoundTimer; }
+    Timer *orderSoundTimer() const;
 
     // The status-area notice shown while staff actions are not kept on disk.
     static inline const QString JOURNAL_NOTICE_KEY = QStringLiteral("journal");
@@ -127,24 +125,14 @@ private:
     void onOrderStatusReported(const OrderServiceEvent &event);
     void onActionRefused(const OrderServiceEvent &event);
     void onActionDropped(const OrderServiceEvent &event);
-    // After an order's final answer: the order's next action, restored from the journal
-    // behind the one answered, holds the order in its turn.
-    void holdNextAction(const QString &orderId);
     void showSettingsStorage();
     void onWaitTimeData(const OrderServiceEvent &event);
     void onReportData(const OrderServiceEvent &event);
     void onConnectionLost(const OrderServiceEvent &event);
     void onConnectionSuccess(const OrderServiceEvent &event);
-    void startSound();
     void stopSoundUnlessNewOrders();
-    void onSoundTick();
-    qint64 soundPeriod() const;
     void noteNewOrdersState();
     void setLoggedIn(bool loggedIn);
-    void replayRestoredActions();
-    void retake(OrderPresenter *presenter, const QString &action, const std::optional<qint32> &minutes,
-        const std::optional<QString> &reason);
-    void writeOwedDockets();
     // Every output of an accepted order: the docket file and the receipt printer.
     std::optional<QString> deliverDocket(const std::shared_ptr<OrderModel> &order);
     void settleUnrecordedDocket(const QString &orderId, bool accepted);
@@ -155,7 +143,8 @@ private:
     VendorSettings *_vendorSettings = nullptr;
     OrdersListPresenter *_orders = nullptr;
     ProductSummaryListPresenter *_reports = nullptr;
-    Timer *_orderSoundTimer = nullptr;
+    NewOrderAlert *_alert = nullptr;
+    std::unique_ptr<ActionReplay> _replay;
     ServiceStatusNotices *_statusNotices = nullptr;
     ScreenKeeper *_screenKeeper = nullptr;
     std::unique_ptr<CorvellaVendorService> _vendorService;
@@ -177,10 +166,6 @@ private:
     // This connection's first orders answer has come (so its stop is a sign-out that gives
     // up the actions still waiting).
     bool _signedInOnce = false;
-    // Set while a restored action is retaken on its order: it is queued already.
-    bool _replaying = false;
-    // Restored accepts whose docket was not written yet: order id to journal entry.
-    QMap<QString, qint64> _docketsOwed;
     // Accepts the journal could not record, whose docket waits for the service's answer.
     QSet<QString> _docketsAwaitingConfirmation;
 };

@@ -14,22 +14,24 @@ int StatusAreaPresenter::indexOf(const QString &key) const
     return -1;
 }
 
-void StatusAreaPresenter::show(const QString &key, const QString &text, Level level, bool dismissable)
+void StatusAreaPresenter::show(
+    const QString &key, const QString &text, Level level, bool dismissable, Lead leadsTo)
 {
     const int row = indexOf(key);
     if (row < 0) {
         beginInsertRows({}, int(_notices.size()), int(_notices.size()));
-        _notices.append({ key, text, level, dismissable });
+        _notices.append({ key, text, level, dismissable, leadsTo });
         endInsertRows();
         emit countChanged();
         return;
     }
     Notice &notice = _notices[row];
-    if (notice.text == text && notice.level == level && notice.dismissable == dismissable)
+    if (notice.text == text && notice.level == level && notice.dismissable == dismissable
+        && notice.leadsTo == leadsTo)
         return;
-    notice = { key, text, level, dismissable };
+    notice = { key, text, level, dismissable, leadsTo };
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, { TextRole, LevelRole, DismissableRole });
+    emit dataChanged(changed, changed, { TextRole, LevelRole, DismissableRole, LeadsToRole });
 }
 
 void StatusAreaPresenter::remove(const QString &key)
@@ -83,6 +85,8 @@ QVariant StatusAreaPresenter::data(const QModelIndex &index, int role) const
         return notice.level == Level::Warning ? QStringLiteral("warning") : QStringLiteral("info");
     case DismissableRole:
         return notice.dismissable;
+    case LeadsToRole:
+        return notice.leadsTo == Lead::Settings ? QStringLiteral("settings") : QString();
     default:
         return {};
     }
@@ -91,5 +95,5 @@ QVariant StatusAreaPresenter::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> StatusAreaPresenter::roleNames() const
 {
     return { { KeyRole, "key" }, { TextRole, "text" }, { LevelRole, "level" },
-        { DismissableRole, "dismissable" } };
+        { DismissableRole, "dismissable" }, { LeadsToRole, "leadsTo" } };
 }

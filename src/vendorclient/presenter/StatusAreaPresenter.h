@@ -18,12 +18,17 @@ public:
     enum class Level { Info, Warning };
     Q_ENUM(Level)
 
-    enum Role { KeyRole = Qt::UserRole + 1, TextRole, LevelRole, DismissableRole };
+    // Where pressing a notice takes staff: to the setting that mends what it says.
+    enum class Lead { Nowhere, Settings };
+    Q_ENUM(Lead)
+
+    enum Role { KeyRole = Qt::UserRole + 1, TextRole, LevelRole, DismissableRole, LeadsToRole };
 
     explicit StatusAreaPresenter(QObject *parent = nullptr);
 
     // Shows `text` under `key`, replacing what that key showed before.
-    void show(const QString &key, const QString &text, Level level = Level::Info, bool dismissable = false);
+    void show(const QString &key, const QString &text, Level level = Level::Info, bool dismissable = false,
+        Lead leadsTo = Lead::Nowhere);
     // Takes the notice of `key` away, if there is one (without a "dismissed" signal).
     void remove(const QString &key);
     bool contains(const QString &key) const;
@@ -49,6 +54,7 @@ private:
         QString text;
         Level level;
         bool dismissable;
+        Lead leadsTo;
     };
     int indexOf(const QString &key) const;
 

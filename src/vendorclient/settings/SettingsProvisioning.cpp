@@ -38,6 +38,8 @@ std::optional<Range> rangeOf(const QString &field)
         return Range { 0, 255 };
     if (field == QLatin1String("doneGraceMinutes"))
         return Range { 0, VendorSettings::DONE_GRACE_MINUTES_MAX };
+    if (field == QLatin1String("alertVolume"))
+        return Range { 0, 100 };
     return std::nullopt;
 }
 

@@ -140,6 +140,12 @@ void VendorSettings::setDoneGraceMinutes(int value)
         [this] { emit doneGraceMinutesChanged(); });
 }
 
+void VendorSettings::setAlertVolume(int value)
+{
+    setObservable(
+        this, "alertVolume", _alertVolume, std::clamp(value, 0, 100), [this] { emit alertVolumeChanged(); });
+}
+
 void VendorSettings::setUserName(const QString &value)
 {
     if (setObservable(this, "userName", _userName, value, [this] { emit userNameChanged(); }))
@@ -188,6 +194,7 @@ QVariantMap VendorSettings::toStored() const
         { "keepScreenOn", _keepScreenOn },
         { "fullscreen", _fullscreen },
         { "doneGraceMinutes", _doneGraceMinutes },
+        { "alertVolume", _alertVolume },
     };
     // The printer's fields only once they differ from what a record without them means, so
     // that a client without a printer writes the same file as before there were any.
@@ -240,6 +247,7 @@ void VendorSettings::fromStored(const QVariantMap &s)
     setPrinterCut(flag("printerCut", _printerCut));
     setPrinterCodePage(integer("printerCodePage", _printerCodePage));
     setDoneGraceMinutes(integer("doneGraceMinutes", _doneGraceMinutes));
+    setAlertVolume(integer("alertVolume", _alertVolume));
 
     QVariantList presets;
     for (const QVariant &item : listFromJson(s.value("presetWaitTimes"))) {

@@ -57,6 +57,7 @@ class VendorSettings : public EventDispatcher, public Persistable
         int printerCodePage READ printerCodePage WRITE setPrinterCodePage NOTIFY printerCodePageChanged)
     Q_PROPERTY(
         int doneGraceMinutes READ doneGraceMinutes WRITE setDoneGraceMinutes NOTIFY doneGraceMinutesChanged)
+    Q_PROPERTY(int alertVolume READ alertVolume WRITE setAlertVolume NOTIFY alertVolumeChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
 public:
@@ -155,6 +156,10 @@ public:
     static constexpr int DONE_GRACE_MINUTES_MAX = 30;
     int doneGraceMinutes() const { return _doneGraceMinutes; }
     void setDoneGraceMinutes(int value);
+    // The new-order alert's loudness in percent, 0 (muted) to 100 (the clip as recorded);
+    // a value outside is held to the nearer end.
+    int alertVolume() const { return _alertVolume; }
+    void setAlertVolume(int value);
 
     // False while the password is still being read from the secure store.
     bool isLoaded() const { return _loaded; }
@@ -194,6 +199,7 @@ signals:
     void printerCutChanged();
     void printerCodePageChanged();
     void doneGraceMinutesChanged();
+    void alertVolumeChanged();
     void loadedChanged();
     void storageFailingChanged();
 
@@ -229,6 +235,7 @@ private:
     bool _printerCut = true;
     int _printerCodePage = PRINTER_CODE_PAGE_PC858;
     int _doneGraceMinutes = 2;
+    int _alertVolume = 100;
 
     bool _loaded = true;
     bool _secretDirty = false; // the password or its account changed since the last write

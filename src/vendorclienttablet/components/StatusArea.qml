@@ -5,11 +5,14 @@ import com.corvella.vendor
 
 // What staff must know while they work, one line per notice, at the top of the orders
 // screen in every layout. Any source posts its notices to the status area presenter by key;
-// this only shows them: warnings stand out from the rest, and a notice that may be closed
-// has a close control. No notice, no room taken.
+// this only shows them: warnings stand out from the rest, a notice that may be closed
+// has a close control, and one that says what to mend leads to the settings where it is
+// mended, by a press anywhere on it. No notice, no room taken.
 Item {
     id: area
     objectName: "statusArea"
+
+    signal settingsWanted
 
     property StatusAreaPresenter notices: AppModel.statusArea
     readonly property bool compact: !DeviceInfo.isTablet
@@ -34,6 +37,7 @@ Item {
                 required property var model
                 objectName: "notice_" + notice.model.key
                 readonly property bool warning: notice.model.level === "warning"
+                readonly property bool leads: notice.model.leadsTo === "settings"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(area.rowHeight, line.implicitHeight + 12)
                 color: warning ? "#FFF3D6" : "#ECEFF1"
@@ -46,6 +50,10 @@ Item {
                     }
                     width: 6
                     color: notice.warning ? "#B25E00" : "#78909C"
+                }
+                TapHandler {
+                    enabled: notice.leads
+                    onTapped: area.settingsWanted()
                 }
                 Rectangle {
                     anchors {
@@ -78,6 +86,32 @@ Item {
                         font.pixelSize: area.compact ? 15 : 17
                         font.bold: notice.warning
                         color: notice.warning ? "#4A2800" : "#263238"
+                    }
+                    AccessibleButton {
+                        id: settingsButton
+                        objectName: "settings_" + notice.model.key
+                        visible: notice.leads
+                        flat: true
+                        focusPolicy: Qt.TabFocus
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        implicitHeight: 40
+                        font.pixelSize: area.compact ? 15 : 17
+                        font.bold: true
+                        text: qsTr("Settings") + " \u203A"
+                        Accessible.name: qsTr("Open the settings: %1").arg(notice.model.text)
+                        contentItem: Label {
+                            text: settingsButton.text
+                            font: settingsButton.font
+                            color: "#4A2800"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: area.settingsWanted()
+                        FocusRing {
+                            target: parent.background
+                            shown: parent.visualFocus
+                        }
                     }
                     AccessibleButton {
                         id: dismissButton

@@ -275,6 +275,7 @@ Page {
         StatusArea {
             Layout.fillWidth: true
             Layout.preferredHeight: implicitHeight
+            onSettingsWanted: ordersView.pushScreen("SettingsView.qml")
         }
 
         Label {

@@ -23,7 +23,7 @@ Page {
 
     function open(): void {
         settings = StoredSettings.fetch();
-        soundIntervals.selected = SettingsEditor.secondsText(settings.orderSoundInterval);
+        soundSection.intervals.selected = SettingsEditor.secondsText(settings.orderSoundInterval);
         newOrderModes.selected = String(settings.popupOnNewOrderMode);
         acceptModes.selected = String(settings.popupOnAcceptOrderMode);
         rejectModes.selected = String(settings.popupOnRejectOrderMode);
@@ -143,22 +143,10 @@ Page {
                     objectName: "choicesColumn"
                     width: form.columnWidth
 
-                    SettingsCaption {
+                    AlertSoundSettings {
+                        id: soundSection
                         width: parent.width
-                        text: qsTr("Repeat the new-order sound every (seconds)")
-                    }
-                    ChoiceGroup {
-                        id: soundIntervals
-                        objectName: "soundIntervals"
-                        width: parent.width
-                        choices: Array.from(SettingsEditor.soundIntervalChoices, s => ({
-                                        "value": s,
-                                        "text": s
-                                    }))
-                        onPicked: value => {
-                            settingsView.settings.orderSoundInterval = SettingsEditor.millisecondsFor(value);
-                            StoredSettings.save();
-                        }
+                        settings: settingsView.settings
                     }
 
                     SettingsCaption {
