@@ -142,6 +142,20 @@ Item {
             fail("the Tab chain does not come round")
         }
 
+        // Whether all of the item shows in the flickable's view.
+        function inView(item, form) {
+            const at = item.mapToItem(form, 0, 0)
+            return at.y >= 0 && at.y + item.height <= form.height
+        }
+        // The flickable a control scrolls in, if any.
+        function scrollerOf(item) {
+            for (let it = item.parent; it; it = it.parent) {
+                if (it.contentItem !== undefined && it.contentY !== undefined && it.flicking !== undefined)
+                    return it
+            }
+            return null
+        }
+
         // Every control of a screen is reached by Tab, in reading order, Shift+Tab goes back
         // the same way, and each stop shows its focus.
         function checkScreen(what, screenRoot) {
@@ -169,13 +183,25 @@ Item {
                     what + ": Shift+Tab")
 
             // Each stop looks different with the focus on it than with the focus on the next.
+            // The next stop may scroll the form a long way (from the foot of one column to
+            // the head of the other): a stop scrolled out of full view is compared where it
+            // stood, the form scrolled back for the picture.
             for (let i = 0; i < stops.length; ++i) {
                 compare(focused(), stops[i])
                 const on = Focus.snapshot(root)
+                const form = scrollerOf(stops[i])
+                const stood = form ? form.contentY : 0
                 keyClick(Qt.Key_Tab)
+                const moved = form ? form.contentY : 0
+                const away = form && !inView(stops[i], form)
+                if (away)
+                    form.contentY = stood
                 const off = Focus.snapshot(root)
-                verify(Focus.differsAround(on, off, stops[i]),
-                       what + ": no visible focus on " + stops[i].objectName)
+                const shown = Focus.differsAround(on, off, stops[i])
+                if (away)
+                    form.contentY = moved
+                verify(shown,
+                       what + ": no visible focus on " + stops[i].objectName + " in " + (stops[i].parent ? stops[i].parent.objectName : ""))
             }
             return stops
         }

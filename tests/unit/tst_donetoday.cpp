@@ -122,6 +122,7 @@ void TestDoneToday::journalOfTheEarlierVersionIsUpgradedInPlace()
     JournalEntry accept = journalEntry("7");
     accept.minutes = 10;
     accept.docketWritten = true;
+    accept.docket = "receipt_7.xml";
     const JournalEntry ready = journalEntry("8", OrderActionRequest::READY);
     QVERIFY(writeVersionTwoJournal(folder.path(), { accept, ready }));
     QCOMPARE(journalFileVersion(folder.path()), 2);
