@@ -19,8 +19,10 @@ OrdersListPresenter::OrdersListPresenter(QObject *parent)
     , _selection(new OrderSelection(_sortedOrderArray, orderIds, this))
 {
     connect(_selection, &OrderSelection::changed, this, &OrdersListPresenter::selectionChanged);
-    connect(_selection, &OrderSelection::chosen, this,
-        [this](OrderPresenter *presenter) { dispatchEvent(NewOrderSelectedEvent(presenter)); });
+    connect(_selection, &OrderSelection::chosen, this, [this](OrderPresenter *presenter) {
+        dispatchEvent(NewOrderSelectedEvent(presenter));
+        emit orderChosen(presenter);
+    });
     // Counted from the rows as the list shows them, so the count changes with the rows: a
     // status taken from a poll, from an action's answer or set locally all reach the list.
     connect(_ordersList, &QAbstractItemModel::rowsInserted, this, &OrdersListPresenter::countKitchenOrders);

@@ -143,6 +143,9 @@ signals:
     // still whole here.
     void orderDone(OrderPresenter *order, const OrdersListPresenter::OrderProgress &progress);
     void selectionChanged();
+    // Staff chose another order: the typed twin of "newOrderSelectedEvent", after its C++
+    // listeners.
+    void orderChosen(OrderPresenter *orderPresenter);
     void queueChanged();
     void newOrdersChanged();
     void kitchenOrderCountChanged();

@@ -180,7 +180,7 @@ Popup {
         const previous = ordersPresenter.selectedOrder;
         if (previous === oldest)
             return;
-        // Selecting raises "newOrderSelectedEvent", which shows it.
+        // Selecting raises orderChosen, which shows it.
         ordersPresenter.selectedOrder = oldest;
     }
 
@@ -206,10 +206,8 @@ Popup {
     Component {
         id: watcherComponent
         Connections {
-            ignoreUnknownSignals: true
-            function onEventDispatched(type, payload) {
-                if (type === "orderActionResponseEvent")
-                    popup.onActionAnswered(payload.status);
+            function onActionAnswered(status: string) {
+                popup.onActionAnswered(status);
             }
         }
     }
@@ -217,9 +215,8 @@ Popup {
     // qmllint enable unqualified
     Connections {
         target: popup.ordersPresenter
-        function onEventDispatched(type, payload) {
-            if (type === "newOrderSelectedEvent")
-                popup.onSelectionMoved(payload.orderPresenter);
+        function onOrderChosen(orderPresenter: OrderPresenter) {
+            popup.onSelectionMoved(orderPresenter);
         }
     }
     Connections {

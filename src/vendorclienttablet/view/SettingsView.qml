@@ -226,25 +226,10 @@ Page {
                         id: doneGraceChoices
                         objectName: "doneGraceMinutes"
                         width: parent.width
-                        choices: [{
-                                "value": "0",
-                                "text": "0"
-                            }, {
-                                "value": "1",
-                                "text": "1"
-                            }, {
-                                "value": "2",
-                                "text": "2"
-                            }, {
-                                "value": "5",
-                                "text": "5"
-                            }, {
-                                "value": "10",
-                                "text": "10"
-                            }, {
-                                "value": "30",
-                                "text": "30"
-                            }]
+                        choices: Array.from([0, 1, 2, 5, 10, 30], minutes => ({
+                                        "value": String(minutes),
+                                        "text": String(minutes)
+                                    }))
                         onPicked: value => {
                             settingsView.settings.doneGraceMinutes = Number(value);
                             StoredSettings.save();
@@ -275,32 +260,16 @@ Page {
                         }
                     }
 
-                    SettingsCaption {
-                        id: readyCaption
-                        objectName: "readyButtonCaption"
+                    SettingsSwitch {
                         width: parent.width
+                        touchSize: settingsView.touchSize
+                        captionName: "readyButtonCaption"
+                        switchName: "showReadyButtonToggle"
                         text: qsTr("Show a ready button on accepted orders")
-                    }
-                    Switch {
-                        id: showReadyButtonToggle
-                        objectName: "showReadyButtonToggle"
-                        implicitWidth: Math.max(settingsView.touchSize, implicitIndicatorWidth + leftPadding + rightPadding)
-                        implicitHeight: Math.max(settingsView.touchSize, implicitIndicatorHeight + topPadding + bottomPadding)
                         checked: settingsView.settings ? settingsView.settings.showReadyButton : false
-                        Accessible.name: readyCaption.text
-                        onToggled: {
-                            settingsView.settings.showReadyButton = checked;
+                        onToggled: on => {
+                            settingsView.settings.showReadyButton = on;
                             StoredSettings.save();
-                        }
-                        // Qt 6.4's switch does nothing on its own accessible actions: they
-                        // turn it as a tap does.
-                        Accessible.onPressAction: {
-                            toggle();
-                            toggled();
-                        }
-                        Accessible.onToggleAction: {
-                            toggle();
-                            toggled();
                         }
                     }
                 }
