@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -26,9 +27,6 @@ ChoicePopup {
     Repeater {
         objectName: "timeList"
         model: popup.timeList
-        // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-        // component, though QML resolves them there.
-        // qmllint disable unqualified
         ChoiceButton {
             required property int index
             required property var modelData
@@ -37,6 +35,5 @@ ChoicePopup {
             emphasised: index === 0
             onClicked: popup.choose(index)
         }
-        // qmllint enable unqualified
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import com.corvella.vendor
@@ -137,9 +138,6 @@ Popup {
         ]
     }
 
-    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there.
-    // qmllint disable unqualified
     component Entry: AccessibleButton {
         required property int index
         required property var modelData
@@ -148,7 +146,6 @@ Popup {
         font.pixelSize: 18
         onClicked: menu.activate(entryName)
     }
-    // qmllint enable unqualified
 
     // The pop-up's parts carry ids that its states and functions use, which makes Qt build
     // them at once instead of deferring them; a pop-up that is made once pays nothing for it.
@@ -187,9 +184,6 @@ Popup {
                 visible: false
                 Repeater {
                     model: menu.entries
-                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-                    // component, though QML resolves them there.
-                    // qmllint disable unqualified
                     Entry {
                         y: index * (portraitEntries.entryHeight + portraitEntries.gap)
                         width: portraitEntries.width
@@ -197,7 +191,6 @@ Popup {
                         entryName: modelData.name
                         text: modelData.text
                     }
-                    // qmllint enable unqualified
                 }
             }
 
@@ -211,9 +204,6 @@ Popup {
                 visible: false
                 Repeater {
                     model: menu.entries
-                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-                    // component, though QML resolves them there.
-                    // qmllint disable unqualified
                     Entry {
                         x: index * (landscapeEntries.entryWidth + landscapeEntries.gap)
                         width: landscapeEntries.entryWidth
@@ -223,7 +213,6 @@ Popup {
                         font.pixelSize: 13
                         padding: 2
                     }
-                    // qmllint enable unqualified
                 }
             }
 

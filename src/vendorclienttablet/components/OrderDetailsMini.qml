@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -73,10 +74,6 @@ Page {
     }
 
     // The texts over the view's background, in the text colour of its state.
-    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there (qmlformat 6.4 drops the value of the
-    // pragma that would let it).
-    // qmllint disable unqualified
     component OnColourLabel: Label {
         color: details.textColor
     }
@@ -87,7 +84,6 @@ Page {
         opacity: details.colouredBackground ? 1 : 0.8
     }
 
-    // qmllint enable unqualified
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: details.isTablet ? 16 : 10
@@ -208,10 +204,6 @@ Page {
                 model: details.presenter ? details.presenter.productDescriptions : []
                 ScrollBar.vertical: ScrollBar {
                 }
-                // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-                // component, though QML resolves them there (qmlformat 6.4 drops the value of the
-                // pragma that would let it).
-                // qmllint disable unqualified
                 delegate: OrderDetailsMiniRender {
                     required property int index
                     required property string modelData
@@ -219,7 +211,6 @@ Page {
                     text: details.rowText(index, modelData)
                     large: details.isTablet
                 }
-                // qmllint enable unqualified
             }
         }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -200,9 +201,6 @@ Popup {
         }
     }
 
-    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there.
-    // qmllint disable unqualified
     Component {
         id: watcherComponent
         Connections {
@@ -212,7 +210,6 @@ Popup {
         }
     }
 
-    // qmllint enable unqualified
     Connections {
         target: popup.ordersPresenter
         function onOrderChosen(orderPresenter: OrderPresenter) {

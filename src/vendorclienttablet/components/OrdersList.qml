@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -255,9 +256,6 @@ Item {
                 if (listKeys.keyPressed(event.key, event.modifiers))
                     event.accepted = true;
             }
-            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-            // component, though QML resolves them there.
-            // qmllint disable unqualified
             delegate: OrderPreviewItemRenderer {
                 required property var model
                 width: ListView.view.width
@@ -267,7 +265,6 @@ Item {
                 keyboardCurrent: ListView.isCurrentItem
                 onItemClicked: orderPresenter => list.entryClicked(orderPresenter)
             }
-            // qmllint enable unqualified
             Label {
                 objectName: "emptyLabel"
                 anchors.centerIn: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -39,9 +40,6 @@ ChoicePopup {
     Repeater {
         objectName: "reasonList"
         model: popup.reasonList
-        // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-        // component, though QML resolves them there.
-        // qmllint disable unqualified
         ChoiceButton {
             required property int index
             required property string modelData
@@ -49,6 +47,5 @@ ChoicePopup {
             text: modelData
             onClicked: popup.choose(index)
         }
-        // qmllint enable unqualified
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import com.corvella.vendor
@@ -54,7 +55,6 @@ Item {
             x: 10
             spacing: 0
             height: parent.height
-            // qmllint enable unqualified
             Heading {
                 id: productLabel
                 objectName: "productLabel"
@@ -77,9 +77,6 @@ Item {
             }
         }
     }
-    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there.
-    // qmllint disable unqualified
     component Heading: Label {
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: reportsList.fontSize

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,9 +30,6 @@ Item {
         Repeater {
             id: repeater
             model: area.notices
-            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-            // component, though QML resolves them there.
-            // qmllint disable unqualified
             delegate: Rectangle {
                 id: notice
                 required property var model
@@ -141,7 +139,6 @@ Item {
                     }
                 }
             }
-            // qmllint enable unqualified
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -77,15 +78,11 @@ Item {
             choices.askRejectReason(presenter);
     }
 
-    // The texts over the entry's background, in the text colour of its state. Qt 6.4's qmllint
-    // cannot see this file's ids from inside a delegate or an inline component, though QML
-    // resolves them there (qmlformat 6.4 drops the value of the pragma that would let it).
-    // qmllint disable unqualified
+    // The texts over the entry's background, in the text colour of its state.
     component OnColourLabel: Label {
         color: entry.textColor
     }
 
-    // qmllint enable unqualified
     Rectangle {
         id: background
         objectName: "entryBackground"
@@ -319,8 +316,6 @@ Item {
                         "tablet": 135,
                         "phone": 0
                     }]
-                // As for OnColourLabel above.
-                // qmllint disable unqualified
                 ActionButton {
                     required property var modelData
                     objectName: modelData.name
@@ -335,7 +330,6 @@ Item {
                     onClicked: if (entry.acceptsPresses)
                         entry.press(modelData.action)
                 }
-                // qmllint enable unqualified
             }
             Item {
                 id: buttonSpacer

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import com.corvella.vendor
@@ -256,10 +257,6 @@ Item {
         }
         Repeater {
             model: tile.compact || !tile.presenter ? [] : tile.presenter.distinctProducts
-            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-            // component, though QML resolves them there (qmlformat 6.4 drops the value of the
-            // pragma that would let it).
-            // qmllint disable unqualified
             Label {
                 required property string modelData
                 objectName: "productLabel"
@@ -269,7 +266,6 @@ Item {
                 font.pixelSize: 13
                 color: tile.textColor
             }
-            // qmllint enable unqualified
         }
         BusyIndicator {
             id: spinner
@@ -312,10 +308,6 @@ Item {
                         "tablet": 135,
                         "phone": 75
                     }]
-                // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-                // component, though QML resolves them there (qmlformat 6.4 drops the value of the
-                // pragma that would let it).
-                // qmllint disable unqualified
                 ActionButton {
                     required property var modelData
                     objectName: modelData.name
@@ -330,7 +322,6 @@ Item {
                     enabled: tile.pressable
                     onClicked: tile.policy.press(tile.presenter, modelData.action)
                 }
-                // qmllint enable unqualified
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import com.corvella.vendor
@@ -43,9 +44,6 @@ Rectangle {
     Component.onCompleted: height = Qt.binding(() => measuredHeight)
     color: "#FFFFFF"
 
-    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-    // component, though QML resolves them there.
-    // qmllint disable unqualified
     component Field: Label {
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: row.fontSize
@@ -55,7 +53,6 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
     }
 
-    // qmllint enable unqualified
     Field {
         id: productDescLabel
         objectName: "productDescLabel"
