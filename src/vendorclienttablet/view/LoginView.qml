@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import com.corvella.vendor
-import "../components/Keyboard.js" as Keyboard
 
 // The first screen: the outlet's account, the sign-in with its progress and result, and the
 // automatic sign-in that the stored settings may ask for. It opens the orders screen once
@@ -153,8 +152,7 @@ Page {
     Connections {
         target: loginView.Window.window
         function onActiveFocusItemChanged() {
-            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
-            Keyboard.showInView(loginFlick, loginView.Window.activeFocusItem); // qmllint disable type
+            KeyboardScroll.showInView(loginFlick, loginView.Window.activeFocusItem);
         }
     }
 

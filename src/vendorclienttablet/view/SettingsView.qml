@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import com.corvella.vendor
-import "../components/Keyboard.js" as Keyboard
 
 // Edits the shared settings record in place: the controller, the orders screen and the
 // pop-ups hold the same record and see each change at once. Choices and the switch are
@@ -99,8 +98,7 @@ Page {
     Connections {
         target: settingsView.Window.window
         function onActiveFocusItemChanged() {
-            // Qt 6.4's qmllint cannot type this call into a JavaScript library, though QML runs it.
-            Keyboard.showInView(flick, settingsView.Window.activeFocusItem); // qmllint disable type
+            KeyboardScroll.showInView(flick, settingsView.Window.activeFocusItem);
         }
     }
 
