@@ -4,7 +4,7 @@
 <context>
     <name>AcceptWithTimePopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/AcceptWithTimePopup.qml" line="+18"/>
+        <location filename="../src/vendorclienttablet/components/AcceptWithTimePopup.qml" line="+19"/>
         <source>Accept order %1</source>
         <translation>Bestellung %1 annehmen</translation>
     </message>
@@ -371,7 +371,7 @@
 <context>
     <name>LoginView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+24"/>
+        <location filename="../src/vendorclienttablet/view/LoginView.qml" line="+23"/>
         <source>Login unsuccessful. Please try again.</source>
         <translation>Anmeldung fehlgeschlagen. Bitte erneut versuchen.</translation>
     </message>
@@ -381,7 +381,7 @@
         <translation>Zum Anmelden wird eine Netzverbindung gebraucht.</translation>
     </message>
     <message>
-        <location line="+161"/>
+        <location line="+160"/>
         <location line="+12"/>
         <source>Email</source>
         <translation>E-Mail</translation>
@@ -424,7 +424,7 @@
 <context>
     <name>MenuPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/MenuPopup.qml" line="+24"/>
+        <location filename="../src/vendorclienttablet/components/MenuPopup.qml" line="+25"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
@@ -510,7 +510,7 @@
 <context>
     <name>OrderDetailsMini</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+183"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="+179"/>
         <source>(%n item(s))</source>
         <translation>
             <numerusform>(%n Artikel)</numerusform>
@@ -533,7 +533,7 @@
         <translation>Wartet seit</translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location line="+109"/>
         <source>Accept</source>
         <translation>Annehmen</translation>
     </message>
@@ -591,7 +591,7 @@
 <context>
     <name>OrderDetailsPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+253"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsPopup.qml" line="+247"/>
         <source>Older</source>
         <translation>Ältere</translation>
     </message>
@@ -627,7 +627,7 @@
 <context>
     <name>OrderPresenter</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-255"/>
+        <location filename="../src/vendorclienttablet/components/OrderDetailsMini.qml" line="-245"/>
         <location filename="../src/vendorclient/presenter/OrderPresenter.cpp" line="+234"/>
         <source>CASH TOP-UP REQUEST OF $%1</source>
         <translation>BARGELD-AUFLADUNG ÜBER $%1</translation>
@@ -817,7 +817,7 @@
 <context>
     <name>OrderPreviewItemRenderer</name>
     <message>
-        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+149"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderPreviewItemRenderer.qml" line="+146"/>
         <source>ORDER</source>
         <translation>BESTELLUNG</translation>
     </message>
@@ -865,7 +865,7 @@
 <context>
     <name>OrderRenderer</name>
     <message numerus="yes">
-        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+205"/>
+        <location filename="../src/vendorclienttablet/renderer/OrderRenderer.qml" line="+206"/>
         <source>%n item(s)</source>
         <translation>
             <numerusform>%n Artikel</numerusform>
@@ -873,7 +873,7 @@
         </translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+83"/>
         <source>accept</source>
         <translation>annehmen</translation>
     </message>
@@ -906,7 +906,7 @@
 <context>
     <name>OrdersList</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+165"/>
+        <location filename="../src/vendorclienttablet/components/OrdersList.qml" line="+166"/>
         <source>Order</source>
         <translation>Bestellung</translation>
     </message>
@@ -931,7 +931,7 @@
         <translation>Neueste zuerst</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+77"/>
         <source>No orders yet. New orders show up here.</source>
         <translation>Noch keine Bestellungen. Neue Bestellungen erscheinen hier.</translation>
     </message>
@@ -1113,7 +1113,7 @@
 <context>
     <name>RejectWithReasonPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/RejectWithReasonPopup.qml" line="+31"/>
+        <location filename="../src/vendorclienttablet/components/RejectWithReasonPopup.qml" line="+32"/>
         <source>Reject order %1</source>
         <translation>Bestellung %1 ablehnen</translation>
     </message>
@@ -1245,12 +1245,12 @@
 <context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+14"/>
+        <location filename="../src/vendorclienttablet/view/SettingsView.qml" line="+13"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+140"/>
+        <location line="+139"/>
         <source>Show order details by themselves</source>
         <translation>Bestelldetails von selbst zeigen</translation>
     </message>
@@ -1310,7 +1310,7 @@
         <translation>Erledigte Bestellungen in der Liste lassen (Minuten)</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+18"/>
         <source>Point-of-sale integration</source>
         <translation>Kassenanbindung</translation>
     </message>
@@ -1330,12 +1330,12 @@
         <translation>NUPOS</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Show a ready button on accepted orders</source>
         <translation>Fertig-Taste bei angenommenen Bestellungen zeigen</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+16"/>
         <source>Preset wait times (minutes)</source>
         <translation>Vorgegebene Wartezeiten (Minuten)</translation>
     </message>
@@ -1396,6 +1396,75 @@
     </message>
 </context>
 <context>
+    <name>ShortcutList</name>
+    <message>
+        <location filename="../src/vendorclienttablet/components/ShortcutList.qml" line="+12"/>
+        <source>Tab, Shift+Tab</source>
+        <comment>key names</comment>
+        <translation>Tab, Umschalt+Tab</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move to the next or the previous control</source>
+        <translation>Zum nächsten oder vorigen Bedienelement</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Up, Down</source>
+        <comment>key names</comment>
+        <translation>Pfeil hoch, Pfeil runter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose an order in the list</source>
+        <translation>Eine Bestellung in der Liste wählen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Enter</source>
+        <comment>key name</comment>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the chosen order&apos;s details</source>
+        <translation>Details der gewählten Bestellung zeigen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A</source>
+        <comment>key name</comment>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accept the chosen order</source>
+        <translation>Die gewählte Bestellung annehmen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>R</source>
+        <comment>key name</comment>
+        <translation>R</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reject the chosen order</source>
+        <translation>Die gewählte Bestellung ablehnen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Escape</source>
+        <comment>key name</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close the pop-up</source>
+        <translation>Das Fenster schließen</translation>
+    </message>
+</context>
+<context>
     <name>SignOutConfirmPopup</name>
     <message>
         <location filename="../src/vendorclienttablet/components/SignOutConfirmPopup.qml" line="+44"/>
@@ -1445,7 +1514,7 @@
 <context>
     <name>StatusArea</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+101"/>
+        <location filename="../src/vendorclienttablet/components/StatusArea.qml" line="+99"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -1497,7 +1566,7 @@
 <context>
     <name>SupportPopup</name>
     <message>
-        <location filename="../src/vendorclienttablet/components/SupportPopup.qml" line="+113"/>
+        <location filename="../src/vendorclienttablet/components/SupportPopup.qml" line="+98"/>
         <source>Hide keyboard shortcuts</source>
         <translation>Tastenkürzel ausblenden</translation>
     </message>
@@ -1515,72 +1584,6 @@
         <location line="+0"/>
         <source>Diagnostics</source>
         <translation>Diagnose</translation>
-    </message>
-    <message>
-        <location line="+41"/>
-        <source>Move to the next or the previous control</source>
-        <translation>Zum nächsten oder vorigen Bedienelement</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <source>Tab, Shift+Tab</source>
-        <comment>key names</comment>
-        <translation>Tab, Umschalt+Tab</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Choose an order in the list</source>
-        <translation>Eine Bestellung in der Liste wählen</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <source>Up, Down</source>
-        <comment>key names</comment>
-        <translation>Pfeil hoch, Pfeil runter</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Show the chosen order&apos;s details</source>
-        <translation>Details der gewählten Bestellung zeigen</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <source>Enter</source>
-        <comment>key name</comment>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Accept the chosen order</source>
-        <translation>Die gewählte Bestellung annehmen</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <source>A</source>
-        <comment>key name</comment>
-        <translation>A</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Reject the chosen order</source>
-        <translation>Die gewählte Bestellung ablehnen</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <source>R</source>
-        <comment>key name</comment>
-        <translation>R</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Close the pop-up</source>
-        <translation>Das Fenster schließen</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <source>Escape</source>
-        <comment>key name</comment>
-        <translation>Esc</translation>
     </message>
 </context>
 <context>

@@ -81,26 +81,11 @@ Popup {
             id: contacts
             width: parent.width
             height: support.panelHeight
-            Column {
+            SupportContacts {
                 anchors.centerIn: parent
                 spacing: support.state === "phone" ? 4 : 10
-                Repeater {
-                    model: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
-                    // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-                    // component, though QML resolves them there.
-                    // qmllint disable unqualified
-                    Label {
-                        required property int index
-                        required property string modelData
-                        objectName: "supportLine" + index
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: modelData
-                        font.pixelSize: support.lineSizes[index]
-                        font.bold: index === 0
-                        color: index === 0 ? "#0584B4" : "#333333"
-                    }
-                    // qmllint enable unqualified
-                }
+                lines: [SupportInfo.serviceName, SupportInfo.email, SupportInfo.phone, support.versionText]
+                lineSizes: support.lineSizes
             }
             AccessibleButton {
                 objectName: "shortcutsToggle"
@@ -158,72 +143,27 @@ Popup {
             anchors.right: parent.right
             anchors.margins: support.state === "phone" ? 8 : 16
             anchors.topMargin: 0
-            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-            // component, though QML resolves them there.
-            // qmllint disable unqualified
-            sourceComponent: DiagnosticsSection {
-                compact: support.state === "phone"
-            }
-            // qmllint enable unqualified
+            // The linter checks a component written here only when it is bound to this file, and
+            // Qt 6.4 refuses to make a bound component inside the pop-up's deferred content.
+            source: "DiagnosticsSection.qml"
+        }
+        Binding {
+            target: diagnosticsLoader.item
+            property: "compact"
+            value: support.state === "phone"
+            when: diagnosticsLoader.status === Loader.Ready
         }
 
-        // The keys of the desktop window. The keys are the same in every language; their
-        // names are those printed on the language's keyboards.
-        Column {
+        ShortcutList {
             id: shortcutList
             objectName: "shortcutList"
-            readonly property var shortcuts: [{
-                    "keys": qsTr("Tab, Shift+Tab", "key names"),
-                    "action": qsTr("Move to the next or the previous control")
-                }, {
-                    "keys": qsTr("Up, Down", "key names"),
-                    "action": qsTr("Choose an order in the list")
-                }, {
-                    "keys": qsTr("Enter", "key name"),
-                    "action": qsTr("Show the chosen order's details")
-                }, {
-                    "keys": qsTr("A", "key name"),
-                    "action": qsTr("Accept the chosen order")
-                }, {
-                    "keys": qsTr("R", "key name"),
-                    "action": qsTr("Reject the chosen order")
-                }, {
-                    "keys": qsTr("Escape", "key name"),
-                    "action": qsTr("Close the pop-up")
-                }]
+            compact: support.state === "phone"
             visible: support.shortcutsShown
             anchors.top: diagnosticsLoader.active ? diagnosticsLoader.bottom : contacts.bottom
             anchors.topMargin: diagnosticsLoader.active ? 12 : 0
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.margins: support.state === "phone" ? 8 : 16
-            spacing: 4
-            // Qt 6.4's qmllint cannot see this file's ids from inside a delegate or an inline
-            // component, though QML resolves them there.
-            // qmllint disable unqualified
-            Repeater {
-                model: shortcutList.shortcuts
-                Row {
-                    required property var modelData
-                    spacing: 12
-                    width: shortcutList.width
-                    Label {
-                        width: support.state === "phone" ? 80 : 150
-                        text: parent.modelData.keys
-                        font.pixelSize: support.state === "phone" ? 12 : 16
-                        font.bold: true
-                        color: "#263238"
-                    }
-                    Label {
-                        width: parent.width - x
-                        text: parent.modelData.action
-                        wrapMode: Text.WordWrap
-                        font.pixelSize: support.state === "phone" ? 12 : 16
-                        color: "#333333"
-                    }
-                }
-            }
-            // qmllint enable unqualified
         }
 
         CloseButton {
