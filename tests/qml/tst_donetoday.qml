@@ -104,6 +104,31 @@ Item {
             compare(queue.liveOrderCount, 1)
         }
 
+        // Scrolled to the end of a long list, orders that leave it for Done today leave no
+        // blank where they stood: the list comes back to its end.
+        function test_listAtItsEndStaysFullAsOrdersLeave() {
+            signIn({ version: "tablet", width: 1280, height: 800 })
+            const orders = []
+            for (let i = 0; i < 12; ++i)
+                orders.push(Fx.order(String(100200 + i), "PENDING", 40 - i))
+            poll(orders)
+            const list = findChild(current(), "itemList")
+            verify(list)
+            list.positionViewAtEnd()
+            waitForRendering(list)
+            TestDriver.advance(12000)
+            // The two just above the oldest time out, under the row at the top of the view;
+            // in a minute they leave.
+            poll(orders.map((o, i) => i >= 1 && i <= 2 ? Fx.order(o.so_id, "REJECTED-TIMEOUT", 50 - i) : o))
+            TestDriver.advance(61000)
+            compare(AppModel.ordersListPresenter.liveOrderCount, 10)
+            waitForRendering(list)
+            const end = list.originY + list.contentHeight - list.height
+            verify(list.contentY <= end + 0.5, "the list stands " + (list.contentY - end) + " past its end")
+            const last = list.itemAtIndex(list.count - 1)
+            verify(last && last.y + last.height >= list.contentY + list.height - 0.5, "a blank below the last row")
+        }
+
         // On a tablet by the top bar's button, which counts the day; on a phone by the menu.
         function openDoneToday(view, phone) {
             if (phone) {

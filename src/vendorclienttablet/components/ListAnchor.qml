@@ -20,6 +20,8 @@ Item {
     property bool atStart: true
     property var row: null
     property real offset: 0
+    // Rows leave in the change being delivered.
+    property bool shrinking: false
 
     function position() {
         return vertical ? view.contentY : view.contentX;
@@ -73,6 +75,16 @@ Item {
             if (item)
                 setPosition(itemPosition(item) - offset);
         }
+        // Rows that left below the held one can leave the view past the list's end, a blank
+        // where rows were: the view comes back to the end then, the rows moving down. (Only
+        // then: right after rows came in, the view's size of its content is not yet theirs.)
+        if (shrinking) {
+            const start = vertical ? view.originY : view.originX;
+            const end = start + (vertical ? view.contentHeight - view.height : view.contentWidth - view.width);
+            if (position() > end)
+                setPosition(Math.max(start, end));
+        }
+        shrinking = false;
         changed();
     }
 
@@ -87,6 +99,7 @@ Item {
         }
         function onRowsAboutToBeRemoved() {
             anchor.hold();
+            anchor.shrinking = true;
         }
         function onRowsAboutToBeMoved() {
             anchor.hold();
