@@ -56,7 +56,9 @@ private:
     static PrinterPort::Outcome toDevice(const QString &path, const QByteArray &bytes, QString *detail)
     {
         QFile device(path);
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Only a device that is there: an unplugged printer's path must not become a file
+        // of ours that swallows the docket and counts as printed.
+        if (!device.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
             *detail = device.errorString();
             return PrinterPort::Outcome::Unreachable;
         }

@@ -140,6 +140,9 @@ void TestPrinterPort::deviceFileIsWrittenAndClosed()
     ThreadedPrinterPort port;
     QSignalSpy finished(&port, &PrinterPort::finished);
     const QString path = dir.filePath("lp0");
+    QFile plugged(path);
+    QVERIFY(plugged.open(QIODevice::WriteOnly));
+    plugged.close();
     port.send(3, PrinterAddress { PrinterAddress::Kind::Device, {}, 0, path }, "docket");
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().at(1).value<PrinterPort::Outcome>(), PrinterPort::Outcome::Taken);
@@ -151,6 +154,13 @@ void TestPrinterPort::deviceFileIsWrittenAndClosed()
     port.send(4, PrinterAddress { PrinterAddress::Kind::Device, {}, 0, dir.filePath("no/such/lp0") }, "x");
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().at(1).value<PrinterPort::Outcome>(), PrinterPort::Outcome::Unreachable);
+
+    // Unplugged: the device is gone from a folder that is there; nothing takes its place.
+    finished.clear();
+    port.send(5, PrinterAddress { PrinterAddress::Kind::Device, {}, 0, dir.filePath("lp1") }, "x");
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().at(1).value<PrinterPort::Outcome>(), PrinterPort::Outcome::Unreachable);
+    QVERIFY(!QFile::exists(dir.filePath("lp1")));
 }
 
 QTEST_GUILESS_MAIN(TestPrinterPort)
