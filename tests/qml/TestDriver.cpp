@@ -353,6 +353,12 @@ QString TestDriver::scratchFolder(const QString &name) const
     return path;
 }
 
+bool TestDriver::makeFile(const QString &path) const
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
 QString TestDriver::clipboardText() const
 {
     return QGuiApplication::clipboard()->text();

@@ -109,6 +109,8 @@ public:
     // a .tar.gz archive.
     Q_INVOKABLE QString installLog(int lines);
     Q_INVOKABLE QString scratchFolder(const QString &name) const;
+    // An empty file at `path`, as the device of a printer plugged in; false if none could be made.
+    Q_INVOKABLE bool makeFile(const QString &path) const;
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE QStringList archiveEntries(const QString &path) const;
 

@@ -219,6 +219,7 @@ Item {
             tryVerify(() => noticeText() === "Printer offline: 1 docket waiting", 10000, noticeText())
             shoot("orders-printer-offline")
 
+            verify(TestDriver.makeFile(folder + "/lp0"))
             s.printerAddress = "file://" + folder + "/lp0"
             TestDriver.advance(10000)
             tryVerify(() => findChild(view, "notice_printer") === null, 10000)
