@@ -53,6 +53,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# await_line LOG PID PATTERN TRIES: the first text of LOG matching PATTERN, waiting for it
+# 0.1 s at a time while the program PID runs; empty if it never came.
+await_line() {
+  local found=""
+  for _ in $(seq 1 "$4"); do
+    found="$(grep -m1 -o "$3" "$1" || true)"
+    if [ -n "$found" ] || ! kill -0 "$2" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  printf '%s' "$found"
+}
+
 say "Starting the ordering service simulator..."
 : >"$SIM_LOG"
 "$SIM" --port "$PORT" --state-dir "$DEMO/service" --order-interval "$ORDER_INTERVAL" \
@@ -60,12 +72,7 @@ say "Starting the ordering service simulator..."
 pids+=($!)
 SIM_PID=$!
 # Its last start-up line names the port it listens on.
-listening=""
-for _ in $(seq 1 300); do
-  listening="$(grep -m1 -o 'listening on https://127\.0\.0\.1:[0-9]*' "$SIM_LOG" || true)"
-  if [ -n "$listening" ] || ! kill -0 "$SIM_PID" 2>/dev/null; then break; fi
-  sleep 0.1
-done
+listening="$(await_line "$SIM_LOG" "$SIM_PID" 'listening on https://127\.0\.0\.1:[0-9]*' 300)"
 if [ -z "$listening" ]; then
   cat "$SIM_LOG" >&2
   echo "demo: the simulator did not start (see above)." >&2
@@ -90,12 +97,7 @@ if [ -n "${PRINTER_PORT:-}" ]; then
   "$RECEIPT_PRINTER" --port "$PRINTER_PORT" --out-dir "$DEMO/receipts" --echo >"$RECEIPT_LOG" 2>&1 &
   pids+=($!)
   RECEIPT_PID=$!
-  receipt_at=""
-  for _ in $(seq 1 100); do
-    receipt_at="$(grep -m1 -o 'tcp://127\.0\.0\.1:[0-9]*' "$RECEIPT_LOG" || true)"
-    if [ -n "$receipt_at" ] || ! kill -0 "$RECEIPT_PID" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
+  receipt_at="$(await_line "$RECEIPT_LOG" "$RECEIPT_PID" 'tcp://127\.0\.0\.1:[0-9]*' 100)"
   if [ -z "$receipt_at" ]; then
     cat "$RECEIPT_LOG" >&2
     echo "demo: the receipt printer did not start (see above)." >&2
@@ -103,13 +105,7 @@ if [ -n "${PRINTER_PORT:-}" ]; then
   fi
   tail -n +1 -f --pid="$RECEIPT_PID" "$RECEIPT_LOG" > >(sed -u 's/^/[receipt] /') &
   pids+=($!)
-  # A client that prints to a receipt printer says so in its options.
-  client_help="$(QT_QPA_PLATFORM=offscreen "$CLIENT" --help 2>/dev/null || true)"
-  if grep -q -- '--printer' <<<"$client_help"; then
-    printer_option=(--printer "$receipt_at")
-  else
-    echo "demo: this client has no --printer option yet; the receipt printer waits at $receipt_at."
-  fi
+  printer_option=(--printer "$receipt_at")
 fi
 
 # Without a screen the client still runs, on a virtual one.
